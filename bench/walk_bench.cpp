@@ -1,0 +1,60 @@
+// Runs the search walk from ROOT with FILTER, without a window: folder mode for a filter without
+// a dot, file mode for one with a dot, exactly as "Chercher" does.
+//
+//   walk_bench ROOT FILTER [--print]
+//
+// With --print every collected path is written on its own line, in order, to standard output.
+// The last line on standard error is always "N paths in T ms".
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "search/tree_walk.h"
+#include "ui/texts.h"
+
+int main(int argc, char** argv) {
+  bool print = false;
+  std::vector<std::string> operands;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--print") == 0) {
+      print = true;
+    } else {
+      operands.emplace_back(argv[i]);
+    }
+  }
+  if (operands.size() != 2) {
+    std::fprintf(stderr, "usage: walk_bench ROOT FILTER [--print]\n");
+    return 2;
+  }
+  const std::string& root = operands[0];
+  const std::string& filter = operands[1];
+  if (filter.empty()) {
+    std::fprintf(stderr, "%s\n", std::string(oxl::ui::texts::kChooseFilterFirst).c_str());
+    return 2;
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::string> paths;
+  const oxl::search::PendingEvents no_window = [] { return true; };
+  if (filter.find('.') != std::string::npos) {
+    oxl::search::FindFilesContaining(root, filter, paths, no_window);
+  } else {
+    oxl::search::FindFoldersContaining(root, filter, paths, no_window);
+  }
+  const auto stop = std::chrono::steady_clock::now();
+
+  if (print) {
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    for (const std::string& path : paths) {
+      std::fwrite(path.data(), 1, path.size(), stdout);
+      std::fputc('\n', stdout);
+    }
+    std::fflush(stdout);
+  }
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(stop - start).count();
+  std::fprintf(stderr, "%zu paths in %lld ms\n", paths.size(), static_cast<long long>(ms));
+  return 0;
+}

@@ -1,0 +1,131 @@
+#include "search/tree_walk.h"
+
+#include <deque>
+
+#include "platform/folder_reader.h"
+#include "platform/path.h"
+#include "platform/text_case.h"
+
+namespace oxl::search {
+
+namespace {
+
+using platform::EntryFilter;
+using platform::FolderListing;
+using platform::FolderTreeReader;
+
+// One folder of the walk: its entries, where the walk is among them, and its path.
+struct Frame {
+  FolderListing listing;
+  std::size_t next = 0;
+  std::size_t path_length = 0;   // length of the folder's path, delimiter included
+  std::size_t upper_length = 0;  // the same for its upper-cased form
+  bool path_matches = false;     // the folder's own path holds the filter: all below match
+};
+
+// A loop over an explicit stack rather than recursion, so that trees of any depth fit.
+// The folder's upper-cased path is kept from level to level: each name is upper-cased once,
+// and the filter is searched only where it can newly occur, at the end of the path.
+class TreeWalk {
+ public:
+  TreeWalk(std::string_view filter, EntryFilter entries, std::vector<std::string>& list,
+           const PendingEvents& pending)
+      : filter_upper_(platform::AnsiUpperCase(filter)),
+        list_folders_(entries == EntryFilter::kVisibleFolders),
+        reader_(entries),
+        list_(list),
+        pending_(pending) {}
+
+  bool Run(std::string_view folder) {
+    path_ = platform::IncludeTrailingPathDelimiter(folder);
+    frames_.resize(1);
+    if (!reader_.OpenRoot(path_, frames_[0].listing))
+      return true;
+    upper_.clear();
+    platform::AppendUpperCase(path_, upper_);
+    Frame& root = frames_[0];
+    root.next = 0;
+    root.path_length = path_.size();
+    root.upper_length = upper_.size();
+    root.path_matches = upper_.find(filter_upper_) != std::string::npos;
+
+    const char delimiter = platform::PathDelim();
+    std::size_t depth = 0;
+    for (;;) {
+      Frame& frame = frames_[depth];
+      if (frame.next == frame.listing.size()) {
+        reader_.Close();
+        if (depth == 0)
+          return true;
+        --depth;
+        continue;
+      }
+      const FolderListing::Entry& entry = frame.listing[frame.next++];
+      const std::string_view name = frame.listing.Name(entry);
+      path_.resize(frame.path_length);
+      path_.append(name);
+      const bool matches = frame.path_matches || NameCompletesMatch(frame, name);
+
+      if (!entry.is_folder) {
+        if (matches)
+          list_.push_back(path_);
+        continue;
+      }
+      if (list_folders_ && matches) {
+        list_.push_back(path_);
+        list_.back().push_back(delimiter);
+      }
+      if (pending_ && !pending_())
+        return false;  // the reader closes what is open
+      path_.push_back(delimiter);
+      if (frames_.size() == depth + 1)
+        frames_.emplace_back();
+      Frame& child = frames_[depth + 1];
+      if (!reader_.OpenChild(name, path_, child.listing))
+        continue;
+      child.next = 0;
+      child.path_length = path_.size();
+      child.path_matches = matches;
+      if (!matches) {
+        // upper_ still ends with this name, as NameCompletesMatch left it.
+        upper_.push_back(delimiter);
+        child.upper_length = upper_.size();
+      }
+      ++depth;
+    }
+  }
+
+ private:
+  // Upper-cases `name` after the folder's upper-cased path and looks for the filter in the part
+  // that the name can complete: an earlier occurrence would already have matched the folder.
+  bool NameCompletesMatch(const Frame& frame, std::string_view name) {
+    upper_.resize(frame.upper_length);
+    platform::AppendUpperCase(name, upper_);
+    const std::size_t overlap = filter_upper_.empty() ? 0 : filter_upper_.size() - 1;
+    const std::size_t start = frame.upper_length > overlap ? frame.upper_length - overlap : 0;
+    return upper_.find(filter_upper_, start) != std::string::npos;
+  }
+
+  const std::string filter_upper_;
+  const bool list_folders_;
+  FolderTreeReader reader_;
+  std::vector<std::string>& list_;
+  const PendingEvents& pending_;
+  std::deque<Frame> frames_;  // a deque keeps the frames in place while deeper ones are added
+  std::string path_;
+  std::string upper_;
+};
+
+}  // namespace
+
+bool FindFilesContaining(std::string_view folder, std::string_view filter,
+                         std::vector<std::string>& list, const PendingEvents& pending) {
+  return TreeWalk(filter, EntryFilter::kEverything, list, pending).Run(folder);
+}
+
+bool FindFoldersContaining(std::string_view folder, std::string_view filter,
+                           std::vector<std::string>& list, const PendingEvents& pending) {
+  return TreeWalk(filter, EntryFilter::kVisibleFolders, list, pending).Run(folder);
+}
+
+}  // namespace oxl::search

@@ -1,0 +1,29 @@
+// The two tree walkers of a search. Both walk depth-first and list entries in pre-order, in the
+// file system's own order at each level, without sorting; a path matches when the filter occurs
+// anywhere in it, case ignored.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace oxl::search {
+
+// Runs the window's pending events; called once before each descent into a subfolder.
+// Returns false when the walk must stop (the window is being closed).
+using PendingEvents = std::function<bool()>;
+
+// Appends the full path of every file at any depth below `folder` whose full path contains
+// `filter`. Hidden and system folders are descended too; folders themselves are never listed.
+// Returns false when `pending` stopped the walk.
+bool FindFilesContaining(std::string_view folder, std::string_view filter,
+                         std::vector<std::string>& list, const PendingEvents& pending);
+
+// Appends, with a trailing delimiter, the full path of every visible folder at any depth below
+// `folder` (itself excluded) whose full path contains `filter`. Hidden and system folders are
+// neither listed nor descended. Returns false when `pending` stopped the walk.
+bool FindFoldersContaining(std::string_view folder, std::string_view filter,
+                           std::vector<std::string>& list, const PendingEvents& pending);
+
+}  // namespace oxl::search

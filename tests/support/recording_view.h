@@ -1,0 +1,48 @@
+// A main window for tests: it holds what a window would show and records what the commands do.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/main_view.h"
+
+namespace oxl::test {
+
+class RecordingView : public ui::MainView {
+ public:
+  RecordingView();
+
+  std::string filter;
+  std::string root;
+  std::string source;
+  std::string count_text;
+  std::map<ui::Command, bool> enabled;
+  std::vector<std::string> errors;       // error boxes shown
+  std::vector<std::string> file_errors;  // failed copies and deletions reported
+  std::vector<std::string> overwrite_questions;
+  std::deque<bool> overwrite_answers;  // answers to give, in order; "no" once they run out
+  std::optional<std::size_t> selected;
+  int pending_calls = 0;
+  // Runs at each pending-events call, as the window's event handlers would; returning false
+  // closes the window.
+  std::function<bool()> on_pending;
+
+  std::string FilterText() const override { return filter; }
+  std::string SearchRoot() const override { return root; }
+  std::string SourceFile() const override { return source; }
+  void SetCountText(const std::string& text) override { count_text = text; }
+  bool CommandEnabled(ui::Command command) const override { return enabled.at(command); }
+  void SetCommandEnabled(ui::Command command, bool on) override { enabled[command] = on; }
+  void ShowError(const std::string& message) override { errors.push_back(message); }
+  bool ProcessPendingEvents() override;
+  std::optional<std::size_t> FirstSelectedEntry() const override { return selected; }
+  bool ConfirmOverwrite(const std::string& path) override;
+  void ReportFileError(const std::string& message) override { file_errors.push_back(message); }
+};
+
+}  // namespace oxl::test

@@ -1,0 +1,155 @@
+#include "search/tree_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/path.h"
+#include "support/hidden.h"
+#include "support/temp_tree.h"
+
+namespace oxl::search {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempTree;
+
+const PendingEvents kNoWindow = [] { return true; };
+
+std::vector<std::string> Files(const std::string& root, const std::string& filter) {
+  std::vector<std::string> list;
+  FindFilesContaining(root, filter, list, kNoWindow);
+  return list;
+}
+
+std::vector<std::string> Folders(const std::string& root, const std::string& filter) {
+  std::vector<std::string> list;
+  FindFoldersContaining(root, filter, list, kNoWindow);
+  return list;
+}
+
+// The expected result, built from the file system's own enumeration order at each level:
+// depth-first, pre-order, each subfolder's results where the subfolder stands among its siblings.
+void ExpectedPreOrder(const fs::path& folder, bool folders, std::vector<std::string>& out) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    const std::string path = test::Utf8(entry.path());
+    if (entry.is_directory()) {
+      if (folders)
+        out.push_back(platform::IncludeTrailingPathDelimiter(path));
+      ExpectedPreOrder(entry.path(), folders, out);
+    } else if (!folders) {
+      out.push_back(path);
+    }
+  }
+}
+
+class TreeWalkTest : public ::testing::Test {
+ protected:
+  TempTree tree;
+};
+
+TEST_F(TreeWalkTest, ListsInPreOrderInTheFileSystemsOwnOrder) {
+  for (const char* name : {"m", "b", "z", "a", "k"}) {
+    tree.File(std::string(name) + "/f1.txt");
+    tree.File(std::string(name) + "/sub/f2.txt");
+    tree.File(std::string(name) + "/sub/deeper/f3.txt");
+    tree.File(std::string(name) + ".txt");
+  }
+  std::vector<std::string> expected_files;
+  ExpectedPreOrder(tree.FsPath(""), false, expected_files);
+  EXPECT_EQ(Files(tree.Root(), ".txt"), expected_files);
+  std::vector<std::string> expected_folders;
+  ExpectedPreOrder(tree.FsPath(""), true, expected_folders);
+  EXPECT_EQ(Folders(tree.Root(), tree.Root()), expected_folders);
+  EXPECT_EQ(expected_folders.size(), 15u);
+}
+
+TEST_F(TreeWalkTest, MatchesTheWholePathAndListsFoldersBelowAMatch) {
+  tree.Folder("abc/def");
+  tree.Folder("xyz/abcd");
+  tree.Folder("other");
+  const std::vector<std::string> found = Folders(tree.Root(), "ABC");
+  EXPECT_EQ(found.size(), 3u);
+  EXPECT_NE(std::find(found.begin(), found.end(), tree.Path("abc") + platform::PathDelim()),
+            found.end());
+  EXPECT_NE(std::find(found.begin(), found.end(), tree.Path("abc/def") + platform::PathDelim()),
+            found.end());
+  EXPECT_NE(std::find(found.begin(), found.end(), tree.Path("xyz/abcd") + platform::PathDelim()),
+            found.end());
+}
+
+TEST_F(TreeWalkTest, AFilterInTheRootMatchesEverythingButTheRootItself) {
+  tree.File("a/1.txt");
+  tree.File("a/b/2.dat");
+  tree.File("3.txt");
+  const std::string root = tree.Root();
+  const std::string root_name = platform::ExtractFileName(platform::ExtractFileDir(root));
+  EXPECT_EQ(Files(root, root_name).size(), 3u);
+  const std::vector<std::string> folders = Folders(root, root_name);
+  EXPECT_EQ(folders.size(), 2u);
+  EXPECT_EQ(std::count(folders.begin(), folders.end(), root), 0);
+}
+
+TEST_F(TreeWalkTest, FolderPathsEndWithTheDelimiterAndFilePathsNever) {
+  tree.File("dir.v1/file.txt");
+  for (const std::string& path : Folders(tree.Root(), "dir")) {
+    EXPECT_EQ(path.back(), platform::PathDelim());
+  }
+  const std::vector<std::string> files = Files(tree.Root(), "dir.v1");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0], tree.Path("dir.v1/file.txt"));
+}
+
+TEST_F(TreeWalkTest, RootGivenWithOrWithoutDelimiterBehavesAlike) {
+  tree.File("a/x.txt");
+  std::string without = tree.Root();
+  without.pop_back();
+  EXPECT_EQ(Files(without, "x.txt"), Files(tree.Root(), "x.txt"));
+  EXPECT_EQ(Files(without, "x.txt"), std::vector<std::string>{tree.Path("a/x.txt")});
+}
+
+TEST_F(TreeWalkTest, HiddenFoldersAreSkippedForFoldersButSearchedForFiles) {
+  tree.File(".cache/wanted/inside.txt");
+  test::MakeHidden(tree.Path(".cache"));
+  tree.Folder("visible/wanted");
+  const std::vector<std::string> folders = Folders(tree.Root(), "wanted");
+  EXPECT_EQ(folders, std::vector<std::string>{tree.Path("visible/wanted") + platform::PathDelim()});
+  EXPECT_TRUE(Folders(tree.Root(), ".cache").empty());
+  EXPECT_EQ(Files(tree.Root(), "inside.txt"),
+            std::vector<std::string>{tree.Path(".cache/wanted/inside.txt")});
+}
+
+TEST_F(TreeWalkTest, IgnoresCaseInAccentedNames) {
+  tree.File("Élèves/Été.TXT");
+  tree.File("eleves/ete.txt");
+  const std::string delim(1, platform::PathDelim());
+  EXPECT_EQ(Files(tree.Root(), "élèves" + delim + "été.txt"),
+            std::vector<std::string>{tree.Path("Élèves/Été.TXT")});
+  EXPECT_EQ(Folders(tree.Root(), "ÉLÈVES"),
+            std::vector<std::string>{tree.Path("Élèves") + platform::PathDelim()});
+}
+
+TEST_F(TreeWalkTest, MissingRootYieldsNothing) {
+  EXPECT_TRUE(Files(tree.Path("missing"), ".txt").empty());
+  EXPECT_TRUE(Folders(tree.Path("missing"), "a").empty());
+}
+
+TEST_F(TreeWalkTest, RunsPendingEventsBeforeEachDescentAndStopsWhenAsked) {
+  tree.File("a/1.txt");
+  tree.File("b/2.txt");
+  tree.File("c/3.txt");
+  int calls = 0;
+  std::vector<std::string> list;
+  EXPECT_TRUE(FindFilesContaining(tree.Root(), ".txt", list, [&calls] { return ++calls > 0; }));
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(list.size(), 3u);
+
+  list.clear();
+  calls = 0;
+  EXPECT_FALSE(FindFoldersContaining(tree.Root(), "x", list, [&calls] { return ++calls < 2; }));
+  EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
+}  // namespace oxl::search

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, only those that are missing.
+#   tools/install-deps.sh [linux] [windows]     (default: both)
+set -euo pipefail
+
+want_linux=0 want_windows=0
+[ $# -eq 0 ] && set -- linux windows
+for part in "$@"; do
+  case "$part" in
+    linux) want_linux=1 ;;
+    windows) want_windows=1 ;;
+    *) echo "install-deps: unknown part '$part' (linux, windows)" >&2; exit 2 ;;
+  esac
+done
+
+packages=()
+if [ $want_linux = 1 ]; then
+  packages+=(g++ cmake ninja-build pkg-config libgtest-dev libicu-dev)
+fi
+if [ $want_windows = 1 ]; then
+  packages+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
+             googletest wine wine32:i386 xvfb xauth)
+fi
+
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [ "$status" = installed ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "install-deps: installing ${missing[*]}"
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  as_root dpkg --add-architecture i386
+fi
+as_root apt-get update -q
+as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
