@@ -11,6 +11,24 @@ inline constexpr std::string_view kChooseFilterFirst =
     "Choisir un filtre de recherche au préalable";
 inline constexpr std::string_view kChooseFileFirst = "Choisir un fichier au préalable";
 inline constexpr std::string_view kErrorTitle = "Erreur";
+inline constexpr std::string_view kPickFolderTitle = "Sélectionner un répertoire";
+
+// The window, its controls and its actions.
+inline constexpr std::string_view kWindowCaption = "OXL-Util";
+inline constexpr std::string_view kFilterLabel = "Filtre de recherche";
+inline constexpr std::string_view kSelectCaption = "...";
+inline constexpr std::string_view kSelectButtonHint = "fichier à copier";
+inline constexpr std::string_view kSelectFileHint = "Sélectionne le fichier à copier ou remplacer";
+inline constexpr std::string_view kSearchCaption = "Chercher";
+inline constexpr std::string_view kSearchHint = "Chercher des dossiers ou fichiers selon le filtre";
+inline constexpr std::string_view kCopyCaption = "Copier";
+inline constexpr std::string_view kCopyHint = "copie le fichier dans tous les dossiers";
+inline constexpr std::string_view kDeleteCaption = "Supprimer";
+inline constexpr std::string_view kDeleteHint = "supprime les fichiers trouvés";
+inline constexpr std::string_view kReplaceCaption = "Remplacer";
+inline constexpr std::string_view kReplaceHint =
+    "remplacer les fichiers trouvés par le fichier sélectionné";
+inline constexpr std::string_view kListHint = "cliquer sur un élément pour activer/desactiver";
 
 // Count texts of the status bar: the count in decimal, then the words.
 inline std::string FoldersFound(std::size_t n) {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/main_view.h"
+#include "ui/form_view.h"
 
 namespace oxl::test {
 
-class RecordingView : public ui::MainView {
+class RecordingView : public ui::FormView {
  public:
   RecordingView();
 
@@ -31,6 +31,12 @@ class RecordingView : public ui::MainView {
   // Runs at each pending-events call, as the window's event handlers would; returning false
   // closes the window.
   std::function<bool()> on_pending;
+  bool hints_enabled = false;
+  // What the folder picker and the file dialog answer; nothing means the user cancels.
+  std::optional<std::string> folder_answer;
+  std::optional<std::string> file_answer;
+  std::vector<std::string> folder_picker_titles;
+  std::vector<std::string> file_dialog_starts;  // the file each file dialog opened on
 
   std::string FilterText() const override { return filter; }
   std::string SearchRoot() const override { return root; }
@@ -43,6 +49,18 @@ class RecordingView : public ui::MainView {
   std::optional<std::size_t> FirstSelectedEntry() const override { return selected; }
   bool ConfirmOverwrite(const std::string& path) override;
   void ReportFileError(const std::string& message) override { file_errors.push_back(message); }
+
+  void SetSearchRoot(const std::string& text) override { root = text; }
+  void SetSourceFile(const std::string& path) override { source = path; }
+  void SetHintsEnabled(bool on) override { hints_enabled = on; }
+  std::optional<std::string> PickFolder(const std::string& title) override {
+    folder_picker_titles.push_back(title);
+    return folder_answer;
+  }
+  std::optional<std::string> PickSourceFile(const std::string& current) override {
+    file_dialog_starts.push_back(current);
+    return file_answer;
+  }
 };
 
 }  // namespace oxl::test

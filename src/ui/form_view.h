@@ -1,0 +1,28 @@
+// The main window as its event handlers see it: what the commands see, plus the window's own
+// dialogs and controls. The dialogs are here so that tests can answer them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ui/main_view.h"
+
+namespace oxl::ui {
+
+class FormView : public MainView {
+ public:
+  // Writes the search root into the list's column caption.
+  virtual void SetSearchRoot(const std::string& root) = 0;
+  // Keeps the chosen source file and shows it in LabelFile.
+  virtual void SetSourceFile(const std::string& path) = 0;
+  // Switches the hints (tooltips and status panel 0) on or off for the whole program.
+  virtual void SetHintsEnabled(bool enabled) = 0;
+
+  // The folder picker titled `title`; nothing when the user cancels.
+  virtual std::optional<std::string> PickFolder(const std::string& title) = 0;
+  // The file-open dialog, opening on `current` (may be empty); it returns links and shortcuts
+  // as themselves. Nothing when the user cancels.
+  virtual std::optional<std::string> PickSourceFile(const std::string& current) = 0;
+};
+
+}  // namespace oxl::ui
