@@ -1,0 +1,65 @@
+// File system questions and folder creation on the wide API, so that any name can be reached.
+#include <windows.h>
+
+#include "platform/file_system.h"
+#include "platform/path.h"
+#include "platform/wide_text_win32.h"
+
+namespace oxl::platform {
+
+namespace {
+
+DWORD Attributes(const std::string& path) {
+  return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(Wide(path).c_str());
+}
+
+// The folder without its final delimiters, except where a delimiter is part of a root: "r:\",
+// "\" or the "\\" of a network name keep theirs, since "r:" alone means the drive's current
+// folder.
+std::string WithoutTrailingDelimiters(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '\\' && folder[folder.size() - 2] != ':' &&
+         folder[folder.size() - 2] != '\\') {
+    folder.pop_back();
+  }
+  return folder;
+}
+
+}  // namespace
+
+bool DirectoryExists(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool FileExists(const std::string& path) {
+  DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES && !path.empty() &&
+      ::GetLastError() == ERROR_SHARING_VIOLATION) {
+    // A file held open without sharing (a page file, a locked database) refuses its attributes
+    // but still shows in its folder's listing.
+    WIN32_FIND_DATAW data;
+    const HANDLE find = ::FindFirstFileExW(Wide(path).c_str(), FindExInfoBasic, &data,
+                                           FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+      return false;
+    ::FindClose(find);
+    attributes = data.dwFileAttributes;
+  }
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool ForceDirectories(const std::string& path) {
+  if (path.empty())
+    return false;
+  const std::string folder = WithoutTrailingDelimiters(path);
+  if (DirectoryExists(folder))
+    return true;
+  const std::string parent = ExtractFileDir(folder);
+  // A root has itself as parent: if it does not exist, nothing can be created below it.
+  if (!parent.empty() && parent != folder && !ForceDirectories(parent))
+    return false;
+  return ::CreateDirectoryW(Wide(folder).c_str(), nullptr) != 0 ||
+         (::GetLastError() == ERROR_ALREADY_EXISTS && DirectoryExists(folder));
+}
+
+}  // namespace oxl::platform

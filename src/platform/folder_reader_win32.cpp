@@ -1,0 +1,166 @@
+// Windows folder reading with FindFirstFileExW / FindNextFileW on full paths. Each folder is read
+// whole and its search handle closed at once, so nothing stays open during a walk.
+//
+// Which entries a walk sees follows the attribute masks of the enumeration: everything (mask
+// 0x3F) for file walks, and for folder walks (mask 0x10) only folders that are neither hidden,
+// system nor a volume label.
+//
+// A walk follows folder links like folders. On a system whose path-length limit ends a descent
+// through a link loop, that limit would end it only after listing the same folders again at every
+// turn, and several links in one loop multiply the turns; so a link (a reparse point) that leads
+// back to a folder open further up the walk is not entered. Only links pay for this check: an
+// ordinary subfolder cannot be one of its own ancestors.
+#include <windows.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "platform/folder_reader.h"
+#include "platform/wide_text_win32.h"
+
+namespace oxl::platform {
+
+namespace {
+
+constexpr DWORD kVolumeLabel = 0x08;  // no longer named by the headers, still skipped
+constexpr DWORD kSkippedByFolderWalks =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | kVolumeLabel;
+
+struct FolderId {
+  DWORD volume;
+  DWORD index_high;
+  DWORD index_low;
+  bool operator==(const FolderId&) const = default;
+};
+
+// The folder a path leads to, links followed; nothing when it cannot be opened.
+std::optional<FolderId> IdentifyFolder(const std::wstring& path) {
+  const HANDLE handle =
+      ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+  ::CloseHandle(handle);
+  if (!known)
+    return std::nullopt;
+  return FolderId{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+bool IsDotOrDotDot(const wchar_t* name) {
+  return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+
+// One open folder of the walk. Kept in a vector that does not shrink, so the buffers of each
+// depth are reused from folder to folder.
+struct Level {
+  std::wstring path;                    // with its final delimiter
+  std::vector<std::string> link_names;  // subfolders that are links: usually none
+  bool id_asked = false;
+  std::optional<FolderId> id;
+};
+
+}  // namespace
+
+struct FolderTreeReader::State {
+  EntryFilter filter;
+  std::vector<Level> levels;
+  std::size_t depth = 0;  // number of open levels
+  std::wstring pattern;
+  std::string name_utf8;
+  WIN32_FIND_DATAW data;
+
+  // Reads the folder at `path` (UTF-8, ending with the delimiter) and makes it the innermost
+  // level. False when the system refuses to enumerate it.
+  bool Enter(std::string_view path, FolderListing& out) {
+    pattern.clear();
+    AppendWide(path, pattern);
+    if (pattern.empty() || pattern.back() != L'\\')
+      pattern.push_back(L'\\');
+    pattern.push_back(L'*');
+    const HANDLE find =
+        ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                           FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE)
+      return false;
+    if (levels.size() == depth)
+      levels.emplace_back();
+    Level& level = levels[depth++];
+    level.path.assign(pattern, 0, pattern.size() - 1);
+    level.link_names.clear();
+    level.id_asked = false;
+    out.Clear();
+    do {
+      Keep(level, out);
+    } while (::FindNextFileW(find, &data));  // any failure ends the folder, as its end does
+    ::FindClose(find);
+    return true;
+  }
+
+  void Keep(Level& level, FolderListing& out) {
+    const DWORD attributes = data.dwFileAttributes;
+    if (IsDotOrDotDot(data.cFileName))
+      return;
+    const bool is_folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (filter == EntryFilter::kVisibleFolders &&
+        (!is_folder || (attributes & kSkippedByFolderWalks) != 0)) {
+      return;
+    }
+    name_utf8.clear();
+    AppendUtf8(data.cFileName, name_utf8);
+    if (is_folder && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+      level.link_names.push_back(name_utf8);
+    out.Add(name_utf8, is_folder);
+  }
+
+  // True when the subfolder `name` of the innermost level is a link to a folder open in the walk.
+  bool LeadsBackUp(std::string_view name) {
+    const Level& parent = levels[depth - 1];
+    if (std::find(parent.link_names.begin(), parent.link_names.end(), name) ==
+        parent.link_names.end()) {
+      return false;
+    }
+    std::wstring child_path = parent.path;
+    AppendWide(name, child_path);
+    const std::optional<FolderId> child = IdentifyFolder(child_path);
+    if (!child)
+      return false;  // a dangling link: its enumeration fails on its own
+    for (std::size_t i = 0; i < depth; ++i) {
+      Level& open = levels[i];
+      if (!open.id_asked) {
+        open.id = IdentifyFolder(open.path);
+        open.id_asked = true;
+      }
+      if (open.id && *open.id == *child)
+        return true;
+    }
+    return false;
+  }
+};
+
+FolderTreeReader::FolderTreeReader(EntryFilter filter) : state_(std::make_unique<State>()) {
+  state_->filter = filter;
+}
+
+FolderTreeReader::~FolderTreeReader() = default;
+
+bool FolderTreeReader::OpenRoot(const std::string& path, FolderListing& out) {
+  return state_->Enter(path, out);
+}
+
+bool FolderTreeReader::OpenChild(std::string_view name, const std::string& path,
+                                 FolderListing& out) {
+  State& s = *state_;
+  if (s.depth == 0 || s.LeadsBackUp(name))
+    return false;
+  return s.Enter(path, out);
+}
+
+void FolderTreeReader::Close() {
+  if (state_->depth > 0)
+    --state_->depth;
+}
+
+}  // namespace oxl::platform
