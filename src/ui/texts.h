@@ -47,4 +47,25 @@ inline std::string FilesReplaced(std::size_t n) {
   return std::to_string(n) + " fichier(s) remplacé(s)";
 }
 
+// The question before a copy replaces an existing file (yes / no), and its box's title.
+inline constexpr std::string_view kOverwriteTitle = "Confirmer le remplacement";
+inline std::string OverwriteQuestion(const std::string& path) {
+  return "Le fichier « " + path + " » existe déjà. Voulez-vous le remplacer ?";
+}
+
+// Failed file operations: the path, then the reason (platform::FileErrorReason).
+inline std::string CannotDelete(const std::string& path, const std::string& reason) {
+  return "Impossible de supprimer « " + path + " » : " + reason;
+}
+inline std::string CannotCopy(const std::string& source, const std::string& dest,
+                              const std::string& reason) {
+  return "Impossible de copier « " + source + " » vers « " + dest + " » : " + reason;
+}
+inline std::string CannotReplace(const std::string& path, const std::string& reason) {
+  return "Impossible de remplacer « " + path + " » : " + reason;
+}
+inline std::string CopyOntoItself(const std::string& source, const std::string& dest) {
+  return CannotCopy(source, dest, "c'est le même fichier");
+}
+
 }  // namespace oxl::ui::texts

@@ -1,0 +1,27 @@
+#include "fileops/shell_file_ops.h"
+
+#include "platform/file_ops.h"
+#include "platform/file_system.h"
+#include "platform/path.h"
+#include "ui/texts.h"
+
+namespace oxl::fileops {
+
+bool ShellDeletePath(ui::MainView& view, const std::string& path) {
+  return SystemDeletePath(view, path);
+}
+
+CopyOutcome ShellCopyFile(ui::MainView& view, const std::string& source, const std::string& dest) {
+  // A failure to create the chain is not reported here: it shows up as the copy's own failure.
+  const std::string folder = platform::ExtractFileDir(dest);
+  if (!platform::DirectoryExists(folder))
+    platform::ForceDirectories(folder);
+  // Copying a file onto itself would destroy it on the way; it already is where it should be.
+  if (platform::SameFile(source, dest)) {
+    view.ReportFileError(ui::texts::CopyOntoItself(source, dest));
+    return CopyOutcome::kSameFile;
+  }
+  return SystemCopyFile(view, source, dest);
+}
+
+}  // namespace oxl::fileops

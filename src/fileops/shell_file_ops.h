@@ -1,0 +1,48 @@
+// The two primitives through which the program changes the file system: delete a path, copy a
+// file. Like the shell's own file operations they speak to the user themselves, through the
+// view: the overwrite question and the French report of every failure. The batch commands only
+// learn whether the operation did its work.
+//
+// The shared part (shell_file_ops.cpp) makes sure the destination folder exists and refuses to
+// copy a file onto itself, then hands over to the platform, which implements the two
+// System... functions below in shell_file_ops_<platform>.cpp:
+//   Linux:   the view asks and reports; platform/file_ops.h does the work.
+//   Windows: SHFileOperationW with one path, double-NUL terminated: FO_DELETE with
+//            FOF_NOCONFIRMATION only, FO_COPY with FOF_SILENT only. The shell asks its own
+//            overwrite question and shows its own error boxes.
+#pragma once
+
+#include <string>
+
+#include "ui/main_view.h"
+
+namespace oxl::fileops {
+
+enum class CopyOutcome {
+  kCopied,    // the destination now holds the source
+  kDeclined,  // the destination existed and the user chose to keep it: nothing was written
+  kSameFile,  // the destination is the source itself: nothing was written (reported)
+  kFailed,    // the copy failed (reported); the destination is as it was, nothing half-written
+};
+
+// Deletes `path` permanently, without a question: a file, a link itself (never what it leads
+// to) or a folder with everything in it (a folder entry may end with the delimiter). Each
+// failure is reported through the view. True when `path` is gone.
+bool ShellDeletePath(ui::MainView& view, const std::string& path);
+
+// Copies the file `source` to `dest`, the full path of the new file, creating the missing
+// folders of its chain first. A source that is a link (a shortcut) is copied as itself. An
+// existing destination is replaced only when the user says yes, before anything is written.
+CopyOutcome ShellCopyFile(ui::MainView& view, const std::string& source, const std::string& dest);
+
+// What each platform implements.
+//
+// SystemDeletePath: as ShellDeletePath. Returns true only when the path no longer exists.
+bool SystemDeletePath(ui::MainView& view, const std::string& path);
+// SystemCopyFile: called with the folder of `dest` already created and `dest` known not to be
+// `source` itself. Asks before replacing an existing destination and returns kDeclined on "no";
+// returns kCopied only when `dest` holds a complete copy; on kFailed leaves no partial file at
+// `dest` and an existing `dest` untouched. Never returns kSameFile.
+CopyOutcome SystemCopyFile(ui::MainView& view, const std::string& source, const std::string& dest);
+
+}  // namespace oxl::fileops
