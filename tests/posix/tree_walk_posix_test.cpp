@@ -1,10 +1,8 @@
 // What only Linux trees have: links, permission bits that even the owner obeys, names in no
 // particular encoding, and no limit on the length of a path.
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +12,8 @@
 
 #include "search/search_command.h"
 #include "search/tree_walk.h"
+#include "support/deep_chain_posix.h"
+#include "support/permissions_posix.h"
 #include "support/recording_view.h"
 #include "support/temp_tree.h"
 
@@ -21,6 +21,7 @@ namespace oxl::search {
 namespace {
 
 namespace fs = std::filesystem;
+using test::PermissionsApply;
 using test::TempTree;
 
 const PendingEvents kNoWindow = [] { return true; };
@@ -34,25 +35,6 @@ std::vector<std::string> Walk(bool files, const std::string& root, const std::st
   }
   return list;
 }
-
-// Root reads every folder whatever its permission bits. For as long as this lives, the thread
-// gives up that override, so that permissions apply as they do for any user.
-class PermissionsApply {
- public:
-  PermissionsApply() {
-    header_.version = _LINUX_CAPABILITY_VERSION_3;
-    header_.pid = 0;
-    syscall(SYS_capget, &header_, saved_);
-    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    syscall(SYS_capset, &header_, lowered);
-  }
-  ~PermissionsApply() { syscall(SYS_capset, &header_, saved_); }
-
- private:
-  __user_cap_header_struct header_{};
-  __user_cap_data_struct saved_[2]{};
-};
 
 TEST(TreeWalkPosix, UnreadableFolderContributesNothingAndTheWalkGoesOn) {
   TempTree tree;
@@ -112,38 +94,10 @@ TEST(TreeWalkPosix, NamesThatAreNotUtf8AreListedAndMatchedByTheirBytes) {
   EXPECT_EQ(Walk(true, tree.Root(), "menu.txt").size(), 2u);
 }
 
-// Builds a chain of `depth` folders named "d" below `root` with a file at the bottom, by handles,
-// since the whole path is far longer than any path the system accepts at once.
-void MakeDeepChain(const std::string& root, int depth) {
-  int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
-  for (int i = 0; i < depth; ++i) {
-    ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
-    const int child = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
-    ::close(fd);
-    fd = child;
-  }
-  const int file = ::openat(fd, "bottom.txt", O_WRONLY | O_CREAT, 0644);
-  ::close(file);
-  ::close(fd);
-}
-
-// Removes the chain from the bottom up, again by handles.
-void RemoveDeepChain(const std::string& root, int depth) {
-  std::vector<int> fds{::open(root.c_str(), O_RDONLY | O_DIRECTORY)};
-  for (int i = 0; i < depth; ++i)
-    fds.push_back(::openat(fds.back(), "d", O_RDONLY | O_DIRECTORY));
-  ::unlinkat(fds.back(), "bottom.txt", 0);
-  for (int i = depth; i > 0; --i) {
-    ::close(fds[i]);
-    ::unlinkat(fds[i - 1], "d", AT_REMOVEDIR);
-  }
-  ::close(fds[0]);
-}
-
 TEST(TreeWalkPosix, VeryDeepTreeNeitherExhaustsTheStackNorTheHandles) {
   TempTree tree;
   constexpr int kDepth = 3000;  // about 6000 characters of path, more than the system's limit
-  MakeDeepChain(tree.Root(), kDepth);
+  ASSERT_TRUE(test::MakeDeepChain(tree.Root(), kDepth));
   rlimit saved{};
   ::getrlimit(RLIMIT_NOFILE, &saved);
   rlimit tight = saved;
@@ -152,7 +106,7 @@ TEST(TreeWalkPosix, VeryDeepTreeNeitherExhaustsTheStackNorTheHandles) {
   const std::vector<std::string> files = Walk(true, tree.Root(), "bottom.txt");
   const std::vector<std::string> folders = Walk(false, tree.Root(), "d");
   ::setrlimit(RLIMIT_NOFILE, &saved);
-  RemoveDeepChain(tree.Root(), kDepth);
+  test::RemoveDeepChain(tree.Root(), kDepth);
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].size(), tree.Root().size() + 2 * kDepth + std::string("bottom.txt").size());
   EXPECT_EQ(folders.size(), static_cast<std::size_t>(kDepth));

@@ -1,0 +1,294 @@
+// "Copier", "Supprimer" and "Remplacer" over a found list of real entries.
+#include "fileops/batch_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "fileops/command_view.h"
+#include "support/temp_tree.h"
+#include "ui/texts.h"
+
+namespace oxl::fileops {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempTree;
+using ui::Command;
+
+// What is left in `folder` of a copy still being written.
+bool HasTemporaryFiles(const fs::path& folder) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind(".~", 0) == 0)
+      return true;
+  }
+  return false;
+}
+
+// Each entry's path and image index.
+std::vector<std::pair<std::string, int>> Entries(const search::FoundList& found) {
+  std::vector<std::pair<std::string, int>> entries;
+  for (std::size_t i = 0; i < found.Count(); ++i)
+    entries.emplace_back(found.At(i).path, found.At(i).image_index);
+  return entries;
+}
+
+std::string FolderEntry(const TempTree& tree, const std::string& relative) {
+  return tree.Path(relative) + std::string(1, fs::path::preferred_separator);
+}
+
+// One command over three folders a, b and c: Copy lists the folders, Delete and Replace list the
+// file old.txt of each. The source is source/modele.txt.
+struct CommandCase {
+  const char* name;
+  Command command;
+  void (*execute)(ui::MainView&, const search::FoundList&);
+  std::string (*count_text)(std::size_t);
+  bool needs_source;
+  // Whether the command did its work in `folder`, and whether it left it as it was.
+  bool (*done)(const TempTree&, const std::string& folder);
+  bool (*untouched)(const TempTree&, const std::string& folder);
+};
+
+bool OldFileOnly(const TempTree& tree, const std::string& f) {
+  return tree.Read(f + "/old.txt") == "old" && !tree.Exists(f + "/modele.txt");
+}
+
+const CommandCase kCommands[] = {
+    {"Copy", Command::kCopy, CopyFilesExecute, ui::texts::FilesCopied, true,
+     [](const TempTree& tree, const std::string& f) {
+       return tree.Read(f + "/modele.txt") == "new" && tree.Read(f + "/old.txt") == "old";
+     },
+     OldFileOnly},
+    {"Delete", Command::kDelete, DeleteFilesExecute, ui::texts::FilesDeleted, false,
+     [](const TempTree& tree, const std::string& f) {
+       return !tree.Exists(f + "/old.txt") && tree.Exists(f);
+     },
+     OldFileOnly},
+    {"Replace", Command::kReplace, ReplaceFilesExecute, ui::texts::FilesReplaced, true,
+     [](const TempTree& tree, const std::string& f) {
+       return tree.Read(f + "/modele.txt") == "new" && !tree.Exists(f + "/old.txt");
+     },
+     OldFileOnly},
+};
+
+class BatchCommand : public ::testing::TestWithParam<CommandCase> {
+ protected:
+  void SetUp() override {
+    tree.File("source/modele.txt", "new");
+    view.source = tree.Path("source/modele.txt");
+    view.count_text = "avant";
+    const bool folders = GetParam().command == Command::kCopy;
+    found.SetFoundImageIndex(folders ? search::kFolderImage : search::kFileImage);
+    std::vector<std::string> paths;
+    for (const char* f : {"a", "b", "c"}) {
+      tree.File(std::string(f) + "/old.txt", "old");
+      paths.push_back(folders ? FolderEntry(tree, f) : tree.Path(std::string(f) + "/old.txt"));
+    }
+    found.Refill(std::move(paths));
+  }
+  void Run() { GetParam().execute(view, found); }
+
+  TempTree tree;
+  test::CommandView view;
+  search::FoundList found;
+};
+
+TEST_P(BatchCommand, ThreeEntriesWithOneOffGiveTwoOperationsAndTheCountTwo) {
+  found.Toggle(1);
+  const auto before = Entries(found);
+  Run();
+  const CommandCase& c = GetParam();
+  EXPECT_TRUE(c.done(tree, "a"));
+  EXPECT_TRUE(c.untouched(tree, "b"));
+  EXPECT_TRUE(c.done(tree, "c"));
+  EXPECT_EQ(view.count_text, c.count_text(2));
+  // Only its own button, off for the loop and on again after it.
+  EXPECT_EQ(view.availability_changes,
+            (std::vector<std::pair<Command, bool>>{{c.command, false}, {c.command, true}}));
+  EXPECT_EQ(Entries(found), before);
+  EXPECT_TRUE(view.errors.empty());
+  EXPECT_TRUE(view.file_errors.empty());
+  for (const char* f : {"a", "b", "c"})
+    EXPECT_FALSE(HasTemporaryFiles(tree.FsPath(f)));
+}
+
+TEST_P(BatchCommand, AllEntriesOffGiveNoOperationAndZero) {
+  for (std::size_t i = 0; i < found.Count(); ++i)
+    found.Toggle(i);
+  Run();
+  for (const char* f : {"a", "b", "c"})
+    EXPECT_TRUE(GetParam().untouched(tree, f));
+  EXPECT_EQ(view.count_text, GetParam().count_text(0));
+  EXPECT_EQ(view.availability_changes.size(), 2u);  // the loop still ran over the entries
+}
+
+TEST_P(BatchCommand, AnEmptyListGivesZeroAndLeavesTheButtonsAlone) {
+  found.Clear();
+  Run();
+  EXPECT_EQ(view.count_text, GetParam().count_text(0));
+  EXPECT_TRUE(view.availability_changes.empty());
+  EXPECT_TRUE(view.errors.empty());
+}
+
+TEST_P(BatchCommand, WithoutASourceFileOnlyCopyAndReplaceRefuseAndChangeNothing) {
+  const CommandCase& c = GetParam();
+  for (const std::string& source :
+       {std::string(), tree.Path("source/vanished.txt"), tree.Path("source")}) {
+    SCOPED_TRACE(source);
+    view.source = source;
+    view.errors.clear();
+    view.count_text = "avant";
+    Run();
+    if (c.needs_source) {
+      EXPECT_EQ(view.errors, std::vector<std::string>{std::string(ui::texts::kChooseFileFirst)});
+      EXPECT_EQ(view.count_text, "avant");
+      EXPECT_TRUE(view.availability_changes.empty());
+      for (const char* f : {"a", "b", "c"})
+        EXPECT_TRUE(c.untouched(tree, f));
+    } else {
+      EXPECT_TRUE(view.errors.empty());
+      EXPECT_EQ(view.count_text, c.count_text(3));
+    }
+  }
+  if (!c.needs_source) {
+    for (const char* f : {"a", "b", "c"})
+      EXPECT_TRUE(c.done(tree, f));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, BatchCommand, ::testing::ValuesIn(kCommands),
+                         [](const ::testing::TestParamInfo<CommandCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+class BatchCommandTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.File("source/modele.txt", "new");
+    view.source = tree.Path("source/modele.txt");
+  }
+  void List(std::uint8_t kind, std::vector<std::string> paths) {
+    found.SetFoundImageIndex(kind);
+    found.Refill(std::move(paths));
+  }
+
+  TempTree tree;
+  test::CommandView view;
+  search::FoundList found;
+};
+
+TEST_F(BatchCommandTree, CopyAppendsTheSourcesNameToTheFolderEntryAndMakesNoSubfolder) {
+  tree.Folder("a");
+  List(search::kFolderImage, {FolderEntry(tree, "a"), FolderEntry(tree, "new/chain")});
+  CopyFilesExecute(view, found);
+  EXPECT_EQ(tree.Read("a/modele.txt"), "new");
+  EXPECT_TRUE(fs::is_regular_file(tree.FsPath("a/modele.txt")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(tree.FsPath("a")), fs::directory_iterator()), 1);
+  EXPECT_EQ(tree.Read("new/chain/modele.txt"), "new");  // a missing folder is created
+  EXPECT_EQ(view.count_text, ui::texts::FilesCopied(2));
+}
+
+TEST_F(BatchCommandTree, CopyIntoTheSourcesOwnFolderReportsTheSameFileAndKeepsIt) {
+  tree.Folder("a");
+  List(search::kFolderImage, {FolderEntry(tree, "source"), FolderEntry(tree, "a")});
+  CopyFilesExecute(view, found);
+  EXPECT_EQ(tree.Read("source/modele.txt"), "new");
+  EXPECT_EQ(tree.Read("a/modele.txt"), "new");
+  EXPECT_EQ(view.file_errors, std::vector<std::string>{ui::texts::CopyOntoItself(
+                                  view.source, FolderEntry(tree, "source") + "modele.txt")});
+  EXPECT_EQ(view.count_text, ui::texts::FilesCopied(2));
+}
+
+TEST_F(BatchCommandTree, DeleteAndReplaceActOnWhateverIsListed) {
+  tree.File("x/inside/f.txt");
+  tree.File("y/sub/f.txt");
+  List(search::kFileImage, {FolderEntry(tree, "x")});
+  DeleteFilesExecute(view, found);
+  EXPECT_FALSE(tree.Exists("x"));
+  List(search::kFileImage, {tree.Path("y/sub")});  // a folder listed as a file
+  ReplaceFilesExecute(view, found);
+  EXPECT_FALSE(tree.Exists("y/sub"));
+  EXPECT_EQ(tree.Read("y/modele.txt"), "new");
+  EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("y")));
+  EXPECT_TRUE(view.file_errors.empty());
+}
+
+TEST_F(BatchCommandTree, DeletedEntriesStayListedAndASecondDeleteStillCountsThem) {
+  tree.File("a/old.txt");
+  tree.File("b/old.txt");
+  List(search::kFileImage, {tree.Path("a/old.txt"), tree.Path("b/old.txt")});
+  DeleteFilesExecute(view, found);
+  DeleteFilesExecute(view, found);
+  EXPECT_EQ(found.Count(), 2u);
+  EXPECT_EQ(view.count_text, ui::texts::FilesDeleted(2));
+  EXPECT_TRUE(tree.Exists("a") && tree.Exists("b"));
+}
+
+TEST_F(BatchCommandTree, ReplaceUnderTheSameNameTakesTheListedFilesPlace) {
+  tree.File("a/modele.txt", "old");
+  List(search::kFileImage, {tree.Path("a/modele.txt")});
+  ReplaceFilesExecute(view, found);
+  EXPECT_EQ(tree.Read("a/modele.txt"), "new");
+  EXPECT_TRUE(view.overwrite_questions.empty());  // replacing it is the command itself
+  EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("a")));
+}
+
+TEST_F(BatchCommandTree, ReplaceLeavesTheSourceItselfAndReplacesEveryOtherEntry) {
+  tree.File("a/old.txt", "old");
+  tree.File("b/old.txt", "old");
+  const std::string delimiter(1, fs::path::preferred_separator);
+  List(search::kFileImage,
+       {tree.Path("a/old.txt"), view.source,
+        tree.Path("source") + delimiter + "." + delimiter + "modele.txt", tree.Path("b/old.txt")});
+  ReplaceFilesExecute(view, found);
+  EXPECT_EQ(tree.Read("source/modele.txt"), "new");
+  for (const char* f : {"a", "b"}) {
+    EXPECT_EQ(tree.Read(std::string(f) + "/modele.txt"), "new");
+    EXPECT_FALSE(tree.Exists(std::string(f) + "/old.txt"));
+  }
+  EXPECT_EQ(view.count_text, ui::texts::FilesReplaced(4));
+  EXPECT_TRUE(view.file_errors.empty());
+}
+
+TEST_F(BatchCommandTree, ReplaceAsksBeforeItReplacesAFileOfTheSourcesName) {
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    tree.File("a/old.txt", "old");
+    tree.File("a/modele.txt", "other");
+    List(search::kFileImage, {tree.Path("a/old.txt")});
+    view.overwrite_questions.clear();
+    view.availability_at_questions.clear();
+    view.overwrite_answers = {yes};
+    ReplaceFilesExecute(view, found);
+    EXPECT_EQ(view.overwrite_questions, std::vector<std::string>{tree.Path("a/modele.txt")});
+    ASSERT_EQ(view.availability_at_questions.size(), 1u);
+    EXPECT_FALSE(view.availability_at_questions[0].at(Command::kReplace));
+    EXPECT_EQ(tree.Read("a/modele.txt"), yes ? "new" : "other");
+    EXPECT_EQ(tree.Exists("a/old.txt"), !yes);  // "no" leaves the whole entry as it was
+    EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("a")));
+    EXPECT_EQ(view.count_text, ui::texts::FilesReplaced(1));
+  }
+}
+
+TEST_F(BatchCommandTree, ReplaceWhoseCopyFailsKeepsTheListedFileAndLeavesNothingBehind) {
+  tree.File("a/old.txt", "old");
+  tree.File("a/modele.txt", "other");
+  tree.File("b/old.txt", "old");
+  List(search::kFileImage, {tree.Path("a/old.txt"), tree.Path("b/old.txt")});
+  // The source vanishes after the command checked it, while the first entry is being handled.
+  view.on_question = [&](const std::string&) { fs::remove(tree.FsPath("source/modele.txt")); };
+  view.overwrite_answers = {true};
+  ReplaceFilesExecute(view, found);
+  EXPECT_EQ(tree.Read("a/old.txt"), "old");
+  EXPECT_EQ(tree.Read("a/modele.txt"), "other");
+  EXPECT_EQ(tree.Read("b/old.txt"), "old");
+  EXPECT_FALSE(tree.Exists("b/modele.txt"));
+  EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("a")));
+  EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("b")));
+  EXPECT_EQ(view.count_text, ui::texts::FilesReplaced(2));
+}
+
+}  // namespace
+}  // namespace oxl::fileops

@@ -1,0 +1,77 @@
+// The two primitives on real trees: what every platform must do.
+#include "fileops/shell_file_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/recording_view.h"
+#include "support/temp_tree.h"
+#include "ui/texts.h"
+
+namespace oxl::fileops {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempTree;
+
+TEST(ShellDeletePath, RemovesAFileAndAFolderWithAllItHoldsWithoutAQuestion) {
+  TempTree tree;
+  tree.File("keep.txt");
+  tree.File("lone.txt");
+  tree.File("site/a.txt");
+  tree.File("site/.cache/b.bin");
+  tree.File("site/deep/er/c.txt");
+  tree.Folder("site/empty");
+  test::RecordingView view;
+  EXPECT_TRUE(ShellDeletePath(view, tree.Path("lone.txt")));
+  EXPECT_TRUE(ShellDeletePath(view, tree.Path("site") + "/"));  // as a folder entry is listed
+  EXPECT_FALSE(tree.Exists("lone.txt"));
+  EXPECT_FALSE(tree.Exists("site"));
+  EXPECT_TRUE(tree.Exists("keep.txt"));
+  EXPECT_TRUE(view.overwrite_questions.empty());
+  EXPECT_TRUE(view.file_errors.empty());
+  EXPECT_TRUE(view.errors.empty());
+}
+
+TEST(ShellDeletePath, AMissingPathIsAFailureThatTouchesNothingElse) {
+  TempTree tree;
+  tree.File("other.txt");
+  test::RecordingView view;
+  EXPECT_FALSE(ShellDeletePath(view, tree.Path("gone.txt")));
+  EXPECT_TRUE(tree.Exists("other.txt"));
+}
+
+TEST(ShellCopyFile, CreatesTheMissingFolderChainFirstAndAsksNothing) {
+  TempTree tree;
+  tree.File("modele.txt", "contenu");
+  test::RecordingView view;
+  EXPECT_EQ(ShellCopyFile(view, tree.Path("modele.txt"), tree.Path("new/deeper/modele.txt")),
+            CopyOutcome::kCopied);
+  EXPECT_EQ(tree.Read("new/deeper/modele.txt"), "contenu");
+  EXPECT_EQ(tree.Read("modele.txt"), "contenu");
+  EXPECT_TRUE(view.overwrite_questions.empty());
+  EXPECT_TRUE(view.file_errors.empty());
+}
+
+TEST(ShellCopyFile, OntoTheSourceItselfIsReportedAndNeverTruncatesIt) {
+  TempTree tree;
+  tree.File("dir/modele.txt", "contenu");
+  const std::string source = tree.Path("dir/modele.txt");
+  const std::string delimiter(1, fs::path::preferred_separator);
+  for (const std::string& dest :
+       {source, tree.Path("dir") + delimiter + "." + delimiter + "modele.txt",
+        tree.Path("dir") + delimiter + delimiter + "modele.txt",
+        tree.Path("dir/../dir/modele.txt")}) {
+    SCOPED_TRACE(dest);
+    test::RecordingView view;
+    EXPECT_EQ(ShellCopyFile(view, source, dest), CopyOutcome::kSameFile);
+    EXPECT_EQ(tree.Read("dir/modele.txt"), "contenu");
+    EXPECT_EQ(view.file_errors, std::vector<std::string>{ui::texts::CopyOntoItself(source, dest)});
+    EXPECT_TRUE(view.overwrite_questions.empty());
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(tree.FsPath("dir")), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace oxl::fileops
