@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 
 #include "fileops/command_view.h"
 #include "support/temp_tree.h"
@@ -72,6 +73,10 @@ const CommandCase kCommands[] = {
      },
      OldFileOnly},
 };
+
+void PrintTo(const CommandCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class BatchCommand : public ::testing::TestWithParam<CommandCase> {
  protected:
