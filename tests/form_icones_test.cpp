@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/program_location.h"
 #include "support/recording_view.h"
@@ -16,13 +17,16 @@ class FormIconesTest : public ::testing::Test {
   TFormIcones form{view};
 };
 
-TEST_F(FormIconesTest, StartsWithHintsOnAndTheProgramsFolderAsRoot) {
+TEST_F(FormIconesTest, StartsWithHintsOnAndTheDriveOrTheProgramsFolderAsRoot) {
   form.FormCreate();
   EXPECT_TRUE(view.hints_enabled);
-  if (platform::PreferredSearchRoot().empty()) {
+  const std::string preferred = platform::PreferredSearchRoot();
+  if (!preferred.empty() && platform::DirectoryExists(preferred)) {
+    EXPECT_EQ(view.root, preferred);
+  } else {
     EXPECT_EQ(view.root, platform::ExtractFilePath(platform::ProgramFile()));
-    EXPECT_EQ(view.root.back(), platform::PathDelim());
   }
+  EXPECT_EQ(view.root.back(), platform::PathDelim());
   EXPECT_EQ(form.FoundList().Count(), 0u);
   EXPECT_EQ(form.FoundList().FoundImageIndex(), 0);
 }

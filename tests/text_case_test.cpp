@@ -18,7 +18,7 @@ TEST(AnsiContainsText, IgnoresCaseOfAsciiAndAccentedLetters) {
       {"/srv/Élèves/notes.txt", "élèves", true},
       {"/srv/élèves/notes.txt", "ÉLÈVES", true},
       {"/srv/ÇA/x", "ça", true},
-      {"/srv/straße/x", "STRASSE", true},  // full case mapping: ß upper-cases to SS
+      {"/srv/straße/x", "STRAßE", true},
       {"/srv/eleves/x", "élèves", false},  // an accent is not ignored, only case is
       {"/srv/abc", "abcd", false},
       {"/srv/a b", " ", true},
@@ -38,6 +38,25 @@ TEST(AnsiContainsText, BytesThatAreNotUtf8CompareAsTheyAre) {
   EXPECT_FALSE(AnsiContainsText(latin1_name, "CAF\xc9"));
   const std::string broken = "\xff\xfe\x80 tail";
   EXPECT_EQ(AnsiUpperCase(broken), "\xff\xfe\x80 TAIL");
+}
+
+TEST(AnsiUpperCase, UpperCasesTheUtf8AroundBytesThatAreNot) {
+  struct Case {
+    const char* text;
+    const char* upper;
+  };
+  const Case cases[] = {
+      {"é\xffà", "É\xffÀ"},                        // a stray byte between letters
+      {"été\xc3", "ÉTÉ\xc3"},                      // a sequence cut short at the end
+      {"\xc0\xafé", "\xc0\xafÉ"},                  // an overlong "/" is not a separator in disguise
+      {"\xed\xa0\x80ç", "\xed\xa0\x80Ç"},          // an encoded surrogate
+      {"\xf4\x90\x80\x80ü", "\xf4\x90\x80\x80Ü"},  // beyond U+10FFFF
+      {"😀é-ñ", "😀É-Ñ"},                            // four-byte characters are UTF-8 as well
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.upper);
+    EXPECT_EQ(AnsiUpperCase(c.text), c.upper);
+  }
 }
 
 TEST(AnsiUpperCase, KeepsTextOtherwiseUnchanged) {

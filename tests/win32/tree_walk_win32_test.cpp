@@ -1,0 +1,181 @@
+// What only Windows trees have: hidden and system attributes, folder links made as reparse
+// points, and names that the ANSI code pages cannot spell.
+#include <windows.h>
+#include <winioctl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/path.h"
+#include "search/tree_walk.h"
+#include "support/hidden.h"
+#include "support/temp_tree.h"
+
+namespace oxl::search {
+namespace {
+
+using test::TempTree;
+
+const PendingEvents kNoWindow = [] { return true; };
+
+std::vector<std::string> Walk(bool files, const std::string& root, const std::string& filter) {
+  std::vector<std::string> list;
+  if (files) {
+    FindFilesContaining(root, filter, list, kNoWindow);
+  } else {
+    FindFoldersContaining(root, filter, list, kNoWindow);
+  }
+  std::sort(list.begin(), list.end());
+  return list;
+}
+
+std::string FolderEntry(const TempTree& tree, const std::string& relative) {
+  return tree.Path(relative) + platform::PathDelim();
+}
+
+TEST(TreeWalkWin32, HiddenAndSystemEntriesAreLeftOutOfFolderWalksOnly) {
+  TempTree tree;
+  tree.File("cache/wanted/in-hidden.txt");
+  tree.File("sys/wanted/in-system.txt");
+  tree.File("visible/hidden-file.txt");
+  tree.File("visible/system-file.txt");
+  tree.Folder("visible/wanted/hidden-wanted");
+  tree.Folder("visible/read-only");
+  test::MakeHidden(tree.Path("cache"));
+  test::MakeSystem(tree.Path("sys"));
+  test::MakeHidden(tree.Path("visible/hidden-file.txt"));
+  test::MakeSystem(tree.Path("visible/system-file.txt"));
+  test::MakeHidden(tree.Path("visible/wanted/hidden-wanted"));
+  // Read-only and archive entries are never left out.
+  ASSERT_TRUE(::SetFileAttributesW(tree.FsPath("visible/read-only").c_str(),
+                                   FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
+
+  EXPECT_EQ(Walk(false, tree.Root(), "wanted"),
+            std::vector<std::string>{FolderEntry(tree, "visible/wanted")});
+  EXPECT_EQ(Walk(false, tree.Root(), tree.Root()),
+            (std::vector<std::string>{FolderEntry(tree, "visible"),
+                                      FolderEntry(tree, "visible/read-only"),
+                                      FolderEntry(tree, "visible/wanted")}));
+  EXPECT_EQ(Walk(true, tree.Root(), ".txt"),
+            (std::vector<std::string>{
+                tree.Path("cache/wanted/in-hidden.txt"), tree.Path("sys/wanted/in-system.txt"),
+                tree.Path("visible/hidden-file.txt"), tree.Path("visible/system-file.txt")}));
+  // A hidden root is still walked: only what lies below it is sorted out.
+  EXPECT_EQ(Walk(false, tree.Path("cache"), "wanted"),
+            std::vector<std::string>{FolderEntry(tree, "cache/wanted")});
+  ::SetFileAttributesW(tree.FsPath("visible/read-only").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(TreeWalkWin32, NamesOutsideAnyCodePageAreFoundMatchedAndReachable) {
+  TempTree tree;
+  tree.File("Ελληνικά 日本語/Ωμέγα ✓.txt");
+  tree.File("emoji/😀 smile.txt");  // beyond the first 65536 characters: two UTF-16 units
+  const std::vector<std::string> files = Walk(true, tree.Root(), "ωμέγα ✓.TXT");
+  ASSERT_EQ(files, std::vector<std::string>{tree.Path("Ελληνικά 日本語/Ωμέγα ✓.txt")});
+  EXPECT_TRUE(platform::FileExists(files[0]));
+  const std::vector<std::string> folders = Walk(false, tree.Root(), "ελληνικά");
+  ASSERT_EQ(folders, std::vector<std::string>{FolderEntry(tree, "Ελληνικά 日本語")});
+  EXPECT_TRUE(platform::DirectoryExists(folders[0]));
+  EXPECT_EQ(Walk(true, tree.Root(), "😀 SMILE"),
+            std::vector<std::string>{tree.Path("emoji/😀 smile.txt")});
+}
+
+// The header of a mount point (junction) reparse buffer, which the user-mode headers leave out.
+struct MountPointReparseBuffer {
+  DWORD tag;
+  WORD data_length;
+  WORD reserved;
+  WORD substitute_offset;
+  WORD substitute_length;
+  WORD print_offset;
+  WORD print_length;
+};
+
+bool IsFolderLink(const std::filesystem::path& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool MakeJunction(const std::filesystem::path& link, const std::filesystem::path& target) {
+  if (!::CreateDirectoryW(link.c_str(), nullptr))
+    return false;
+  const std::wstring substitute = L"\\??\\" + target.wstring();
+  const std::wstring print = target.wstring();
+  const std::size_t names_size = (substitute.size() + 1 + print.size() + 1) * sizeof(wchar_t);
+  std::vector<char> buffer(sizeof(MountPointReparseBuffer) + names_size);
+  auto* header = reinterpret_cast<MountPointReparseBuffer*>(buffer.data());
+  header->tag = IO_REPARSE_TAG_MOUNT_POINT;
+  header->data_length = static_cast<WORD>(8 + names_size);
+  header->substitute_length = static_cast<WORD>(substitute.size() * sizeof(wchar_t));
+  header->print_offset = static_cast<WORD>((substitute.size() + 1) * sizeof(wchar_t));
+  header->print_length = static_cast<WORD>(print.size() * sizeof(wchar_t));
+  char* names = buffer.data() + sizeof(MountPointReparseBuffer);
+  std::memcpy(names, substitute.c_str(), (substitute.size() + 1) * sizeof(wchar_t));
+  std::memcpy(names + header->print_offset, print.c_str(), (print.size() + 1) * sizeof(wchar_t));
+  const HANDLE handle =
+      ::CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  DWORD returned = 0;
+  const bool made =
+      handle != INVALID_HANDLE_VALUE &&
+      ::DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, buffer.data(),
+                        static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
+  if (handle != INVALID_HANDLE_VALUE)
+    ::CloseHandle(handle);
+  if (!made)
+    ::RemoveDirectoryW(link.c_str());
+  return made;
+}
+
+// A folder link at `link` to `target`: a symbolic link where the system lets this user make one,
+// else a junction. The link is checked afterwards, since some systems report success for a link
+// they did not make.
+bool MakeFolderLink(const std::filesystem::path& link, const std::filesystem::path& target) {
+  constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+  if (::CreateSymbolicLinkW(link.c_str(), target.c_str(),
+                            SYMBOLIC_LINK_FLAG_DIRECTORY | kUnprivileged) &&
+      IsFolderLink(link)) {
+    return true;
+  }
+  ::RemoveDirectoryW(link.c_str());
+  return MakeJunction(link, target) && IsFolderLink(link);
+}
+
+TEST(TreeWalkWin32, LinkBackIntoItsAncestryEndsTheDescent) {
+  TempTree tree;
+  tree.File("top/mid/f.txt");
+  const std::vector<std::string> links = {"top/mid/up", "top/mid/root"};
+  if (!MakeFolderLink(tree.FsPath(links[0]), tree.FsPath("top")) ||
+      !MakeFolderLink(tree.FsPath(links[1]), tree.FsPath(""))) {
+    ::RemoveDirectoryW(tree.FsPath(links[0]).c_str());
+    GTEST_SKIP() << "this system makes neither folder symbolic links nor junctions";
+  }
+  const std::vector<std::string> files = Walk(true, tree.Root(), "f.txt");
+  const std::vector<std::string> folders = Walk(false, tree.Root(), tree.Root());
+  // Removing a link removes the link only; the tree's own removal must not walk through them.
+  for (const std::string& link : links)
+    EXPECT_TRUE(::RemoveDirectoryW(tree.FsPath(link).c_str()));
+  EXPECT_EQ(files, std::vector<std::string>{tree.Path("top/mid/f.txt")});
+  // top, mid and the two links, each listed once and neither walked through.
+  EXPECT_EQ(folders, (std::vector<std::string>{
+                         FolderEntry(tree, "top"), FolderEntry(tree, "top/mid"),
+                         FolderEntry(tree, "top/mid/root"), FolderEntry(tree, "top/mid/up")}));
+}
+
+TEST(TreeWalkWin32, LinkToAFolderElsewhereIsFollowed) {
+  TempTree tree;
+  tree.File("shared/doc.txt");
+  tree.Folder("site");
+  if (!MakeFolderLink(tree.FsPath("site/shared-link"), tree.FsPath("shared")))
+    GTEST_SKIP() << "this system makes neither folder symbolic links nor junctions";
+  const std::vector<std::string> files = Walk(true, tree.Path("site"), ".txt");
+  EXPECT_TRUE(::RemoveDirectoryW(tree.FsPath("site/shared-link").c_str()));
+  EXPECT_EQ(files, std::vector<std::string>{tree.Path("site/shared-link/doc.txt")});
+}
+
+}  // namespace
+}  // namespace oxl::search
