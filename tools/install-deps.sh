@@ -18,8 +18,8 @@ if [ $want_linux = 1 ]; then
   packages+=(g++ cmake ninja-build pkg-config libgtest-dev libicu-dev)
 fi
 if [ $want_windows = 1 ]; then
-  packages+=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
-             googletest wine wine32:i386 xvfb xauth)
+  packages+=(cmake ninja-build file g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
+             binutils-mingw-w64-i686 googletest wine wine32:i386 xvfb xauth)
 fi
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }

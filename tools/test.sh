@@ -9,3 +9,5 @@ tools/install-deps.sh linux
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+tools/test-windows.sh

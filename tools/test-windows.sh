@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Cross-builds the 32-bit Windows program and its tests with mingw-w64, checks that every program
+# built is a 32-bit Windows one, and runs every test under Wine, headless: on a virtual X display
+# of its own and in a Wine prefix that it creates inside the build folder.
+#   tools/test-windows.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+build=build-win32
+
+tools/install-deps.sh windows
+cmake --preset win32
+cmake --build --preset win32 -j "$jobs"
+
+# Every .exe of the build, the compiler's own probes included, must be 32-bit Windows code.
+exes=0 wrong=0
+while IFS= read -r -d '' exe; do
+  kind=$(file -b "$exe")
+  exes=$((exes + 1))
+  case "$kind" in
+    "PE32 executable "*"Intel 80386"*) echo "$exe: $kind" ;;
+    *) echo "test-windows: $exe is not a 32-bit Windows program: $kind" >&2; wrong=1 ;;
+  esac
+done < <(find "$build" -name '*.exe' -not -path "$build/wine-prefix/*" -print0)
+[ "$exes" -gt 0 ] || { echo "test-windows: the build made no .exe" >&2; exit 1; }
+[ "$wrong" = 0 ] || exit 1
+
+# A display for the windows that Wine and the shell may open; Xvfb picks a free number itself.
+display_file="$build/xvfb-display"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+export WINEPREFIX="$PWD/$build/wine-prefix" WINEARCH=win32 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no offer to install Mono or Gecko
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 100); do
+  [ -s "$display_file" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "test-windows: Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$display_file" ] || { echo "test-windows: Xvfb gave no display" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$display_file")"
+
+start=$SECONDS
+wineboot -i
+wineserver -w
+# An empty drive r: for the tests that need a drive root to themselves.
+mkdir -p "$build/drive-r"
+ln -sfn "$PWD/$build/drive-r" "$WINEPREFIX/dosdevices/r:"
+export OXL_TEST_SCRATCH_DRIVE='r:'
+prefix_ready=$SECONDS
+ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$jobs"
+echo "test-windows: Wine prefix ready in $((prefix_ready - start)) s, tests ran in $((SECONDS - prefix_ready)) s"
