@@ -1,17 +1,78 @@
-// PLACEHOLDER, TO BE REPLACED by the Windows primitives over SHFileOperationW (see
-// fileops/shell_file_ops.h): it only keeps the Windows build linking, and fails every operation.
+// Windows primitives: the shell's file operation service, SHFileOperationW, with one path in
+// each double-NUL terminated list. Delete is FO_DELETE with FOF_NOCONFIRMATION only: permanent
+// (no FOF_ALLOWUNDO, so nothing goes to the recycle bin) and without a question. Copy is FO_COPY
+// with FOF_SILENT only: no progress window, but the shell asks its own question before it
+// overwrites a file and shows its own error boxes.
+//
+// Two cases never reach the shell, because it would do something else than asked rather than
+// fail: a path that does not exist (the program reports it, as on Linux, instead of the shell's
+// box about an unreadable source), and a copy onto a folder, which the shell would turn into a
+// copy inside that folder.
+#include <windows.h>
+
+#include <shellapi.h>  // after windows.h, which it needs
+
 #include "fileops/shell_file_ops.h"
+#include "platform/file_ops.h"
+#include "platform/file_system.h"
+#include "platform/wide_text_win32.h"
+#include "platform/win32_error_text.h"
+#include "ui/texts.h"
 
 namespace oxl::fileops {
 
-bool SystemDeletePath(ui::MainView& view, const std::string& path) {
-  view.ReportFileError("Suppression non disponible : « " + path + " »");
-  return false;
+namespace {
+
+// One path as a shell list: its wide text, then two NUL characters.
+std::wstring ShellList(const std::string& path) {
+  std::wstring list = platform::Wide(path);
+  // The shell takes a folder by its name, without the final delimiter of a folder entry.
+  while (list.size() > 1 && list.back() == L'\\' && list[list.size() - 2] != L':' &&
+         list[list.size() - 2] != L'\\') {
+    list.pop_back();
+  }
+  list.push_back(L'\0');  // the string's own NUL makes the second one
+  return list;
 }
 
-CopyOutcome SystemCopyFile(ui::MainView& view, const std::string& source, const std::string&) {
-  view.ReportFileError("Copie non disponible : « " + source + " »");
-  return CopyOutcome::kFailed;
+}  // namespace
+
+bool SystemDeletePath(ui::MainView& view, const std::string& path) {
+  if (!platform::EntryExists(path)) {
+    view.ReportFileError(
+        ui::texts::CannotDelete(path, platform::FileErrorReason(ERROR_FILE_NOT_FOUND)));
+    return false;
+  }
+  const std::wstring from = ShellList(path);
+  SHFILEOPSTRUCTW request = {};
+  request.wFunc = FO_DELETE;
+  request.pFrom = from.c_str();
+  request.fFlags = FOF_NOCONFIRMATION;
+  ::SHFileOperationW(&request);
+  return !platform::EntryExists(path);
+}
+
+CopyOutcome SystemCopyFile(ui::MainView& view, const std::string& source, const std::string& dest) {
+  const auto fail = [&](DWORD error) {
+    view.ReportFileError(ui::texts::CannotCopy(source, dest, platform::FileErrorReason(error)));
+    return CopyOutcome::kFailed;
+  };
+  if (!platform::FileExists(source))
+    return fail(ERROR_FILE_NOT_FOUND);
+  if (platform::DirectoryExists(dest))
+    return fail(platform::kErrorIsAFolder);
+  const bool replacing = platform::EntryExists(dest);
+  const std::wstring from = ShellList(source);
+  const std::wstring to = ShellList(dest);
+  SHFILEOPSTRUCTW request = {};
+  request.wFunc = FO_COPY;
+  request.pFrom = from.c_str();
+  request.pTo = to.c_str();
+  request.fFlags = FOF_SILENT;
+  const int result = ::SHFileOperationW(&request);
+  if (result != 0 || request.fAnyOperationsAborted || !platform::FileExists(dest))
+    return replacing && platform::FileExists(dest) ? CopyOutcome::kDeclined : CopyOutcome::kFailed;
+  return CopyOutcome::kCopied;
 }
 
 }  // namespace oxl::fileops

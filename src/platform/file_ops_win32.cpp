@@ -1,35 +1,139 @@
-// PLACEHOLDER, TO BE REPLACED by the Windows file operations (platform/file_ops.h): it only keeps
-// the Windows build linking. Every operation fails with ERROR_CALL_NOT_IMPLEMENTED.
+// Windows file operations on the wide API. The Windows copy and delete themselves go through the
+// shell (fileops/shell_file_ops_win32.cpp); what is here serves the code shared by all platforms,
+// above all the Replace command's copy beside the entry and its rename into place.
 #include <windows.h>
 
+#include <optional>
+
 #include "platform/file_ops.h"
+#include "platform/wide_text_win32.h"
+#include "platform/win32_error_text.h"
 
 namespace oxl::platform {
 
+namespace {
+
+DWORD Attributes(const std::string& path) {
+  return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(Wide(path).c_str());
+}
+
+struct FileId {
+  DWORD volume;
+  DWORD index_high;
+  DWORD index_low;
+  bool operator==(const FileId&) const = default;
+};
+
+// The file at the end of `path`, links followed, however the path is spelt.
+std::optional<FileId> Identify(const std::string& path) {
+  if (path.empty())
+    return std::nullopt;
+  const HANDLE handle =
+      ::CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+  ::CloseHandle(handle);
+  if (!known)
+    return std::nullopt;
+  return FileId{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+FileError LastError() {
+  const DWORD error = ::GetLastError();
+  return error == 0 ? static_cast<FileError>(ERROR_GEN_FAILURE) : static_cast<FileError>(error);
+}
+
+}  // namespace
+
 std::string FileErrorReason(FileError error) {
-  return "erreur système n° " + std::to_string(error);
+  if (error == kNotARegularFile)
+    return "ce n'est ni un fichier ordinaire ni un lien";
+  if (error == kRootNotRemovable)
+    return "la racine du système de fichiers n'est jamais supprimée";
+  if (const std::string_view own = FrenchWin32ErrorText(static_cast<unsigned long>(error));
+      !own.empty()) {
+    return std::string(own);
+  }
+  // Otherwise the system's French text, when this Windows has it.
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(error), MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH),
+      reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string reason;
+  if (length > 0 && text != nullptr) {
+    std::wstring_view message(text, length);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                                message.back() == L' ' || message.back() == L'.')) {
+      message.remove_suffix(1);
+    }
+    reason = Utf8(message);
+  }
+  if (text != nullptr)
+    ::LocalFree(text);
+  return reason.empty() ? "erreur système n° " + std::to_string(error) : reason;
 }
 
-bool EntryExists(const std::string&) {
-  return false;
+bool EntryExists(const std::string& path) {
+  return Attributes(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool IsFolderEntry(const std::string&) {
-  return false;
+bool IsFolderEntry(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
-bool SameFile(const std::string&, const std::string&) {
-  return false;
+bool SameFile(const std::string& a, const std::string& b) {
+  const std::optional<FileId> first = Identify(a);
+  if (!first)
+    return false;
+  const std::optional<FileId> second = Identify(b);
+  return second && *first == *second;
 }
 
-FileError RenameEntry(const std::string&, const std::string&, bool) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+FileError RenameEntry(const std::string& from, const std::string& to, bool replace) {
+  const std::wstring source = Wide(from);
+  const std::wstring target = Wide(to);
+  const DWORD flags = replace ? MOVEFILE_REPLACE_EXISTING : 0;
+  if (::MoveFileExW(source.c_str(), target.c_str(), flags))
+    return kFileOk;
+  FileError error = LastError();
+  // A read-only file refuses to be replaced, though the shell deletes it without a word: the
+  // copy takes its place all the same, and the attribute comes back if it still cannot.
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (replace && error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_READONLY) != 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    ::SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (::MoveFileExW(source.c_str(), target.c_str(), flags))
+      return kFileOk;
+    error = LastError();
+    ::SetFileAttributesW(target.c_str(), attributes);
+  }
+  return error;
 }
 
-FileError RemoveFile(const std::string&) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+FileError RemoveFile(const std::string& path) {
+  const std::wstring name = Wide(path);
+  const DWORD attributes = ::GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return LastError();
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    // A link to a folder is removed as a folder entry, without touching what it leads to.
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+      return kErrorIsAFolder;
+    return ::RemoveDirectoryW(name.c_str()) ? kFileOk : LastError();
+  }
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    ::SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  return ::DeleteFileW(name.c_str()) ? kFileOk : LastError();
 }
 
+// The Linux primitives: on Windows the shell copies and deletes (fileops/shell_file_ops_win32.cpp),
+// so these are never called here.
 FileError CopyToNewEntry(const std::string&, const std::string&) {
   return ERROR_CALL_NOT_IMPLEMENTED;
 }
