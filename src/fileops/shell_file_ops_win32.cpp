@@ -44,12 +44,24 @@ bool SystemDeletePath(ui::MainView& view, const std::string& path) {
     return false;
   }
   const std::wstring from = ShellList(path);
+  // Windows' shell deletes a read-only file without a word under FOF_NOCONFIRMATION; Wine's
+  // refuses one given on its own (though not one inside a folder). The attribute is lifted first
+  // so that both behave alike, and put back if the file is still there.
+  const DWORD attributes = ::GetFileAttributesW(from.c_str());
+  const bool read_only_file = attributes != INVALID_FILE_ATTRIBUTES &&
+                              (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+                              (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  if (read_only_file)
+    ::SetFileAttributesW(from.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
   SHFILEOPSTRUCTW request = {};
   request.wFunc = FO_DELETE;
   request.pFrom = from.c_str();
   request.fFlags = FOF_NOCONFIRMATION;
   ::SHFileOperationW(&request);
-  return !platform::EntryExists(path);
+  const bool gone = !platform::EntryExists(path);
+  if (read_only_file && !gone)
+    ::SetFileAttributesW(from.c_str(), attributes);
+  return gone;
 }
 
 CopyOutcome SystemCopyFile(ui::MainView& view, const std::string& source, const std::string& dest) {

@@ -1,0 +1,157 @@
+// The Windows primitives go through the shell: what only they have to show. The shell's own
+// overwrite question is answered by a watcher thread, so that no test ever waits on a box.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "fileops/batch_commands.h"
+#include "fileops/shell_file_ops.h"
+#include "platform/path.h"
+#include "support/hidden.h"
+#include "support/recording_view.h"
+#include "support/temp_tree.h"
+
+namespace oxl::fileops {
+namespace {
+
+using test::TempTree;
+
+// Watches for a dialog box of this process while it lives, and answers the first one with
+// `button` (IDYES, IDNO...), as the user would click it. A box without that button is closed,
+// so that the test fails instead of waiting.
+class ShellDialogAnswerer {
+ public:
+  explicit ShellDialogAnswerer(int button) : button_(button), thread_([this] { Watch(); }) {}
+  ~ShellDialogAnswerer() {
+    stop_ = true;
+    thread_.join();
+  }
+  ShellDialogAnswerer(const ShellDialogAnswerer&) = delete;
+  ShellDialogAnswerer& operator=(const ShellDialogAnswerer&) = delete;
+
+  int Answers() const { return answers_; }
+
+ private:
+  static BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    wchar_t class_name[16] = {};
+    ::GetClassNameW(window, class_name, 16);
+    if (process == ::GetCurrentProcessId() && ::IsWindowVisible(window) &&
+        std::wstring_view(class_name) == L"#32770") {
+      *reinterpret_cast<HWND*>(found) = window;
+      return FALSE;
+    }
+    return TRUE;
+  }
+
+  void Watch() {
+    while (!stop_) {
+      HWND dialog = nullptr;
+      ::EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&dialog));
+      if (dialog != nullptr) {
+        const HWND button = ::GetDlgItem(dialog, button_);
+        if (button != nullptr) {
+          ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button_, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(button));
+          ++answers_;
+        } else {
+          ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+        }
+        // Wait for the box to go before looking for the next one.
+        while (!stop_ && ::IsWindow(dialog) && ::IsWindowVisible(dialog))
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  const int button_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> answers_{0};
+  std::thread thread_;
+};
+
+TEST(ShellFileOpsWin32, CopyOntoAnExistingFileLeavesTheDecisionToTheShell) {
+  TempTree tree;
+  tree.File("modele.txt", "new");
+  for (const int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+    tree.File("dest/modele.txt", "old");
+    test::RecordingView view;
+    int answers = 0;
+    CopyOutcome outcome;
+    {
+      ShellDialogAnswerer shell_user(answer);
+      outcome = ShellCopyFile(view, tree.Path("modele.txt"), tree.Path("dest/modele.txt"));
+      answers = shell_user.Answers();
+    }
+    EXPECT_EQ(answers, 1);                          // the shell asked, once
+    EXPECT_TRUE(view.overwrite_questions.empty());  // the program itself did not
+    EXPECT_EQ(tree.Read("dest/modele.txt"), answer == IDYES ? "new" : "old");
+    EXPECT_EQ(outcome, answer == IDYES ? CopyOutcome::kCopied : CopyOutcome::kDeclined);
+  }
+}
+
+TEST(ShellFileOpsWin32, DeleteRemovesReadOnlyHiddenAndSystemEntriesWithoutAQuestion) {
+  TempTree tree;
+  tree.File("site/lecture-seule.txt");
+  tree.File("site/cache/cache.bin");
+  tree.File("site/systeme.dat");
+  ASSERT_TRUE(
+      ::SetFileAttributesW(tree.FsPath("site/lecture-seule.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+  test::MakeHidden(tree.Path("site/cache"));
+  test::MakeSystem(tree.Path("site/systeme.dat"));
+  test::RecordingView view;
+  ShellDialogAnswerer shell_user(IDNO);  // any question would say no and keep the files
+  EXPECT_TRUE(ShellDeletePath(view, tree.Path("site") + platform::PathDelim()));
+  EXPECT_FALSE(tree.Exists("site"));
+  EXPECT_EQ(shell_user.Answers(), 0);
+  EXPECT_TRUE(view.file_errors.empty());
+}
+
+TEST(ShellFileOpsWin32, ReplaceTakesThePlaceOfAReadOnlyFile) {
+  TempTree tree;
+  tree.File("source/modele.txt", "new");
+  tree.File("a/modele.txt", "old");
+  tree.File("b/autre.txt", "old");
+  for (const char* file : {"a/modele.txt", "b/autre.txt"})
+    ASSERT_TRUE(::SetFileAttributesW(tree.FsPath(file).c_str(), FILE_ATTRIBUTE_READONLY));
+  test::RecordingView view;
+  view.source = tree.Path("source/modele.txt");
+  search::FoundList found;
+  found.SetFoundImageIndex(search::kFileImage);
+  found.Refill({tree.Path("a/modele.txt"), tree.Path("b/autre.txt")});
+  ReplaceFilesExecute(view, found);
+  EXPECT_EQ(tree.Read("a/modele.txt"), "new");
+  EXPECT_EQ(tree.Read("b/modele.txt"), "new");
+  EXPECT_FALSE(tree.Exists("b/autre.txt"));
+  EXPECT_TRUE(view.file_errors.empty());
+}
+
+TEST(ShellFileOpsWin32, CommandsReachNamesOutsideAnyCodePage) {
+  TempTree tree;
+  tree.File("源/Ωμέγα ✓.txt", "new");
+  tree.File("日本語/ancien.txt", "old");
+  test::RecordingView view;
+  view.source = tree.Path("源/Ωμέγα ✓.txt");
+  search::FoundList folders;
+  folders.SetFoundImageIndex(search::kFolderImage);
+  folders.Refill({tree.Path("日本語") + platform::PathDelim()});
+  CopyFilesExecute(view, folders);
+  EXPECT_EQ(tree.Read("日本語/Ωμέγα ✓.txt"), "new");
+  search::FoundList files;
+  files.SetFoundImageIndex(search::kFileImage);
+  files.Refill({tree.Path("日本語/ancien.txt")});
+  DeleteFilesExecute(view, files);
+  EXPECT_FALSE(tree.Exists("日本語/ancien.txt"));
+  EXPECT_TRUE(view.file_errors.empty());
+}
+
+}  // namespace
+}  // namespace oxl::fileops
