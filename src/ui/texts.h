@@ -68,4 +68,10 @@ inline std::string CopyOntoItself(const std::string& source, const std::string& 
   return CannotCopy(source, dest, "c'est le même fichier");
 }
 
+// Button texts of the message boxes, and the message of an unforeseen failure.
+inline constexpr std::string_view kOkButton = "OK";
+inline constexpr std::string_view kYesButton = "Oui";
+inline constexpr std::string_view kNoButton = "Non";
+inline constexpr std::string_view kUnexpectedError = "Erreur inattendue";
+
 }  // namespace oxl::ui::texts

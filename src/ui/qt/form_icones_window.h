@@ -1,0 +1,108 @@
+// FormIcones: the program's single window in Qt 6 Widgets. It lays out the form's controls at
+// their places, binds the buttons, the list's header and double-clicks to the shared handlers
+// of TFormIcones, and gives the commands the window operations they use.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ui/form_icones.h"
+#include "ui/form_view.h"
+#include "ui/qt/dialog_seam.h"
+#include "ui/qt/image_list.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+
+namespace oxl::ui::qt {
+
+class FoundListModel;
+class FoundListView;
+
+class FormIcones : public QMainWindow, public FormView {
+  Q_OBJECT
+
+ public:
+  explicit FormIcones(DialogSeam& dialogs, QWidget* parent = nullptr);
+  ~FormIcones() override;
+
+  TFormIcones& Handlers() { return handlers_; }
+  const ImageList& Images() const { return images_; }
+
+  // What the commands see.
+  std::string FilterText() const override;
+  std::string SearchRoot() const override;
+  std::string SourceFile() const override { return source_file_; }
+  void SetCountText(const std::string& text) override;
+  bool CommandEnabled(Command command) const override;
+  void SetCommandEnabled(Command command, bool enabled) override;
+  void ShowError(const std::string& message) override;
+  bool ProcessPendingEvents() override;
+  std::optional<std::size_t> FirstSelectedEntry() const override;
+  bool ConfirmOverwrite(const std::string& path) override;
+  void ReportFileError(const std::string& message) override;
+
+  // What the window's own handlers see.
+  void SetSearchRoot(const std::string& root) override;
+  void SetSourceFile(const std::string& path) override;
+  void SetHintsEnabled(bool enabled) override;
+  std::optional<std::string> PickFolder(const std::string& title) override;
+  std::optional<std::string> PickSourceFile(const std::string& current) override;
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateActions();
+  void CreatePanel();
+  void CreateList();
+  void CreateStatusBar();
+  void PlaceStatusPanels();
+  void SetTabOrder();
+  QAction* AddAction(const char* name, int image, std::string_view caption, std::string_view hint,
+                     void (TFormIcones::*handler)());
+  QPushButton* AddButton(const char* name, QAction* action, const QRect& geometry);
+  QPushButton* ButtonOf(Command command) const;
+  // Runs a handler; an exception that escapes it is shown in the error box and the program
+  // goes on, as no exception may cross Qt's event loop.
+  void Run(const std::function<void()>& handler);
+
+  DialogSeam& dialogs_;
+  ImageList images_;
+  TFormIcones handlers_;
+  std::unique_ptr<FoundListModel> model_;  // reads handlers_'s found list; dies before it
+  std::string source_file_;
+  bool hints_enabled_ = true;
+  bool closing_ = false;
+
+  QObject* action_list_ = nullptr;
+  QAction* search_ = nullptr;
+  QAction* select_file_ = nullptr;
+  QAction* copy_files_ = nullptr;
+  QAction* delete_files_ = nullptr;
+  QAction* replace_files_ = nullptr;
+
+  QFrame* panel_ = nullptr;
+  QPushButton* select_button_ = nullptr;
+  QLabel* file_label_ = nullptr;
+  QLabel* filter_label_ = nullptr;
+  QLineEdit* filter_edit_ = nullptr;
+  QPushButton* search_button_ = nullptr;
+  QPushButton* copy_button_ = nullptr;
+  QPushButton* delete_button_ = nullptr;
+  QPushButton* replace_button_ = nullptr;
+  FoundListView* list_ = nullptr;
+  QStatusBar* status_bar_ = nullptr;
+  QLabel* hint_panel_ = nullptr;
+  QLabel* count_panel_ = nullptr;
+};
+
+}  // namespace oxl::ui::qt
