@@ -1,0 +1,138 @@
+// The real dialogs behind the window's seam: Qt's file dialogs driven as a user would, and the
+// message boxes with the program's titles, icons and French buttons.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "support/temp_tree.h"
+#include "ui/qt/qt_dialogs.h"
+#include "window_harness.h"
+
+namespace oxl::test {
+namespace {
+
+using ui::qt::QtDialogs;
+
+// When the next modal file dialog opens, hands it to `answer`.
+void WhenFileDialogOpens(std::function<void(QFileDialog&)> answer) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible())
+      return;
+    timer->stop();
+    timer->deleteLater();
+    answer(*dialog);
+  });
+  timer->start(5);
+}
+
+QString Q(const std::string& utf8) {
+  return QString::fromStdString(utf8);
+}
+
+TEST(QtDialogsTest, FileDialogReturnsALinkAsItselfAndOpensOnThePreviousFile) {
+  TempTree tree;
+  tree.File("modeles/vrai.txt", "contenu");
+  ASSERT_EQ(::symlink(tree.Path("modeles/vrai.txt").c_str(), tree.Path("modeles/lien.txt").c_str()),
+            0);
+  QtDialogs dialogs;
+
+  QStringList opened_on;
+  bool follows_links = true;
+  WhenFileDialogOpens([&](QFileDialog& dialog) {
+    opened_on = dialog.selectedFiles();
+    follows_links = !dialog.testOption(QFileDialog::DontResolveSymlinks);
+    dialog.selectFile(QStringLiteral("lien.txt"));
+    static_cast<QDialog&>(dialog).accept();  // "Ouvrir"
+  });
+  const std::optional<QString> chosen =
+      dialogs.PickSourceFile(nullptr, Q(tree.Path("modeles/vrai.txt")));
+  EXPECT_EQ(opened_on, QStringList{Q(tree.Path("modeles/vrai.txt"))});
+  EXPECT_FALSE(follows_links);
+  EXPECT_EQ(chosen, std::optional<QString>(Q(tree.Path("modeles/lien.txt"))));
+
+  WhenFileDialogOpens([](QFileDialog& dialog) { dialog.reject(); });
+  EXPECT_EQ(dialogs.PickSourceFile(nullptr, QString()), std::nullopt);
+}
+
+TEST(QtDialogsTest, SourceFileDialogHasNoTypeFilterAndTakesOneExistingFile) {
+  const auto dialog = ui::qt::MakeSourceFileDialog(nullptr, QString());
+  EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+  EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+  EXPECT_TRUE(dialog->testOption(QFileDialog::DontResolveSymlinks));
+  EXPECT_FALSE(dialog->testOption(QFileDialog::ReadOnly));
+  for (const QString& filter : dialog->nameFilters())
+    EXPECT_TRUE(filter.contains(QStringLiteral("(*)"))) << filter.toStdString();
+}
+
+TEST(QtDialogsTest, FolderPickerIsTitledAndReturnsTheChosenFolder) {
+  TempTree tree;
+  tree.Folder("cible");
+  QtDialogs dialogs;
+  QString title;
+  bool folders_only = false;
+  WhenFileDialogOpens([&](QFileDialog& dialog) {
+    title = dialog.windowTitle();
+    folders_only =
+        dialog.fileMode() == QFileDialog::Directory && dialog.testOption(QFileDialog::ShowDirsOnly);
+    dialog.setDirectory(Q(tree.Root()));
+    dialog.selectFile(QStringLiteral("cible"));
+    static_cast<QDialog&>(dialog).accept();  // "Ouvrir"
+  });
+  const std::optional<QString> chosen =
+      dialogs.PickFolder(nullptr, QString::fromUtf8("Sélectionner un répertoire"));
+  EXPECT_EQ(title, QString::fromUtf8("Sélectionner un répertoire"));
+  EXPECT_TRUE(folders_only);
+  EXPECT_EQ(chosen, std::optional<QString>(Q(tree.Path("cible"))));
+
+  WhenFileDialogOpens([](QFileDialog& dialog) { dialog.reject(); });
+  EXPECT_EQ(dialogs.PickFolder(nullptr, QStringLiteral("x")), std::nullopt);
+}
+
+TEST(QtDialogsTest, ErrorBoxesAreTitledErreurWithTheErrorIconAndOneOkButton) {
+  QtDialogs dialogs;
+  BoxAnswerer boxes;
+  dialogs.ShowError(nullptr, QStringLiteral("message"));
+  dialogs.ReportFileError(nullptr, QStringLiteral("copie impossible"));
+  ASSERT_EQ(boxes.seen.size(), 2u);
+  for (const SeenBox& box : boxes.seen) {
+    EXPECT_EQ(box.title, QStringLiteral("Erreur"));
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.buttons, QStringList{"OK"});
+  }
+  EXPECT_EQ(boxes.seen[0].text, QStringLiteral("message"));
+  EXPECT_EQ(boxes.seen[1].text, QStringLiteral("copie impossible"));
+}
+
+TEST(QtDialogsTest, OverwriteQuestionNamesTheFileAndAnswersOuiOrNon) {
+  QtDialogs dialogs;
+  BoxAnswerer boxes({QStringLiteral("Oui"), QStringLiteral("Non")});
+  EXPECT_TRUE(dialogs.ConfirmOverwrite(nullptr, QStringLiteral("/srv/a/modele.txt")));
+  EXPECT_FALSE(dialogs.ConfirmOverwrite(nullptr, QStringLiteral("/srv/b/modele.txt")));
+  ASSERT_EQ(boxes.seen.size(), 2u);
+  EXPECT_EQ(boxes.seen[0].text,
+            QString::fromUtf8("Le fichier « /srv/a/modele.txt » existe déjà. Le remplacer ?"));
+  EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Question);
+  QStringList buttons = boxes.seen[0].buttons;
+  buttons.sort();
+  EXPECT_EQ(buttons, (QStringList{"Non", "Oui"}));
+
+  // Escape answers "Non": nothing is replaced without a clear yes.
+  const auto question = ui::qt::MakeOverwriteQuestion(nullptr, QStringLiteral("/x"));
+  EXPECT_EQ(question->escapeButton(),
+            static_cast<QAbstractButton*>(question->button(QMessageBox::No)));
+  EXPECT_EQ(question->defaultButton(),
+            static_cast<QPushButton*>(question->button(QMessageBox::No)));
+}
+
+}  // namespace
+}  // namespace oxl::test
