@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
-#   tools/install-deps.sh [linux] [windows]     (default: both)
+#   tools/install-deps.sh [linux] [windows] [docs]     (default: linux and windows)
+# docs: what tools/screenshot-linux.sh needs to picture the window.
 set -euo pipefail
 
-want_linux=0 want_windows=0
+want_linux=0 want_windows=0 want_docs=0
 [ $# -eq 0 ] && set -- linux windows
 for part in "$@"; do
   case "$part" in
     linux) want_linux=1 ;;
     windows) want_windows=1 ;;
-    *) echo "install-deps: unknown part '$part' (linux, windows)" >&2; exit 2 ;;
+    docs) want_docs=1 ;;
+    *) echo "install-deps: unknown part '$part' (linux, windows, docs)" >&2; exit 2 ;;
   esac
 done
 
 packages=()
 if [ $want_linux = 1 ]; then
   packages+=(g++ cmake ninja-build pkg-config libgtest-dev libicu-dev)
+  # The Linux window: Qt 6 Widgets and QtTest, the fonts with the form's text widths, and Qt's
+  # French texts for its own dialogs.
+  packages+=(qt6-base-dev libgl-dev fonts-liberation2 qt6-translations-l10n)
+fi
+if [ $want_docs = 1 ]; then
+  packages+=(xvfb xauth imagemagick)
 fi
 if [ $want_windows = 1 ]; then
   packages+=(cmake ninja-build file g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix

@@ -120,7 +120,8 @@ TEST(QtDialogsTest, OverwriteQuestionNamesTheFileAndAnswersOuiOrNon) {
   EXPECT_FALSE(dialogs.ConfirmOverwrite(nullptr, QStringLiteral("/srv/b/modele.txt")));
   ASSERT_EQ(boxes.seen.size(), 2u);
   EXPECT_EQ(boxes.seen[0].text,
-            QString::fromUtf8("Le fichier « /srv/a/modele.txt » existe déjà. Le remplacer ?"));
+            QString::fromUtf8(
+                "Le fichier « /srv/a/modele.txt » existe déjà. Voulez-vous le remplacer ?"));
   EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Question);
   QStringList buttons = boxes.seen[0].buttons;
   buttons.sort();

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Pictures the Linux window after a search as docs/linux.png: the real window (oxl-util-demo
+# runs the search a user would) on a virtual display with a window manager, over a small demo
+# tree in /tmp.
+#   tools/screenshot-linux.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh linux docs
+dpkg-query -W -f='${db:Status-Status}' openbox 2>/dev/null | grep -qx installed ||
+  { echo "screenshot-linux: needs the window manager openbox (apt-get install openbox)" >&2; exit 1; }
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$(nproc)" --target oxl-util-demo >/dev/null
+
+demo=/tmp/partage-ecoles
+rm -rf "$demo"
+trap 'rm -rf "$demo"' EXIT
+for school in Ecole-Nord Ecole-Sud College-Est; do
+  for class in CM1 CM2 6e-A; do
+    mkdir -p "$demo/$school/Classes/$class/Documents"
+    echo x > "$demo/$school/Classes/$class/Documents/consignes.odt"
+  done
+  mkdir -p "$demo/$school/Administration/Documents" "$demo/$school/Photos"
+done
+
+mkdir -p docs
+xvfb-run -a -s "-screen 0 800x500x24" bash -c '
+  openbox >/dev/null 2>&1 & wm=$!
+  sleep 1
+  build/src/ui/qt/oxl-util-demo "$1" documents 6 2>/dev/null & app=$!
+  sleep 3
+  import -frame -window OXL-Util docs/linux.png
+  wait $app
+  kill $wm' _ "$demo"
+echo "screenshot-linux: docs/linux.png"
