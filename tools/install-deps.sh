@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
 #   tools/install-deps.sh [linux] [windows] [docs]     (default: linux and windows)
-# docs: what tools/screenshot-linux.sh needs to picture the window.
+# docs: what tools/screenshot-linux.sh needs to picture the window (display, window manager,
+# screen capture).
 set -euo pipefail
 
 want_linux=0 want_windows=0 want_docs=0
@@ -23,7 +24,7 @@ if [ $want_linux = 1 ]; then
   packages+=(qt6-base-dev libgl-dev fonts-liberation2 qt6-translations-l10n)
 fi
 if [ $want_docs = 1 ]; then
-  packages+=(xvfb xauth imagemagick)
+  packages+=(xvfb xauth imagemagick openbox)
 fi
 if [ $want_windows = 1 ]; then
   packages+=(cmake ninja-build file g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix

@@ -6,8 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh linux docs
-dpkg-query -W -f='${db:Status-Status}' openbox 2>/dev/null | grep -qx installed ||
-  { echo "screenshot-linux: needs the window manager openbox (apt-get install openbox)" >&2; exit 1; }
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)" --target oxl-util-demo >/dev/null
 
