@@ -296,6 +296,7 @@ bool FormIcones::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
+// Installed on the application, so it sees the events of every object of the program.
 bool FormIcones::eventFilter(QObject* watched, QEvent* event) {
   if (watched == status_bar_ && event->type() == QEvent::Resize)
     PlaceStatusPanels();
