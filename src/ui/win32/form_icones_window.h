@@ -1,0 +1,116 @@
+// FormIcones, the program's main window, in plain Win32: it lays out the controls of the
+// control table, shows the core's found list in a virtual list view and hands every event to
+// TFormIcones. Dialogs go through a Dialogs seam so that tests can answer them.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "search/found_list.h"
+#include "ui/form_icones.h"
+#include "ui/form_view.h"
+#include "ui/win32/control_table.h"
+#include "ui/win32/dialogs.h"
+#include "ui/win32/hint_display.h"
+
+namespace oxl::ui::win32 {
+
+class FormIconesWindow final : public FormView, private search::FoundListObserver {
+ public:
+  FormIconesWindow(HINSTANCE instance, Dialogs& dialogs);
+  ~FormIconesWindow() override;
+  FormIconesWindow(const FormIconesWindow&) = delete;
+  FormIconesWindow& operator=(const FormIconesWindow&) = delete;
+
+  // Creates the window and its controls, hidden, and runs FormCreate. False when Windows
+  // refuses to create it.
+  bool Create();
+  void Show(int show_command);
+
+  HWND Handle() const { return window_; }
+  HWND ControlHandle(ControlId id) const;
+  TFormIcones& Form() { return form_; }
+  HWND Tooltip() const { return hints_.Tooltip(); }
+
+  // Hands one message of the program's queue to the window: hints, keyboard navigation
+  // between the controls (Tab; Enter and Escape start nothing), then the message's window.
+  void Dispatch(MSG& message);
+
+  // MainView
+  std::string FilterText() const override;
+  std::string SearchRoot() const override;
+  std::string SourceFile() const override;
+  void SetCountText(const std::string& text) override;
+  bool CommandEnabled(Command command) const override;
+  void SetCommandEnabled(Command command, bool enabled) override;
+  void ShowError(const std::string& message) override;
+  bool ProcessPendingEvents() override;
+  std::optional<std::size_t> FirstSelectedEntry() const override;
+  bool ConfirmOverwrite(const std::string& path) override;
+  void ReportFileError(const std::string& message) override;
+
+  // FormView
+  void SetSearchRoot(const std::string& root) override;
+  void SetSourceFile(const std::string& path) override;
+  void SetHintsEnabled(bool enabled) override;
+  std::optional<std::string> PickFolder(const std::string& title) override;
+  std::optional<std::string> PickSourceFile(const std::string& current) override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK ListViewProc(HWND list, UINT message, WPARAM wparam, LPARAM lparam,
+                                       UINT_PTR id, DWORD_PTR self);
+  static void RegisterClasses(HINSTANCE instance);
+
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  void CreateControls();
+  void SetUpListView();
+  void ApplyDpi(UINT dpi);
+  void LayOut();
+  void FitColumnToList();
+  void ShowFolderInHeader();
+  void SizeLabelToText(const ControlSpec& spec);
+  void OnCommand(int id, int code);
+  LRESULT OnNotify(const NMHDR& header);
+  void FillDisplayInfo(NMLVDISPINFOW& info) const;
+  void OnActivate(bool active);
+  HWND ButtonOf(Command command) const;
+
+  // Runs an event handler; whatever escapes it is shown in the error box and the program goes
+  // on, as no exception may cross into Windows.
+  template <typename Handler>
+  void RunHandler(Handler handler);
+
+  // FoundListObserver
+  void FoundListReset() override;
+  void FoundEntryChanged(std::size_t index) override;
+
+  HINSTANCE instance_;
+  Dialogs& dialogs_;
+  TFormIcones form_{*this};
+  HWND window_ = nullptr;
+  std::map<ControlId, HWND> controls_;
+  HintDisplay hints_;
+  HFONT font_ = nullptr;
+  HIMAGELIST image_list1_ = nullptr;
+  std::vector<HIMAGELIST> glyphs_;
+  UINT dpi_ = kDesignDpi;
+  // OpenDialog1's file name: the source file.
+  std::wstring source_file_;
+  // Set once the window is being closed: a running walk stops at its next folder.
+  bool closing_ = false;
+  // A button that lost the keyboard focus because its command was switched off; it gets it
+  // back when the command comes back, so the keyboard keeps working after a search.
+  HWND focus_to_restore_ = nullptr;
+  HWND focus_when_deactivated_ = nullptr;
+  // When the walk last let the window handle its events.
+  ULONGLONG last_pump_ = 0;
+};
+
+}  // namespace oxl::ui::win32

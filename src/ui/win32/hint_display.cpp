@@ -1,0 +1,123 @@
+#include "ui/win32/hint_display.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+namespace oxl::ui::win32 {
+
+namespace {
+
+constexpr UINT kLeaveCheckMilliseconds = 250;
+
+RECT RectInParent(HWND control) {
+  RECT rect;
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+}  // namespace
+
+void HintDisplay::Create(HINSTANCE instance, HWND window, HWND status_bar) {
+  window_ = window;
+  status_bar_ = status_bar;
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, instance, nullptr);
+  SendMessageW(tooltip_, TTM_ACTIVATE, FALSE, 0);
+}
+
+void HintDisplay::Add(HWND control, std::wstring hint) {
+  AddTool(control, hint, true);
+  // A disabled control gets no mouse messages: the tooltip then sees the mouse over its parent,
+  // so the control's place in its parent is a tool as well.
+  AddTool(control, hint, false);
+  entries_.push_back({control, std::move(hint)});
+}
+
+void HintDisplay::AddTool(HWND control, const std::wstring& hint, bool whole_window) {
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_SUBCLASS | (whole_window ? TTF_IDISHWND : 0);
+  tool.hwnd = GetParent(control);
+  tool.uId = whole_window ? reinterpret_cast<UINT_PTR>(control)
+                          : static_cast<UINT_PTR>(GetDlgCtrlID(control));
+  if (!whole_window)
+    tool.rect = RectInParent(control);
+  tool.lpszText = const_cast<wchar_t*>(hint.c_str());  // the tooltip keeps a copy
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void HintDisplay::Reposition() {
+  for (const Entry& entry : entries_) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = GetParent(entry.control);
+    tool.uId = static_cast<UINT_PTR>(GetDlgCtrlID(entry.control));
+    tool.rect = RectInParent(entry.control);
+    SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+void HintDisplay::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  SendMessageW(tooltip_, TTM_ACTIVATE, enabled ? TRUE : FALSE, 0);
+  if (!enabled)
+    Show(L"");
+}
+
+void HintDisplay::Track(const MSG& message) {
+  if (!enabled_ || message.message != WM_MOUSEMOVE)
+    return;
+  if (message.hwnd != window_ && !IsChild(window_, message.hwnd))
+    return;
+  POINT point{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+  ClientToScreen(message.hwnd, &point);
+  Show(HintOf(ControlAt(point)));
+}
+
+void HintDisplay::CheckMouseLeft() {
+  POINT cursor;
+  GetCursorPos(&cursor);
+  const HWND under = WindowFromPoint(cursor);
+  if (under == nullptr || GetAncestor(under, GA_ROOT) != window_)
+    Show(L"");
+}
+
+std::wstring_view HintDisplay::HintOf(HWND control) const {
+  for (HWND candidate = control; candidate != nullptr && candidate != window_;
+       candidate = GetParent(candidate)) {
+    for (const Entry& entry : entries_) {
+      if (entry.control == candidate)
+        return entry.hint;
+    }
+  }
+  return {};
+}
+
+// The innermost control at the point, disabled ones included (WindowFromPoint skips those).
+HWND HintDisplay::ControlAt(POINT screen_point) const {
+  HWND control = window_;
+  for (;;) {
+    POINT point = screen_point;
+    ScreenToClient(control, &point);
+    const HWND child =
+        ChildWindowFromPointEx(control, point, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    if (child == nullptr || child == control)
+      return control;
+    control = child;
+  }
+}
+
+void HintDisplay::Show(std::wstring_view hint) {
+  if (hint == shown_)
+    return;
+  shown_ = hint;
+  SendMessageW(status_bar_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(shown_.c_str()));
+  if (shown_.empty())
+    KillTimer(window_, kLeaveTimer);
+  else
+    SetTimer(window_, kLeaveTimer, kLeaveCheckMilliseconds, nullptr);
+}
+
+}  // namespace oxl::ui::win32

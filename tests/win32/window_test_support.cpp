@@ -1,0 +1,203 @@
+#include "window_test_support.h"
+
+#include <objbase.h>
+
+#include "ui/win32/dpi.h"
+#include "ui/win32/wide_text.h"
+
+namespace oxl::test {
+
+namespace {
+
+// Every window test runs on one thread set up as the program sets up its own.
+class WindowEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES;
+    InitCommonControlsEx(&controls);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  }
+  void TearDown() override { CoUninitialize(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+
+LPARAM PointParam(POINT point) {
+  return MAKELPARAM(point.x, point.y);
+}
+
+}  // namespace
+
+std::wstring W(const std::string& utf8) {
+  return ui::win32::Widen(utf8);
+}
+
+std::string U8(const std::wstring& wide) {
+  return ui::win32::Narrow(wide);
+}
+
+std::optional<std::wstring> ScriptedDialogs::PickFolder(HWND owner, const std::wstring& title) {
+  owners.push_back(owner);
+  folder_titles.push_back(title);
+  return folder_answer;
+}
+
+std::optional<std::wstring> ScriptedDialogs::PickSourceFile(HWND owner,
+                                                            const std::wstring& current) {
+  owners.push_back(owner);
+  file_dialog_starts.push_back(current);
+  return file_answer;
+}
+
+void ScriptedDialogs::ShowError(HWND owner, const std::wstring& message) {
+  owners.push_back(owner);
+  errors.push_back(message);
+}
+
+bool ScriptedDialogs::ConfirmOverwrite(HWND owner, const std::wstring& path) {
+  owners.push_back(owner);
+  overwrite_questions.push_back(path);
+  return overwrite_answer;
+}
+
+void ScriptedDialogs::ReportFileError(HWND owner, const std::wstring& message) {
+  owners.push_back(owner);
+  file_errors.push_back(message);
+}
+
+void WindowTest::SetUp() {
+  ASSERT_TRUE(window.Create());
+  Pump();
+}
+
+void WindowTest::ShowOnScreen() {
+  window.Show(SW_SHOWNORMAL);
+  Pump();
+}
+
+void WindowTest::TearDown() {
+  if (window.Handle() != nullptr)
+    DestroyWindow(window.Handle());
+  // The closed window asked the program to end; the next test starts afresh.
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message != WM_QUIT)
+      DispatchMessageW(&message);
+  }
+}
+
+UINT WindowTest::Dpi() const {
+  return ui::win32::WindowDpi(Window());
+}
+
+int WindowTest::Scaled(int design_pixels) const {
+  return MulDiv(design_pixels, static_cast<int>(Dpi()), 96);
+}
+
+void WindowTest::Pump() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    window.Dispatch(message);
+  }
+}
+
+void WindowTest::Click(ui::win32::ControlId button) {
+  SendMessageW(Control(button), BM_CLICK, 0, 0);
+  Pump();
+}
+
+void WindowTest::SetFilter(const std::string& text) {
+  SendMessageW(Control(ui::win32::kEditFiltre), WM_SETTEXT, 0,
+               reinterpret_cast<LPARAM>(W(text).c_str()));
+}
+
+void WindowTest::DoubleClickRow(int row) {
+  const HWND list = Control(ui::win32::kListView1);
+  RECT rect{};
+  rect.left = LVIR_LABEL;
+  ASSERT_TRUE(SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                           reinterpret_cast<LPARAM>(&rect)));
+  const POINT point{rect.left + 4, (rect.top + rect.bottom) / 2};
+  // The first click's selection, as the list makes it.
+  ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, PointParam(point));
+  SendMessageW(list, WM_LBUTTONUP, 0, PointParam(point));
+  Pump();
+}
+
+void WindowTest::ClickHeader() {
+  const HWND header = ListView_GetHeader(Control(ui::win32::kListView1));
+  RECT item{};
+  ASSERT_TRUE(Header_GetItemRect(header, 0, &item));
+  const POINT point{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, PointParam(point));
+  SendMessageW(header, WM_LBUTTONUP, 0, PointParam(point));
+  Pump();
+}
+
+int WindowTest::RowCount() const {
+  return ListView_GetItemCount(Control(ui::win32::kListView1));
+}
+
+std::string WindowTest::RowText(int row) const {
+  std::wstring text(1024, L'\0');
+  ListView_GetItemText(Control(ui::win32::kListView1), row, 0, text.data(),
+                       static_cast<int>(text.size()));
+  return U8(text.c_str());
+}
+
+int WindowTest::RowImage(int row) const {
+  LVITEMW item{};
+  item.mask = LVIF_IMAGE;
+  item.iItem = row;
+  ListView_GetItem(Control(ui::win32::kListView1), &item);
+  return item.iImage;
+}
+
+std::string WindowTest::HeaderText() const {
+  std::wstring text(1024, L'\0');
+  LVCOLUMNW column{};
+  column.mask = LVCF_TEXT;
+  column.pszText = text.data();
+  column.cchTextMax = static_cast<int>(text.size());
+  ListView_GetColumn(Control(ui::win32::kListView1), 0, &column);
+  return U8(column.pszText);
+}
+
+std::string WindowTest::StatusText(int panel) const {
+  const HWND status = Control(ui::win32::kStatusBar1);
+  const LRESULT length = SendMessageW(status, SB_GETTEXTLENGTHW, static_cast<WPARAM>(panel), 0);
+  std::wstring text(static_cast<std::size_t>(LOWORD(length)) + 1, L'\0');
+  SendMessageW(status, SB_GETTEXTW, static_cast<WPARAM>(panel),
+               reinterpret_cast<LPARAM>(text.data()));
+  return U8(text.c_str());
+}
+
+std::string WindowTest::Text(ui::win32::ControlId id) const {
+  const HWND control = Control(id);
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  GetWindowTextW(control, text.data(), static_cast<int>(text.size()));
+  return U8(text.c_str());
+}
+
+bool WindowTest::Enabled(ui::win32::ControlId id) const {
+  return IsWindowEnabled(Control(id)) != FALSE;
+}
+
+RECT WindowTest::PlaceOf(ui::win32::ControlId id) const {
+  const HWND control = Control(id);
+  RECT rect;
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+}  // namespace oxl::test

@@ -1,0 +1,81 @@
+// The real main window for tests, with its dialogs answered by a script, and helpers that drive
+// it with window messages as the user's clicks and keys would.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/win32/dialogs.h"
+#include "ui/win32/form_icones_window.h"
+
+namespace oxl::test {
+
+// Dialogs that record what the window asked and give the answers set beforehand; nothing set
+// means the user cancels.
+class ScriptedDialogs : public ui::win32::Dialogs {
+ public:
+  std::optional<std::wstring> folder_answer;
+  std::optional<std::wstring> file_answer;
+  bool overwrite_answer = false;
+
+  std::vector<std::wstring> folder_titles;
+  std::vector<std::wstring> file_dialog_starts;
+  std::vector<std::wstring> errors;
+  std::vector<std::wstring> overwrite_questions;
+  std::vector<std::wstring> file_errors;
+  std::vector<HWND> owners;
+
+  std::optional<std::wstring> PickFolder(HWND owner, const std::wstring& title) override;
+  std::optional<std::wstring> PickSourceFile(HWND owner, const std::wstring& current) override;
+  void ShowError(HWND owner, const std::wstring& message) override;
+  bool ConfirmOverwrite(HWND owner, const std::wstring& path) override;
+  void ReportFileError(HWND owner, const std::wstring& message) override;
+};
+
+// Each test gets a new window, created as the program creates it. It stays off screen unless the
+// test shows it: every control works the same, and closing a shown window costs Wine seconds on
+// a display without a window manager.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  void ShowOnScreen();
+
+  HWND Window() const { return window.Handle(); }
+  HWND Control(ui::win32::ControlId id) const { return window.ControlHandle(id); }
+  UINT Dpi() const;
+  int Scaled(int design_pixels) const;
+
+  // Lets the window handle everything waiting in the queue, as its message loop would.
+  void Pump();
+  void Click(ui::win32::ControlId button);
+  void SetFilter(const std::string& text);
+  // Double-click on row `row`: the first click selects it, the second is the double-click.
+  void DoubleClickRow(int row);
+  // A click on the list's column header.
+  void ClickHeader();
+
+  int RowCount() const;
+  std::string RowText(int row) const;
+  int RowImage(int row) const;
+  std::string HeaderText() const;
+  std::string StatusText(int panel) const;
+  std::string Text(ui::win32::ControlId id) const;
+  bool Enabled(ui::win32::ControlId id) const;
+  // The control's place and size in its parent's client area.
+  RECT PlaceOf(ui::win32::ControlId id) const;
+
+  ScriptedDialogs dialogs;
+  ui::win32::FormIconesWindow window{GetModuleHandleW(nullptr), dialogs};
+};
+
+std::wstring W(const std::string& utf8);
+std::string U8(const std::wstring& wide);
+
+}  // namespace oxl::test
