@@ -11,9 +11,9 @@
 #include <cwchar>
 #include <string>
 
+#include "platform/wide_text_win32.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/form_icones_window.h"
-#include "ui/win32/wide_text.h"
 
 int wmain(int argc, wchar_t** argv) {
   using namespace oxl::ui::win32;
@@ -29,12 +29,12 @@ int wmain(int argc, wchar_t** argv) {
   FormIconesWindow window(GetModuleHandleW(nullptr), dialogs);
   if (!window.Create())
     return 1;
-  window.SetSearchRoot(Narrow(argv[1]));
+  window.SetSearchRoot(oxl::platform::Utf8(argv[1]));
   SetWindowTextW(window.ControlHandle(kEditFiltre), argv[2]);
   window.Show(SW_SHOWNORMAL);
   SendMessageW(window.ControlHandle(kBitBtnSearch), BM_CLICK, 0, 0);
   if (argc > 3)
-    window.SetSourceFile(Narrow(argv[3]));
+    window.SetSourceFile(oxl::platform::Utf8(argv[3]));
   for (int i = 4; i < argc; ++i) {
     const std::size_t row = static_cast<std::size_t>(std::wcstoul(argv[i], nullptr, 10));
     if (row < window.Form().FoundList().Count())

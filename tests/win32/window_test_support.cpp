@@ -2,8 +2,8 @@
 
 #include <objbase.h>
 
+#include "platform/wide_text_win32.h"
 #include "ui/win32/dpi.h"
-#include "ui/win32/wide_text.h"
 
 namespace oxl::test {
 
@@ -32,11 +32,11 @@ LPARAM PointParam(POINT point) {
 }  // namespace
 
 std::wstring W(const std::string& utf8) {
-  return ui::win32::Widen(utf8);
+  return platform::Wide(utf8);
 }
 
 std::string U8(const std::wstring& wide) {
-  return ui::win32::Narrow(wide);
+  return platform::Utf8(wide);
 }
 
 std::optional<std::wstring> ScriptedDialogs::PickFolder(HWND owner, const std::wstring& title) {
@@ -49,6 +49,8 @@ std::optional<std::wstring> ScriptedDialogs::PickSourceFile(HWND owner,
                                                             const std::wstring& current) {
   owners.push_back(owner);
   file_dialog_starts.push_back(current);
+  if (while_file_dialog_open)
+    while_file_dialog_open();
   return file_answer;
 }
 

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ class ScriptedDialogs : public ui::win32::Dialogs {
   std::optional<std::wstring> folder_answer;
   std::optional<std::wstring> file_answer;
   bool overwrite_answer = false;
+  // Runs while the file dialog is open, before it answers.
+  std::function<void()> while_file_dialog_open;
 
   std::vector<std::wstring> folder_titles;
   std::vector<std::wstring> file_dialog_starts;

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/wide_text_win32.h"
 #include "ui/texts.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/pictures.h"
 #include "ui/win32/resource_ids.h"
-#include "ui/win32/wide_text.h"
 
 namespace oxl::ui::win32 {
 
@@ -129,9 +129,9 @@ bool FormIconesWindow::Create() {
   RegisterClasses(instance_);
   const SIZE design_outer =
       OuterSize({kDesignClientWidth, kDesignClientHeight}, kWindowStyle, kWindowExStyle, 96);
-  CreateWindowExW(kWindowExStyle, kWindowClass, Widen(texts::kWindowCaption).c_str(), kWindowStyle,
-                  kDesignLeft, kDesignTop, design_outer.cx, design_outer.cy, nullptr, nullptr,
-                  instance_, this);
+  CreateWindowExW(kWindowExStyle, kWindowClass, platform::Wide(texts::kWindowCaption).c_str(),
+                  kWindowStyle, kDesignLeft, kDesignTop, design_outer.cx, design_outer.cy, nullptr,
+                  nullptr, instance_, this);
   if (window_ == nullptr)
     return false;
   RunHandler([this] { form_.FormCreate(); });
@@ -222,9 +222,9 @@ void FormIconesWindow::CreateControls() {
     if (!spec.enabled)
       style |= WS_DISABLED;
     const HWND control = CreateWindowExW(
-        kind.ex_style, kind.window_class, Widen(spec.caption).c_str(), style, Scale(spec.x, dpi_),
-        Scale(spec.y, dpi_), Scale(spec.width, dpi_), Scale(spec.height, dpi_), parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
+        kind.ex_style, kind.window_class, platform::Wide(spec.caption).c_str(), style,
+        Scale(spec.x, dpi_), Scale(spec.y, dpi_), Scale(spec.width, dpi_), Scale(spec.height, dpi_),
+        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
     controls_[spec.id] = control;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     if (spec.glyph != 0) {
@@ -237,10 +237,11 @@ void FormIconesWindow::CreateControls() {
   hints_.Create(instance_, window_, controls_.at(kStatusBar1));
   for (const ControlSpec& spec : Controls()) {
     if (!spec.hint.empty())
-      hints_.Add(controls_.at(spec.id), Widen(spec.hint));
+      hints_.Add(controls_.at(spec.id), platform::Wide(spec.hint));
   }
   // The list's header is part of the list: same hint.
-  hints_.Add(ListView_GetHeader(controls_.at(kListView1)), Widen(Control(kListView1).hint));
+  hints_.Add(ListView_GetHeader(controls_.at(kListView1)),
+             platform::Wide(Control(kListView1).hint));
 
   // The client area as designed, at the window's DPI.
   const SIZE outer = OuterSize({Scale(kDesignClientWidth, dpi_), Scale(kDesignClientHeight, dpi_)},
@@ -414,7 +415,7 @@ void FormIconesWindow::FillDisplayInfo(NMLVDISPINFOW& info) const {
     return;
   const search::FoundEntry& entry = found.At(static_cast<std::size_t>(item.iItem));
   if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
-    const std::wstring text = Widen(entry.path);
+    const std::wstring text = platform::Wide(entry.path);
     const std::size_t length = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax) - 1);
     text.copy(item.pszText, length);
     item.pszText[length] = L'\0';
@@ -459,7 +460,7 @@ HWND FormIconesWindow::ButtonOf(Command command) const {
 }
 
 std::string FormIconesWindow::FilterText() const {
-  return Narrow(WindowText(ControlHandle(kEditFiltre)));
+  return platform::Utf8(WindowText(ControlHandle(kEditFiltre)));
 }
 
 std::string FormIconesWindow::SearchRoot() const {
@@ -470,15 +471,15 @@ std::string FormIconesWindow::SearchRoot() const {
   column.cchTextMax = kTextBufferLength;
   if (!ListView_GetColumn(ControlHandle(kListView1), 0, &column))
     return {};
-  return Narrow(column.pszText);
+  return platform::Utf8(column.pszText);
 }
 
 std::string FormIconesWindow::SourceFile() const {
-  return Narrow(source_file_);
+  return platform::Utf8(source_file_);
 }
 
 void FormIconesWindow::SetCountText(const std::string& text) {
-  const std::wstring wide = Widen(text);
+  const std::wstring wide = platform::Wide(text);
   SendMessageW(ControlHandle(kStatusBar1), SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
@@ -501,7 +502,7 @@ void FormIconesWindow::SetCommandEnabled(Command command, bool enabled) {
 }
 
 void FormIconesWindow::ShowError(const std::string& message) {
-  dialogs_.ShowError(window_, Widen(message));
+  dialogs_.ShowError(window_, platform::Wide(message));
 }
 
 bool FormIconesWindow::ProcessPendingEvents() {
@@ -529,15 +530,15 @@ std::optional<std::size_t> FormIconesWindow::FirstSelectedEntry() const {
 }
 
 bool FormIconesWindow::ConfirmOverwrite(const std::string& path) {
-  return dialogs_.ConfirmOverwrite(window_, Widen(path));
+  return dialogs_.ConfirmOverwrite(window_, platform::Wide(path));
 }
 
 void FormIconesWindow::ReportFileError(const std::string& message) {
-  dialogs_.ReportFileError(window_, Widen(message));
+  dialogs_.ReportFileError(window_, platform::Wide(message));
 }
 
 void FormIconesWindow::SetSearchRoot(const std::string& root) {
-  std::wstring text = Widen(root);
+  std::wstring text = platform::Wide(root);
   LVCOLUMNW column{};
   column.mask = LVCF_TEXT;
   column.pszText = text.data();
@@ -546,7 +547,7 @@ void FormIconesWindow::SetSearchRoot(const std::string& root) {
 }
 
 void FormIconesWindow::SetSourceFile(const std::string& path) {
-  source_file_ = Widen(path);
+  source_file_ = platform::Wide(path);
   SetWindowTextW(ControlHandle(kLabelFile), source_file_.c_str());
   SizeLabelToText(Control(kLabelFile));
 }
@@ -556,17 +557,18 @@ void FormIconesWindow::SetHintsEnabled(bool enabled) {
 }
 
 std::optional<std::string> FormIconesWindow::PickFolder(const std::string& title) {
-  const std::optional<std::wstring> folder = dialogs_.PickFolder(window_, Widen(title));
+  const std::optional<std::wstring> folder = dialogs_.PickFolder(window_, platform::Wide(title));
   if (!folder)
     return std::nullopt;
-  return Narrow(*folder);
+  return platform::Utf8(*folder);
 }
 
 std::optional<std::string> FormIconesWindow::PickSourceFile(const std::string& current) {
-  const std::optional<std::wstring> file = dialogs_.PickSourceFile(window_, Widen(current));
+  const std::optional<std::wstring> file =
+      dialogs_.PickSourceFile(window_, platform::Wide(current));
   if (!file)
     return std::nullopt;
-  return Narrow(*file);
+  return platform::Utf8(*file);
 }
 
 void FormIconesWindow::FoundListReset() {

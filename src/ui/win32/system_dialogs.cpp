@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "platform/wide_text_win32.h"
 #include "ui/texts.h"
 #include "ui/win32/dialogs.h"
-#include "ui/win32/wide_text.h"
 
 namespace oxl::ui::win32 {
 
@@ -19,7 +19,7 @@ constexpr DWORD kPathBufferLength = 32768;
 // Message boxes are centred on the screen and keep every window of the program disabled while
 // they are open, whoever asks.
 int ShowMessageBox(const std::wstring& text, std::string_view title, UINT type) {
-  return MessageBoxW(nullptr, text.c_str(), Widen(title).c_str(), type | MB_TASKMODAL);
+  return MessageBoxW(nullptr, text.c_str(), platform::Wide(title).c_str(), type | MB_TASKMODAL);
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ void SystemDialogs::ShowError(HWND, const std::wstring& message) {
 }
 
 bool SystemDialogs::ConfirmOverwrite(HWND, const std::wstring& path) {
-  const std::wstring question = Widen(texts::OverwriteQuestion(Narrow(path)));
+  const std::wstring question = platform::Wide(texts::OverwriteQuestion(platform::Utf8(path)));
   return ShowMessageBox(question, texts::kOverwriteTitle, MB_ICONQUESTION | MB_YESNO) == IDYES;
 }
 
