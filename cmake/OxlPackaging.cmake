@@ -1,0 +1,55 @@
+# Installation and packages: a Debian package on Linux, a portable zip on Windows. The version
+# is the project's own (project() in the top CMakeLists.txt), the only place it is set.
+set(OXL_PROGRAM oxl-util)
+if(NOT TARGET ${OXL_PROGRAM})
+  return()
+endif()
+
+set(CPACK_PACKAGE_NAME ${OXL_PROGRAM})
+set(CPACK_PACKAGE_VENDOR "OXL")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "Copier, supprimer ou remplacer un fichier dans de nombreux dossiers à la fois")
+set(CPACK_PACKAGE_CONTACT "OXL-Util <oxl-util@localhost>")
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/version.rc.in
+    ${PROJECT_BINARY_DIR}/packaging/version.rc @ONLY)
+  target_sources(${OXL_PROGRAM} PRIVATE ${PROJECT_BINARY_DIR}/packaging/version.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/LISEZMOI.txt
+    ${PROJECT_BINARY_DIR}/packaging/LISEZMOI.txt @ONLY NEWLINE_STYLE CRLF)
+  install(TARGETS ${OXL_PROGRAM} RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/LISEZMOI.txt DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(CPACK_SYSTEM_NAME win32)
+  else()
+    set(CPACK_SYSTEM_NAME win64)
+  endif()
+else()
+  include(GNUInstallDirs)
+  install(TARGETS ${OXL_PROGRAM} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/oxl-util.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  foreach(size 16 32 48 64 128 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/res/generated/icon-${size}.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+      RENAME ${OXL_PROGRAM}.png)
+  endforeach()
+  install(FILES ${PROJECT_SOURCE_DIR}/res/images/icon.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${OXL_PROGRAM}.svg)
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Loaded at run time, so no library dependency names them: the X11 window plugin of Qt and a
+  # font to draw the texts with.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Copier, supprimer ou remplacer un fichier dans de nombreux dossiers à la fois\n OXL-Util cherche sous un dossier tous les dossiers ou fichiers dont le chemin\n contient un filtre, puis y copie un fichier choisi, les supprime ou les remplace\n par ce fichier, en une seule fois.")
+endif()
+
+include(CPack)
