@@ -45,11 +45,11 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # Loaded at run time, so no library dependency names them: the X11 window plugin of Qt and a
-  # font to draw the texts with.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Copier, supprimer ou remplacer un fichier dans de nombreux dossiers à la fois\n OXL-Util cherche sous un dossier tous les dossiers ou fichiers dont le chemin\n contient un filtre, puis y copie un fichier choisi, les supprime ou les remplace\n par ce fichier, en une seule fois.")
+  # Loaded at run time, so no library dependency names them: the X11 window plugin of Qt and the
+  # font the window's layout is measured in.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+  set(CPACK_PACKAGE_DESCRIPTION
+    "OXL-Util cherche sous un dossier tous les dossiers ou fichiers dont le chemin contient un filtre, puis y copie un fichier choisi, les supprime ou les remplace par ce fichier, en une seule fois.")
 endif()
 
 include(CPack)

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
-#   tools/install-deps.sh [linux] [windows] [docs]     (default: linux and windows)
+#   tools/install-deps.sh [linux] [windows] [docs] [packaging]     (default: linux and windows)
 # docs: what tools/screenshot-linux.sh needs to picture the window (display, window manager,
-# screen capture).
+# screen capture). packaging: what the Debian package build needs beyond the Linux build.
 set -euo pipefail
 
-want_linux=0 want_windows=0 want_docs=0
+want_linux=0 want_windows=0 want_docs=0 want_packaging=0
 [ $# -eq 0 ] && set -- linux windows
 for part in "$@"; do
   case "$part" in
     linux) want_linux=1 ;;
     windows) want_windows=1 ;;
     docs) want_docs=1 ;;
-    *) echo "install-deps: unknown part '$part' (linux, windows, docs)" >&2; exit 2 ;;
+    packaging) want_packaging=1 ;;
+    *) echo "install-deps: unknown part '$part' (linux, windows, docs, packaging)" >&2; exit 2 ;;
   esac
 done
 
@@ -22,6 +23,9 @@ if [ $want_linux = 1 ]; then
   # The Linux window: Qt 6 Widgets and QtTest, the fonts with the form's text widths, and Qt's
   # French texts for its own dialogs.
   packages+=(qt6-base-dev libgl-dev fonts-liberation2 qt6-translations-l10n)
+fi
+if [ $want_packaging = 1 ]; then
+  packages+=(dpkg-dev file)  # dpkg-shlibdeps finds the package's library dependencies
 fi
 if [ $want_docs = 1 ]; then
   packages+=(xvfb xauth imagemagick openbox)
