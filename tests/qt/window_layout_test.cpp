@@ -55,7 +55,6 @@ TEST_F(WindowLayoutTest, ControlsStandAtTheFormsPlacesAndSizes) {
       {"ListView1", nullptr, {0, 57, 609, 263}},
       {"StatusBar1", nullptr, {0, 320, 609, 19}},
       {"BitBtnSelect", "Panel1", {2, 0, 41, 25}},
-      {"Label1", "Panel1", {2, 40, 88, 13}},
       {"EditFiltre", "Panel1", {96, 32, 153, 21}},
       {"BitBtnSearch", "Panel1", {256, 28, 75, 25}},
       {"BitBtnCopy", "Panel1", {352, 28, 73, 25}},
@@ -71,6 +70,15 @@ TEST_F(WindowLayoutTest, ControlsStandAtTheFormsPlacesAndSizes) {
         place.parent != nullptr ? ui.Child<QWidget>(place.parent) : &ui.window;
     EXPECT_EQ(PlaceIn(widget, reference), place.rect);
   }
+  // Label1 keeps its place and grows to its text, up to the edit's left edge.
+  const QLabel* filter_label = ui.Child<QLabel>("Label1");
+  const QRect label = PlaceIn(filter_label, ui.Child<QWidget>("Panel1"));
+  EXPECT_EQ(label.topLeft(), QPoint(2, 40));
+  EXPECT_EQ(label.height(), 13);
+  EXPECT_GE(label.width(), 88);
+  EXPECT_LE(label.right(), 93);
+  EXPECT_GE(label.width(),
+            std::min(filter_label->fontMetrics().horizontalAdvance(filter_label->text()), 92));
   // LabelFile is sized to its text, empty at start.
   EXPECT_EQ(ui.Child<QLabel>("LabelFile")->pos(), QPoint(48, 8));
   // The count panel follows the hint panel, at least 100 wide.

@@ -124,7 +124,12 @@ void FormIcones::CreatePanel() {
 
   filter_label_ = new QLabel(ToQt(texts::kFilterLabel), panel_);
   filter_label_->setObjectName(QStringLiteral("Label1"));
-  filter_label_->setGeometry(layout::kFilterLabel);
+  // The form measured this label in a narrower font; it may grow to its text, never onto the edit.
+  QRect filter_label_place = layout::kFilterLabel;
+  const int text_width = filter_label_->fontMetrics().horizontalAdvance(filter_label_->text());
+  const int room = layout::kFilterEdit.left() - layout::kFilterLabel.left() - 2;
+  filter_label_place.setWidth(std::clamp(text_width, layout::kFilterLabel.width(), room));
+  filter_label_->setGeometry(filter_label_place);
 
   filter_edit_ = new QLineEdit(panel_);
   filter_edit_->setObjectName(QStringLiteral("EditFiltre"));
