@@ -33,6 +33,9 @@ fi
 if [ $want_windows = 1 ]; then
   packages+=(cmake ninja-build file g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
              binutils-mingw-w64-i686 googletest wine wine32:i386 xvfb xauth)
+  # Wine's own fonts: Tahoma behind "MS Shell Dlg", the window's font, and Marlett for the
+  # frame's buttons.
+  packages+=(fonts-wine)
 fi
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }

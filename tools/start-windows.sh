@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the 32-bit Windows program and starts it under Wine on this machine's display, in a
+# Wine prefix of its own inside the build folder.
+#   tools/start-windows.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh windows
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 --target oxl-util >/dev/null
+[ -n "${DISPLAY:-}" ] || { echo "start-windows: no display to show the window on (DISPLAY is unset)" >&2; exit 1; }
+export WINEPREFIX="$PWD/build-win32/start-prefix" WINEARCH=win32
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no offer to install Mono or Gecko
+if [ ! -d "$WINEPREFIX" ]; then
+  wineboot -i && wineserver -w
+  # Wine's own fonts, in the prefix: Tahoma behind "MS Shell Dlg", Marlett for the frame.
+  ln -sf /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf \
+    /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+fi
+exec wine build-win32/src/ui/win32/oxl-util.exe
