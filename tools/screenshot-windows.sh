@@ -11,7 +11,7 @@ cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target oxl_window_showcase >/dev/null
 
 build=build-win32
-export WINEPREFIX="$PWD/$build/screenshot-prefix" WINEARCH=win32 WINEDEBUG=-all
+export WINEPREFIX="$PWD/.wine-screenshot" WINEARCH=win32 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no offer to install Mono or Gecko
 demo="$WINEPREFIX/drive_c/Partage"
 place="$PWD/$build/screenshot-place.txt"

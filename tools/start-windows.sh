@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the 32-bit Windows program and starts it under Wine on this machine's display, in a
-# Wine prefix of its own inside the build folder.
+# Wine prefix of its own (.wine-start/).
 #   tools/start-windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,7 +8,7 @@ tools/install-deps.sh windows
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target oxl-util >/dev/null
 [ -n "${DISPLAY:-}" ] || { echo "start-windows: no display to show the window on (DISPLAY is unset)" >&2; exit 1; }
-export WINEPREFIX="$PWD/build-win32/start-prefix" WINEARCH=win32
+export WINEPREFIX="$PWD/.wine-start" WINEARCH=win32
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no offer to install Mono or Gecko
 if [ ! -d "$WINEPREFIX" ]; then
   wineboot -i && wineserver -w
