@@ -8,6 +8,7 @@
 #include "platform/path.h"
 #include "support/hidden.h"
 #include "support/temp_tree.h"
+#include "support/walk.h"
 
 namespace oxl::search {
 namespace {
@@ -15,19 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempTree;
 
-const PendingEvents kNoWindow = [] { return true; };
-
-std::vector<std::string> Files(const std::string& root, const std::string& filter) {
-  std::vector<std::string> list;
-  FindFilesContaining(root, filter, list, kNoWindow);
-  return list;
-}
-
-std::vector<std::string> Folders(const std::string& root, const std::string& filter) {
-  std::vector<std::string> list;
-  FindFoldersContaining(root, filter, list, kNoWindow);
-  return list;
-}
+using test::FilesFound;
+using test::FoldersFound;
 
 // The expected result, built from the file system's own enumeration order at each level:
 // depth-first, pre-order, each subfolder's results where the subfolder stands among its siblings.
@@ -58,10 +48,10 @@ TEST_F(TreeWalkTest, ListsInPreOrderInTheFileSystemsOwnOrder) {
   }
   std::vector<std::string> expected_files;
   ExpectedPreOrder(tree.FsPath(""), false, expected_files);
-  EXPECT_EQ(Files(tree.Root(), ".txt"), expected_files);
+  EXPECT_EQ(FilesFound(tree.Root(), ".txt"), expected_files);
   std::vector<std::string> expected_folders;
   ExpectedPreOrder(tree.FsPath(""), true, expected_folders);
-  EXPECT_EQ(Folders(tree.Root(), tree.Root()), expected_folders);
+  EXPECT_EQ(FoldersFound(tree.Root(), tree.Root()), expected_folders);
   EXPECT_EQ(expected_folders.size(), 15u);
 }
 
@@ -69,7 +59,7 @@ TEST_F(TreeWalkTest, MatchesTheWholePathAndListsFoldersBelowAMatch) {
   tree.Folder("abc/def");
   tree.Folder("xyz/abcd");
   tree.Folder("other");
-  const std::vector<std::string> found = Folders(tree.Root(), "ABC");
+  const std::vector<std::string> found = FoldersFound(tree.Root(), "ABC");
   EXPECT_EQ(found.size(), 3u);
   EXPECT_NE(std::find(found.begin(), found.end(), tree.Path("abc") + platform::PathDelim()),
             found.end());
@@ -85,18 +75,18 @@ TEST_F(TreeWalkTest, AFilterInTheRootMatchesEverythingButTheRootItself) {
   tree.File("3.txt");
   const std::string root = tree.Root();
   const std::string root_name = platform::ExtractFileName(platform::ExtractFileDir(root));
-  EXPECT_EQ(Files(root, root_name).size(), 3u);
-  const std::vector<std::string> folders = Folders(root, root_name);
+  EXPECT_EQ(FilesFound(root, root_name).size(), 3u);
+  const std::vector<std::string> folders = FoldersFound(root, root_name);
   EXPECT_EQ(folders.size(), 2u);
   EXPECT_EQ(std::count(folders.begin(), folders.end(), root), 0);
 }
 
 TEST_F(TreeWalkTest, FolderPathsEndWithTheDelimiterAndFilePathsNever) {
   tree.File("dir.v1/file.txt");
-  for (const std::string& path : Folders(tree.Root(), "dir")) {
+  for (const std::string& path : FoldersFound(tree.Root(), "dir")) {
     EXPECT_EQ(path.back(), platform::PathDelim());
   }
-  const std::vector<std::string> files = Files(tree.Root(), "dir.v1");
+  const std::vector<std::string> files = FilesFound(tree.Root(), "dir.v1");
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0], tree.Path("dir.v1/file.txt"));
 }
@@ -105,18 +95,18 @@ TEST_F(TreeWalkTest, RootGivenWithOrWithoutDelimiterBehavesAlike) {
   tree.File("a/x.txt");
   std::string without = tree.Root();
   without.pop_back();
-  EXPECT_EQ(Files(without, "x.txt"), Files(tree.Root(), "x.txt"));
-  EXPECT_EQ(Files(without, "x.txt"), std::vector<std::string>{tree.Path("a/x.txt")});
+  EXPECT_EQ(FilesFound(without, "x.txt"), FilesFound(tree.Root(), "x.txt"));
+  EXPECT_EQ(FilesFound(without, "x.txt"), std::vector<std::string>{tree.Path("a/x.txt")});
 }
 
 TEST_F(TreeWalkTest, HiddenFoldersAreSkippedForFoldersButSearchedForFiles) {
   tree.File(".cache/wanted/inside.txt");
   test::MakeHidden(tree.Path(".cache"));
   tree.Folder("visible/wanted");
-  const std::vector<std::string> folders = Folders(tree.Root(), "wanted");
+  const std::vector<std::string> folders = FoldersFound(tree.Root(), "wanted");
   EXPECT_EQ(folders, std::vector<std::string>{tree.Path("visible/wanted") + platform::PathDelim()});
-  EXPECT_TRUE(Folders(tree.Root(), ".cache").empty());
-  EXPECT_EQ(Files(tree.Root(), "inside.txt"),
+  EXPECT_TRUE(FoldersFound(tree.Root(), ".cache").empty());
+  EXPECT_EQ(FilesFound(tree.Root(), "inside.txt"),
             std::vector<std::string>{tree.Path(".cache/wanted/inside.txt")});
 }
 
@@ -124,15 +114,15 @@ TEST_F(TreeWalkTest, IgnoresCaseInAccentedNames) {
   tree.File("Élèves/Été.TXT");
   tree.File("eleves/ete.txt");
   const std::string delim(1, platform::PathDelim());
-  EXPECT_EQ(Files(tree.Root(), "élèves" + delim + "été.txt"),
+  EXPECT_EQ(FilesFound(tree.Root(), "élèves" + delim + "été.txt"),
             std::vector<std::string>{tree.Path("Élèves/Été.TXT")});
-  EXPECT_EQ(Folders(tree.Root(), "ÉLÈVES"),
+  EXPECT_EQ(FoldersFound(tree.Root(), "ÉLÈVES"),
             std::vector<std::string>{tree.Path("Élèves") + platform::PathDelim()});
 }
 
 TEST_F(TreeWalkTest, MissingRootYieldsNothing) {
-  EXPECT_TRUE(Files(tree.Path("missing"), ".txt").empty());
-  EXPECT_TRUE(Folders(tree.Path("missing"), "a").empty());
+  EXPECT_TRUE(FilesFound(tree.Path("missing"), ".txt").empty());
+  EXPECT_TRUE(FoldersFound(tree.Path("missing"), "a").empty());
 }
 
 TEST_F(TreeWalkTest, RunsPendingEventsBeforeEachDescentAndStopsWhenAsked) {

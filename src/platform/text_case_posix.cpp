@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ascii_text.h"
 #include "platform/text_case.h"
 
 namespace oxl::platform {
@@ -69,22 +70,6 @@ class LocaleCaseMapping {
 const LocaleCaseMapping& Mapping() {
   static const LocaleCaseMapping mapping;
   return mapping;
-}
-
-bool IsAscii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80)
-      return false;
-  }
-  return true;
-}
-
-void AppendAsciiUpper(std::string_view text, std::string& out) {
-  const std::size_t start = out.size();
-  out.resize(start + text.size());
-  char* dest = out.data() + start;
-  for (const char c : text)
-    *dest++ = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
 }  // namespace

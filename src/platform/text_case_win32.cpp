@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "platform/ascii_text.h"
 #include "platform/text_case.h"
 #include "platform/wide_text_win32.h"
 
@@ -28,22 +29,6 @@ bool AsciiUpperCaseIsPlain() {
     return language != L"tr" && language != L"az";
   }();
   return plain;
-}
-
-bool IsAscii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80)
-      return false;
-  }
-  return true;
-}
-
-void AppendAsciiUpper(std::string_view text, std::string& out) {
-  const std::size_t start = out.size();
-  out.resize(start + text.size());
-  char* dest = out.data() + start;
-  for (const char c : text)
-    *dest++ = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
 // Length of the well-formed UTF-8 sequence at the start of `text`, or 0 when it is not one:

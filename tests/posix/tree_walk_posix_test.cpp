@@ -16,6 +16,7 @@
 #include "support/permissions_posix.h"
 #include "support/recording_view.h"
 #include "support/temp_tree.h"
+#include "support/walk.h"
 
 namespace oxl::search {
 namespace {
@@ -24,16 +25,9 @@ namespace fs = std::filesystem;
 using test::PermissionsApply;
 using test::TempTree;
 
-const PendingEvents kNoWindow = [] { return true; };
-
+// Files (true) or folders (false) found below `root`.
 std::vector<std::string> Walk(bool files, const std::string& root, const std::string& filter) {
-  std::vector<std::string> list;
-  if (files) {
-    FindFilesContaining(root, filter, list, kNoWindow);
-  } else {
-    FindFoldersContaining(root, filter, list, kNoWindow);
-  }
-  return list;
+  return files ? test::FilesFound(root, filter) : test::FoldersFound(root, filter);
 }
 
 TEST(TreeWalkPosix, UnreadableFolderContributesNothingAndTheWalkGoesOn) {

@@ -14,23 +14,16 @@
 #include "search/tree_walk.h"
 #include "support/hidden.h"
 #include "support/temp_tree.h"
+#include "support/walk.h"
 
 namespace oxl::search {
 namespace {
 
 using test::TempTree;
 
-const PendingEvents kNoWindow = [] { return true; };
-
+// Files (true) or folders (false) found below `root`.
 std::vector<std::string> Walk(bool files, const std::string& root, const std::string& filter) {
-  std::vector<std::string> list;
-  if (files) {
-    FindFilesContaining(root, filter, list, kNoWindow);
-  } else {
-    FindFoldersContaining(root, filter, list, kNoWindow);
-  }
-  std::sort(list.begin(), list.end());
-  return list;
+  return test::Sorted(files ? test::FilesFound(root, filter) : test::FoldersFound(root, filter));
 }
 
 std::string FolderEntry(const TempTree& tree, const std::string& relative) {
