@@ -162,6 +162,62 @@ TEST_F(WindowLayoutTest, TheColumnFollowsTheListWhenAScrollBarAppears) {
   EXPECT_EQ(GetWindowLongW(Control(kListView1), GWL_STYLE) & WS_HSCROLL, 0);
 }
 
+// What Windows sends when the window moves to a monitor of another DPI, with the place it
+// suggests for the window there.
+void MoveToDpi(HWND window, UINT dpi) {
+  RECT outer{0, 0, MulDiv(609, static_cast<int>(dpi), 96), MulDiv(339, static_cast<int>(dpi), 96)};
+  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+  OffsetRect(&outer, 40 - outer.left, 40 - outer.top);
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&outer));
+}
+
+int IconSize(HIMAGELIST images) {
+  int width = 0, height = 0;
+  ImageList_GetIconSize(images, &width, &height);
+  return width;
+}
+
+TEST_F(WindowLayoutTest, OnAMonitorOfAnotherDpiTheLayoutFontAndPicturesScale) {
+  struct DpiCase {
+    UINT dpi;
+    int picture_size;  // pictures grow by whole steps only
+  };
+  for (const DpiCase c : {DpiCase{144, 16}, DpiCase{192, 32}, DpiCase{96, 16}}) {
+    SCOPED_TRACE("dpi " + std::to_string(c.dpi));
+    MoveToDpi(Window(), c.dpi);
+    Pump();
+    const auto scaled = [&](int pixels) { return MulDiv(pixels, static_cast<int>(c.dpi), 96); };
+    for (const DesignedControl& designed : kDesigned) {
+      if (designed.width == 0 || designed.id == kPanel1 || designed.id == kListView1 ||
+          designed.id == kStatusBar1)
+        continue;  // sized to their text, or aligned: below
+      const RECT place = PlaceOf(designed.id);
+      EXPECT_EQ(place.left, scaled(designed.x)) << designed.id;
+      EXPECT_EQ(place.top, scaled(designed.y)) << designed.id;
+      EXPECT_EQ(place.right - place.left, scaled(designed.width)) << designed.id;
+      EXPECT_EQ(place.bottom - place.top, scaled(designed.height)) << designed.id;
+    }
+    const SIZE client = ClientSize(Window());  // as suggested, within the screen
+    EXPECT_EQ(PlaceOf(kPanel1).right, client.cx);
+    EXPECT_EQ(PlaceOf(kPanel1).bottom, scaled(57));
+    EXPECT_EQ(PlaceOf(kStatusBar1).top, client.cy - scaled(19));
+    EXPECT_EQ(PlaceOf(kListView1).top, scaled(57));
+    int parts[2] = {};
+    SendMessageW(Control(kStatusBar1), SB_GETPARTS, 2, reinterpret_cast<LPARAM>(parts));
+    EXPECT_EQ(parts[0], scaled(300));
+
+    LOGFONTW face{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(kEditFiltre), WM_GETFONT, 0, 0)),
+               sizeof face, &face);
+    EXPECT_EQ(face.lfHeight, -MulDiv(8, static_cast<int>(c.dpi), 72));
+    EXPECT_EQ(IconSize(ListView_GetImageList(Control(kListView1), LVSIL_SMALL)), c.picture_size);
+    BUTTON_IMAGELIST glyph{};
+    SendMessageW(Control(kBitBtnCopy), BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&glyph));
+    EXPECT_EQ(IconSize(glyph.himl), c.picture_size);
+  }
+}
+
 TEST_F(WindowLayoutTest, TheListIsAVirtualReportWithOneColumnShowingImageOneAndTheRoot) {
   const HWND list = Control(kListView1);
   const LONG style = GetWindowLongW(list, GWL_STYLE);

@@ -91,10 +91,7 @@ FormIconesWindow::~FormIconesWindow() {
   form_.FoundList().SetObserver(nullptr);
   if (window_ != nullptr)
     DestroyWindow(window_);
-  for (HIMAGELIST glyphs : glyphs_)
-    ImageList_Destroy(glyphs);
-  if (image_list1_ != nullptr)
-    ImageList_Destroy(image_list1_);
+  DestroyPictures();
   if (font_ != nullptr)
     DeleteObject(font_);
 }
@@ -213,7 +210,6 @@ LRESULT FormIconesWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpar
 void FormIconesWindow::CreateControls() {
   dpi_ = WindowDpi(window_);
   font_ = CreateFormFont(dpi_);
-  image_list1_ = CreateImageList1(instance_);
 
   for (const ControlSpec& spec : Controls()) {
     const WindowKind kind = KindOf(spec.kind);
@@ -227,10 +223,6 @@ void FormIconesWindow::CreateControls() {
         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
     controls_[spec.id] = control;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    if (spec.glyph != 0) {
-      glyphs_.push_back(CreateGlyphImageList(instance_, spec.glyph, spec.glyph_disabled));
-      AttachGlyph(control, glyphs_.back());
-    }
   }
   SetUpListView();
 
@@ -255,9 +247,6 @@ void FormIconesWindow::SetUpListView() {
   const HWND list = controls_.at(kListView1);
   ListView_SetExtendedListViewStyle(list,
                                     LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
-  ListView_SetImageList(list, image_list1_, LVSIL_SMALL);
-  // The header draws its image from its own image list, which not every list view sets.
-  Header_SetImageList(ListView_GetHeader(list), image_list1_);
 
   // One column; its header shows image 1 (the folder) and the search root.
   LVCOLUMNW column{};
@@ -302,8 +291,46 @@ void FormIconesWindow::FitColumnToList() {
     ListView_SetColumnWidth(list, 0, client.right);
 }
 
+// ImageList1 for the list and its header, and the buttons' glyphs, at the scale of the window's
+// DPI; the pictures they replace are released once nothing shows them.
+void FormIconesWindow::ApplyPictures() {
+  const int scale = PictureScale(dpi_);
+  if (scale == picture_scale_)
+    return;
+  picture_scale_ = scale;
+  const HIMAGELIST old_image_list1 = image_list1_;
+  const std::vector<HIMAGELIST> old_glyphs = std::move(glyphs_);
+  glyphs_.clear();
+
+  image_list1_ = CreateImageList1(instance_, scale);
+  const HWND list = controls_.at(kListView1);
+  ListView_SetImageList(list, image_list1_, LVSIL_SMALL);
+  // The header draws its image from its own image list, which not every list view sets.
+  Header_SetImageList(ListView_GetHeader(list), image_list1_);
+  for (const ControlSpec& spec : Controls()) {
+    if (spec.glyph != 0) {
+      glyphs_.push_back(CreateGlyphImageList(instance_, spec.glyph, spec.glyph_disabled, scale));
+      AttachGlyph(controls_.at(spec.id), glyphs_.back());
+    }
+  }
+  for (HIMAGELIST glyphs : old_glyphs)
+    ImageList_Destroy(glyphs);
+  if (old_image_list1 != nullptr)
+    ImageList_Destroy(old_image_list1);
+}
+
+void FormIconesWindow::DestroyPictures() {
+  for (HIMAGELIST glyphs : glyphs_)
+    ImageList_Destroy(glyphs);
+  glyphs_.clear();
+  if (image_list1_ != nullptr)
+    ImageList_Destroy(image_list1_);
+  image_list1_ = nullptr;
+}
+
 void FormIconesWindow::ApplyDpi(UINT dpi) {
   dpi_ = dpi;
+  ApplyPictures();
   const HFONT old_font = font_;
   font_ = CreateFormFont(dpi_);
   for (const auto& [id, control] : controls_)

@@ -72,6 +72,8 @@ class FormIconesWindow final : public FormView, private search::FoundListObserve
   void CreateControls();
   void SetUpListView();
   void ApplyDpi(UINT dpi);
+  void ApplyPictures();
+  void DestroyPictures();
   void LayOut();
   void FitColumnToList();
   void ShowFolderInHeader();
@@ -100,6 +102,7 @@ class FormIconesWindow final : public FormView, private search::FoundListObserve
   HFONT font_ = nullptr;
   HIMAGELIST image_list1_ = nullptr;
   std::vector<HIMAGELIST> glyphs_;
+  int picture_scale_ = 0;  // of the pictures shown; 0 before the first
   UINT dpi_ = kDesignDpi;
   // OpenDialog1's file name: the source file.
   std::wstring source_file_;

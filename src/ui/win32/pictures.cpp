@@ -9,37 +9,69 @@ namespace {
 constexpr int kImageSize = 16;
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 
-// Adds the pictures of one bitmap resource. Each bitmap is loaded afresh, because adding it
-// with a mask colour paints the masked pixels of the source black.
-void AddMaskedBitmap(HIMAGELIST images, HINSTANCE instance, int resource) {
+// `source` with every pixel repeated `scale` times across and down. Nearest-neighbour
+// stretching keeps the magenta of the background exact, so the mask still finds it.
+HBITMAP Enlarge(HBITMAP source, int scale) {
+  BITMAP size{};
+  GetObjectW(source, sizeof size, &size);
+  HDC screen = GetDC(nullptr);
+  HDC from = CreateCompatibleDC(screen);
+  HDC to = CreateCompatibleDC(screen);
+  HBITMAP enlarged = CreateCompatibleBitmap(screen, size.bmWidth * scale, size.bmHeight * scale);
+  const HGDIOBJ from_before = SelectObject(from, source);
+  const HGDIOBJ to_before = SelectObject(to, enlarged);
+  SetStretchBltMode(to, COLORONCOLOR);
+  StretchBlt(to, 0, 0, size.bmWidth * scale, size.bmHeight * scale, from, 0, 0, size.bmWidth,
+             size.bmHeight, SRCCOPY);
+  SelectObject(to, to_before);
+  SelectObject(from, from_before);
+  DeleteDC(to);
+  DeleteDC(from);
+  ReleaseDC(nullptr, screen);
+  return enlarged;
+}
+
+// Adds the pictures of one bitmap resource, `scale` times as large. Each bitmap is loaded
+// afresh, because adding it with a mask colour paints the masked pixels of the source black.
+void AddMaskedBitmap(HIMAGELIST images, HINSTANCE instance, int resource, int scale) {
   HBITMAP bitmap = static_cast<HBITMAP>(
       LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   if (bitmap == nullptr)
     return;
+  if (scale > 1) {
+    HBITMAP enlarged = Enlarge(bitmap, scale);
+    DeleteObject(bitmap);
+    bitmap = enlarged;
+  }
   ImageList_AddMasked(images, bitmap, kTransparent);
   DeleteObject(bitmap);
 }
 
-HIMAGELIST CreateMaskedImageList(int initial) {
-  return ImageList_Create(kImageSize, kImageSize, ILC_COLOR24 | ILC_MASK, initial, 0);
+HIMAGELIST CreateMaskedImageList(int initial, int scale) {
+  return ImageList_Create(kImageSize * scale, kImageSize * scale, ILC_COLOR24 | ILC_MASK, initial,
+                          0);
 }
 
 }  // namespace
 
-HIMAGELIST CreateImageList1(HINSTANCE instance) {
-  HIMAGELIST images = CreateMaskedImageList(7);
-  AddMaskedBitmap(images, instance, IDB_IMAGE_LIST);
+int PictureScale(UINT dpi) {
+  return dpi < 192 ? 1 : static_cast<int>(dpi / 96);
+}
+
+HIMAGELIST CreateImageList1(HINSTANCE instance, int scale) {
+  HIMAGELIST images = CreateMaskedImageList(7, scale);
+  AddMaskedBitmap(images, instance, IDB_IMAGE_LIST, scale);
   return images;
 }
 
-HIMAGELIST CreateGlyphImageList(HINSTANCE instance, int glyph, int glyph_disabled) {
+HIMAGELIST CreateGlyphImageList(HINSTANCE instance, int glyph, int glyph_disabled, int scale) {
   // A button with an image list of six takes one picture per state, in this order: normal,
   // hot, pressed, disabled, defaulted, stylus hot.
   constexpr int kStates = 6;
   constexpr int kDisabledState = 3;
-  HIMAGELIST images = CreateMaskedImageList(kStates);
+  HIMAGELIST images = CreateMaskedImageList(kStates, scale);
   for (int state = 0; state < kStates; ++state)
-    AddMaskedBitmap(images, instance, state == kDisabledState ? glyph_disabled : glyph);
+    AddMaskedBitmap(images, instance, state == kDisabledState ? glyph_disabled : glyph, scale);
   return images;
 }
 
