@@ -37,9 +37,9 @@ std::span<const ControlSpec> Controls() {
 }
 
 const ControlSpec& Control(ControlId id) {
-  for (const ControlSpec& spec : kControls) {
-    if (spec.id == id)
-      return spec;
+  for (const ControlSpec& place : kControls) {
+    if (place.id == id)
+      return place;
   }
   return kControls[0];
 }

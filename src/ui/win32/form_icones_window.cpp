@@ -211,25 +211,26 @@ void FormIconesWindow::CreateControls() {
   dpi_ = WindowDpi(window_);
   font_ = CreateFormFont(dpi_);
 
-  for (const ControlSpec& spec : Controls()) {
-    const WindowKind kind = KindOf(spec.kind);
-    const HWND parent = spec.parent == kPanel1 ? controls_.at(kPanel1) : window_;
+  for (const ControlSpec& place : Controls()) {
+    const WindowKind kind = KindOf(place.kind);
+    const HWND parent = place.parent == kPanel1 ? controls_.at(kPanel1) : window_;
     DWORD style = WS_CHILD | WS_VISIBLE | kind.style;
-    if (!spec.enabled)
+    if (!place.enabled)
       style |= WS_DISABLED;
     const HWND control = CreateWindowExW(
-        kind.ex_style, kind.window_class, platform::Wide(spec.caption).c_str(), style,
-        Scale(spec.x, dpi_), Scale(spec.y, dpi_), Scale(spec.width, dpi_), Scale(spec.height, dpi_),
-        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
-    controls_[spec.id] = control;
+        kind.ex_style, kind.window_class, platform::Wide(place.caption).c_str(), style,
+        Scale(place.x, dpi_), Scale(place.y, dpi_), Scale(place.width, dpi_),
+        Scale(place.height, dpi_), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
+        instance_, nullptr);
+    controls_[place.id] = control;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   }
   SetUpListView();
 
   hints_.Create(instance_, window_, controls_.at(kStatusBar1));
-  for (const ControlSpec& spec : Controls()) {
-    if (!spec.hint.empty())
-      hints_.Add(controls_.at(spec.id), platform::Wide(spec.hint));
+  for (const ControlSpec& place : Controls()) {
+    if (!place.hint.empty())
+      hints_.Add(controls_.at(place.id), platform::Wide(place.hint));
   }
   // The list's header is part of the list: same hint.
   hints_.Add(ListView_GetHeader(controls_.at(kListView1)),
@@ -307,10 +308,10 @@ void FormIconesWindow::ApplyPictures() {
   ListView_SetImageList(list, image_list1_, LVSIL_SMALL);
   // The header draws its image from its own image list, which not every list view sets.
   Header_SetImageList(ListView_GetHeader(list), image_list1_);
-  for (const ControlSpec& spec : Controls()) {
-    if (spec.glyph != 0) {
-      glyphs_.push_back(CreateGlyphImageList(instance_, spec.glyph, spec.glyph_disabled, scale));
-      AttachGlyph(controls_.at(spec.id), glyphs_.back());
+  for (const ControlSpec& place : Controls()) {
+    if (place.glyph != 0) {
+      glyphs_.push_back(CreateGlyphImageList(instance_, place.glyph, place.glyph_disabled, scale));
+      AttachGlyph(controls_.at(place.id), glyphs_.back());
     }
   }
   for (HIMAGELIST glyphs : old_glyphs)
@@ -338,12 +339,12 @@ void FormIconesWindow::ApplyDpi(UINT dpi) {
   if (old_font != nullptr && old_font != font_)
     DeleteObject(old_font);
 
-  for (const ControlSpec& spec : Controls()) {
-    if (spec.kind == Kind::kAutoSizeLabel) {
-      SizeLabelToText(spec);
-    } else if (spec.align == Align::kNone) {
-      MoveWindow(controls_.at(spec.id), Scale(spec.x, dpi_), Scale(spec.y, dpi_),
-                 Scale(spec.width, dpi_), Scale(spec.height, dpi_), TRUE);
+  for (const ControlSpec& place : Controls()) {
+    if (place.kind == Kind::kAutoSizeLabel) {
+      SizeLabelToText(place);
+    } else if (place.align == Align::kNone) {
+      MoveWindow(controls_.at(place.id), Scale(place.x, dpi_), Scale(place.y, dpi_),
+                 Scale(place.width, dpi_), Scale(place.height, dpi_), TRUE);
     }
   }
   const int parts[] = {Scale(kDesignHintPanelWidth, dpi_), -1};  // the count panel takes the rest
@@ -367,8 +368,8 @@ void FormIconesWindow::LayOut() {
 }
 
 // Labels are as wide as their text in the window's font, at least as high as designed.
-void FormIconesWindow::SizeLabelToText(const ControlSpec& spec) {
-  const HWND label = controls_.at(spec.id);
+void FormIconesWindow::SizeLabelToText(const ControlSpec& place) {
+  const HWND label = controls_.at(place.id);
   const std::wstring text = WindowText(label);
   SIZE extent{0, 0};
   HDC context = GetDC(label);
@@ -376,8 +377,8 @@ void FormIconesWindow::SizeLabelToText(const ControlSpec& spec) {
   GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &extent);
   SelectObject(context, previous);
   ReleaseDC(label, context);
-  MoveWindow(label, Scale(spec.x, dpi_), Scale(spec.y, dpi_), extent.cx,
-             std::max<int>(extent.cy, Scale(spec.height, dpi_)), TRUE);
+  MoveWindow(label, Scale(place.x, dpi_), Scale(place.y, dpi_), extent.cx,
+             std::max<int>(extent.cy, Scale(place.height, dpi_)), TRUE);
 }
 
 template <typename Handler>

@@ -77,7 +77,7 @@ class FormIconesWindow final : public FormView, private search::FoundListObserve
   void LayOut();
   void FitColumnToList();
   void ShowFolderInHeader();
-  void SizeLabelToText(const ControlSpec& spec);
+  void SizeLabelToText(const ControlSpec& place);
   void OnCommand(int id, int code);
   LRESULT OnNotify(const NMHDR& header);
   void FillDisplayInfo(NMLVDISPINFOW& info) const;
