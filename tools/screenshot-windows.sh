@@ -11,6 +11,9 @@ cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target oxl_window_showcase >/dev/null
 
 build=build-win32
+# Wine spells the Windows names as Unix file names in the locale's character set: without a
+# UTF-8 locale (a bare machine has none set) names outside ASCII cannot be created at all.
+export LC_ALL=C.UTF-8
 export WINEPREFIX="$PWD/.wine-screenshot" WINEARCH=win32 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no offer to install Mono or Gecko
 demo="$WINEPREFIX/drive_c/Partage"

@@ -8,6 +8,9 @@ tools/install-deps.sh windows
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target oxl-util >/dev/null
 [ -n "${DISPLAY:-}" ] || { echo "start-windows: no display to show the window on (DISPLAY is unset)" >&2; exit 1; }
+# Wine spells the Windows names as Unix file names in the locale's character set: without a
+# UTF-8 locale (a bare machine has none set) names outside ASCII cannot be created at all.
+export LC_ALL=C.UTF-8
 export WINEPREFIX="$PWD/.wine-start" WINEARCH=win32
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no offer to install Mono or Gecko
 if [ ! -d "$WINEPREFIX" ]; then
