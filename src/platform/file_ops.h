@@ -24,6 +24,8 @@ inline constexpr FileError kRootNotRemovable = -2;
 
 // Portable commands. The reason of a failure, in French, ready to follow "... : ".
 std::string FileErrorReason(FileError error);
+// The French reason for one of the system's error numbers (each platform has its own).
+std::string SystemErrorReason(FileError error);
 
 // Portable commands. True when an entry of any kind exists at `path`, the path's last part not
 // followed: a dangling link exists.

@@ -278,11 +278,7 @@ class FolderTreeRemoval {
 
 }  // namespace
 
-std::string FileErrorReason(FileError error) {
-  if (error == kNotARegularFile)
-    return "ce n'est ni un fichier ordinaire ni un lien";
-  if (error == kRootNotRemovable)
-    return "la racine du système de fichiers n'est jamais supprimée";
+std::string SystemErrorReason(FileError error) {
   if (const std::string_view own = FrenchErrnoText(error); !own.empty())
     return std::string(own);
   // Otherwise the system's French text, when the machine has it.

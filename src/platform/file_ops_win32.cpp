@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/file_identity_win32.h"
 #include "platform/file_ops.h"
 #include "platform/wide_text_win32.h"
 #include "platform/win32_error_text.h"
@@ -17,28 +18,11 @@ DWORD Attributes(const std::string& path) {
   return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(Wide(path).c_str());
 }
 
-struct FileId {
-  DWORD volume;
-  DWORD index_high;
-  DWORD index_low;
-  bool operator==(const FileId&) const = default;
-};
-
 // The file at the end of `path`, links followed, however the path is spelt.
-std::optional<FileId> Identify(const std::string& path) {
+std::optional<FileIdentity> Identify(const std::string& path) {
   if (path.empty())
     return std::nullopt;
-  const HANDLE handle =
-      ::CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE)
-    return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION info;
-  const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
-  ::CloseHandle(handle);
-  if (!known)
-    return std::nullopt;
-  return FileId{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+  return IdentifyPath(Wide(path));
 }
 
 FileError LastError() {
@@ -48,11 +32,7 @@ FileError LastError() {
 
 }  // namespace
 
-std::string FileErrorReason(FileError error) {
-  if (error == kNotARegularFile)
-    return "ce n'est ni un fichier ordinaire ni un lien";
-  if (error == kRootNotRemovable)
-    return "la racine du système de fichiers n'est jamais supprimée";
+std::string SystemErrorReason(FileError error) {
   if (const std::string_view own = FrenchWin32ErrorText(static_cast<unsigned long>(error));
       !own.empty()) {
     return std::string(own);
@@ -88,10 +68,10 @@ bool IsFolderEntry(const std::string& path) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  const std::optional<FileId> first = Identify(a);
+  const std::optional<FileIdentity> first = Identify(a);
   if (!first)
     return false;
-  const std::optional<FileId> second = Identify(b);
+  const std::optional<FileIdentity> second = Identify(b);
   return second && *first == *second;
 }
 

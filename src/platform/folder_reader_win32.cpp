@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/file_identity_win32.h"
 #include "platform/folder_reader.h"
 #include "platform/wide_text_win32.h"
 
@@ -27,28 +28,6 @@ constexpr DWORD kVolumeLabel = 0x08;  // no longer named by the headers, still s
 constexpr DWORD kSkippedByFolderWalks =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | kVolumeLabel;
 
-struct FolderId {
-  DWORD volume;
-  DWORD index_high;
-  DWORD index_low;
-  bool operator==(const FolderId&) const = default;
-};
-
-// The folder a path leads to, links followed; nothing when it cannot be opened.
-std::optional<FolderId> IdentifyFolder(const std::wstring& path) {
-  const HANDLE handle =
-      ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE)
-    return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION info;
-  const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
-  ::CloseHandle(handle);
-  if (!known)
-    return std::nullopt;
-  return FolderId{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-}
-
 bool IsDotOrDotDot(const wchar_t* name) {
   return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
 }
@@ -59,7 +38,7 @@ struct Level {
   std::wstring path;                    // with its final delimiter
   std::vector<std::string> link_names;  // subfolders that are links: usually none
   bool id_asked = false;
-  std::optional<FolderId> id;
+  std::optional<FileIdentity> id;
 };
 
 }  // namespace
@@ -124,13 +103,13 @@ struct FolderTreeReader::State {
     }
     std::wstring child_path = parent.path;
     AppendWide(name, child_path);
-    const std::optional<FolderId> child = IdentifyFolder(child_path);
+    const std::optional<FileIdentity> child = IdentifyPath(child_path);
     if (!child)
       return false;  // a dangling link: its enumeration fails on its own
     for (std::size_t i = 0; i < depth; ++i) {
       Level& open = levels[i];
       if (!open.id_asked) {
-        open.id = IdentifyFolder(open.path);
+        open.id = IdentifyPath(open.path);
         open.id_asked = true;
       }
       if (open.id && *open.id == *child)

@@ -1,0 +1,22 @@
+// What a path leads to on Windows, whatever its spelling: the volume and the file index, which
+// stay the same through links, letter case and short names.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace oxl::platform {
+
+struct FileIdentity {
+  DWORD volume;
+  DWORD index_high;
+  DWORD index_low;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The file or folder at the end of `path`, links followed; nothing when it cannot be opened.
+std::optional<FileIdentity> IdentifyPath(const std::wstring& path);
+
+}  // namespace oxl::platform
