@@ -7,10 +7,6 @@
 
 namespace oxl::fileops {
 
-bool ShellDeletePath(ui::MainView& view, const std::string& path) {
-  return SystemDeletePath(view, path);
-}
-
 CopyOutcome ShellCopyFile(ui::MainView& view, const std::string& source, const std::string& dest) {
   // A failure to create the chain is not reported here: it shows up as the copy's own failure.
   const std::string folder = platform::ExtractFileDir(dest);

@@ -3,9 +3,9 @@
 // view: the overwrite question and the French report of every failure. The batch commands only
 // learn whether the operation did its work.
 //
-// The shared part (shell_file_ops.cpp) makes sure the destination folder exists and refuses to
-// copy a file onto itself, then hands over to the platform, which implements the two
-// System... functions below in shell_file_ops_<platform>.cpp:
+// ShellDeletePath is the platform's own (shell_file_ops_<platform>.cpp). ShellCopyFile is shared
+// (shell_file_ops.cpp): it makes sure the destination folder exists and refuses to copy a file
+// onto itself, then hands over to the platform's SystemCopyFile below:
 //   Linux:   the view asks and reports; platform/file_ops.h does the work.
 //   Windows: SHFileOperationW with one path, double-NUL terminated: FO_DELETE with
 //            FOF_NOCONFIRMATION only, FO_COPY with FOF_SILENT only. The shell asks its own
@@ -25,7 +25,7 @@ enum class CopyOutcome {
   kFailed,    // the copy failed (reported); the destination is as it was, nothing half-written
 };
 
-// Deletes `path` permanently, without a question: a file, a link itself (never what it leads
+// Each platform's own. Deletes `path` permanently, without a question: a file, a link itself (never what it leads
 // to) or a folder with everything in it (a folder entry may end with the delimiter). Each
 // failure is reported through the view. True when `path` is gone.
 bool ShellDeletePath(ui::MainView& view, const std::string& path);
@@ -35,14 +35,10 @@ bool ShellDeletePath(ui::MainView& view, const std::string& path);
 // existing destination is replaced only when the user says yes, before anything is written.
 CopyOutcome ShellCopyFile(ui::MainView& view, const std::string& source, const std::string& dest);
 
-// What each platform implements.
-//
-// SystemDeletePath: as ShellDeletePath. Returns true only when the path no longer exists.
-bool SystemDeletePath(ui::MainView& view, const std::string& path);
-// SystemCopyFile: called with the folder of `dest` already created and `dest` known not to be
-// `source` itself. Asks before replacing an existing destination and returns kDeclined on "no";
-// returns kCopied only when `dest` holds a complete copy; on kFailed leaves no partial file at
-// `dest` and an existing `dest` untouched. Never returns kSameFile.
+// Each platform's part of ShellCopyFile: called with the folder of `dest` already created and
+// `dest` known not to be `source` itself. Asks before replacing an existing destination and
+// returns kDeclined on "no"; returns kCopied only when `dest` holds a complete copy; on kFailed
+// leaves no partial file at `dest` and an existing `dest` untouched. Never returns kSameFile.
 CopyOutcome SystemCopyFile(ui::MainView& view, const std::string& source, const std::string& dest);
 
 }  // namespace oxl::fileops

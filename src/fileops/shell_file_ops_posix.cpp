@@ -19,7 +19,7 @@ using platform::kFileOk;
 
 }  // namespace
 
-bool SystemDeletePath(ui::MainView& view, const std::string& path) {
+bool ShellDeletePath(ui::MainView& view, const std::string& path) {
   return platform::RemovePermanently(path, [&view](const std::string& failed, FileError error) {
     view.ReportFileError(ui::texts::CannotDelete(failed, FileErrorReason(error)));
   });

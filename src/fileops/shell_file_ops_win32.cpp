@@ -37,7 +37,7 @@ std::wstring ShellList(const std::string& path) {
 
 }  // namespace
 
-bool SystemDeletePath(ui::MainView& view, const std::string& path) {
+bool ShellDeletePath(ui::MainView& view, const std::string& path) {
   if (!platform::EntryExists(path)) {
     view.ReportFileError(
         ui::texts::CannotDelete(path, platform::FileErrorReason(ERROR_FILE_NOT_FOUND)));
