@@ -9,6 +9,9 @@ namespace oxl::fileops {
 
 namespace {
 
+constexpr std::string_view kPrefix = ".~";
+constexpr std::string_view kSuffix = ".tmp";
+
 // Enough of the name to recognise it, cut at a character boundary, so that the temporary name
 // stays within the length limits of a name.
 std::string ShortenedName(const std::string& name) {
@@ -30,10 +33,17 @@ std::string TemporaryPathIn(const std::string& folder, const std::string& name) 
     char tag[20];
     std::snprintf(tag, sizeof tag, "%012llx",
                   static_cast<unsigned long long>(random() & 0xffffffffffffULL));
-    std::string path = folder + ".~" + kept + "." + tag + ".tmp";
+    std::string path = folder;
+    path.append(kPrefix).append(kept).append(".").append(tag).append(kSuffix);
     if (!platform::EntryExists(path))
       return path;
   }
+}
+
+bool IsTemporaryName(std::string_view name) {
+  return name.size() > kPrefix.size() + kSuffix.size() &&
+         name.substr(0, kPrefix.size()) == kPrefix &&
+         name.substr(name.size() - kSuffix.size()) == kSuffix;
 }
 
 }  // namespace oxl::fileops

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace oxl::fileops {
 
@@ -10,5 +11,8 @@ namespace oxl::fileops {
 // recognisable, and different at each call. It does not exist at the time of the call; the
 // creation itself must still refuse an existing entry.
 std::string TemporaryPathIn(const std::string& folder, const std::string& name);
+
+// True when `name` (a name, not a path) has the form TemporaryPathIn gives.
+bool IsTemporaryName(std::string_view name);
 
 }  // namespace oxl::fileops

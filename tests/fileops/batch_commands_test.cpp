@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "fileops/command_view.h"
+#include "fileops/leftovers.h"
 #include "support/temp_tree.h"
 #include "ui/texts.h"
 
@@ -15,17 +16,9 @@ namespace oxl::fileops {
 namespace {
 
 namespace fs = std::filesystem;
+using test::HasTemporaryFiles;
 using test::TempTree;
 using ui::Command;
-
-// What is left in `folder` of a copy still being written.
-bool HasTemporaryFiles(const fs::path& folder) {
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    if (entry.path().filename().string().rfind(".~", 0) == 0)
-      return true;
-  }
-  return false;
-}
 
 // Each entry's path and image index.
 std::vector<std::pair<std::string, int>> Entries(const search::FoundList& found) {

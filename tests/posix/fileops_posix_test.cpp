@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "fileops/batch_commands.h"
+#include "fileops/leftovers.h"
 #include "fileops/shell_file_ops.h"
 #include "platform/file_ops.h"
 #include "support/deep_chain_posix.h"
@@ -24,16 +25,9 @@ namespace oxl::fileops {
 namespace {
 
 namespace fs = std::filesystem;
+using test::HasTemporaryFiles;
 using test::PermissionsApply;
 using test::TempTree;
-
-bool HasTemporaryFiles(const fs::path& folder) {
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    if (entry.path().filename().string().rfind(".~", 0) == 0)
-      return true;
-  }
-  return false;
-}
 
 mode_t ModeOf(const std::string& path) {
   struct stat st;
