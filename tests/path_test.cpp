@@ -12,6 +12,16 @@ struct PathCase {
   const char* file_dir;
 };
 
+template <std::size_t N>
+void ExpectSplits(const PathCase (&cases)[N], const PathStyle& style) {
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(ExtractFilePath(c.input, style), c.file_path);
+    EXPECT_EQ(ExtractFileName(c.input, style), c.file_name);
+    EXPECT_EQ(ExtractFileDir(c.input, style), c.file_dir);
+  }
+}
+
 TEST(PathHelpers, WindowsSpelling) {
   const PathCase cases[] = {
       {"r:\\abc\\def.txt", "r:\\abc\\", "def.txt", "r:\\abc"},
@@ -23,12 +33,7 @@ TEST(PathHelpers, WindowsSpelling) {
       {"name.txt", "", "name.txt", ""},
       {"", "", "", ""},
   };
-  for (const PathCase& c : cases) {
-    SCOPED_TRACE(c.input);
-    EXPECT_EQ(ExtractFilePath(c.input, kWindowsPathStyle), c.file_path);
-    EXPECT_EQ(ExtractFileName(c.input, kWindowsPathStyle), c.file_name);
-    EXPECT_EQ(ExtractFileDir(c.input, kWindowsPathStyle), c.file_dir);
-  }
+  ExpectSplits(cases, kWindowsPathStyle);
 }
 
 TEST(PathHelpers, PosixSpelling) {
@@ -40,12 +45,7 @@ TEST(PathHelpers, PosixSpelling) {
       {"dir\\name", "", "dir\\name", ""},
       {"rel/x", "rel/", "x", "rel"},
   };
-  for (const PathCase& c : cases) {
-    SCOPED_TRACE(c.input);
-    EXPECT_EQ(ExtractFilePath(c.input, kPosixPathStyle), c.file_path);
-    EXPECT_EQ(ExtractFileName(c.input, kPosixPathStyle), c.file_name);
-    EXPECT_EQ(ExtractFileDir(c.input, kPosixPathStyle), c.file_dir);
-  }
+  ExpectSplits(cases, kPosixPathStyle);
 }
 
 TEST(PathHelpers, IncludeTrailingPathDelimiterAddsOnlyOne) {
