@@ -2,7 +2,6 @@
 // ROOT, as a user would have run it; it stays open for SECONDS (default 10) so that a picture
 // of the screen can be taken (tools/screenshot-linux.sh), then closes.
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -11,6 +10,7 @@
 
 #include "platform/path.h"
 #include "ui/qt/form_icones_window.h"
+#include "ui/qt/french_qt_texts.h"
 #include "ui/qt/qt_dialogs.h"
 
 int main(int argc, char* argv[]) {
@@ -21,9 +21,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   QTranslator qt_texts;
-  if (qt_texts.load(QStringLiteral("qtbase_fr"),
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qt_texts);
+  oxl::ui::qt::InstallFrenchQtTexts(qt_texts);
 
   oxl::ui::qt::QtDialogs dialogs;
   oxl::ui::qt::FormIcones window(dialogs);
