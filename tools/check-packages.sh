@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 here=$PWD
+. tools/lib/wine-env.sh
 [ $# -eq 0 ] && set -- deb zip
 tools/install-deps.sh docs windows
 command -v debootstrap >/dev/null || apt-get install -y -q debootstrap >/dev/null
@@ -48,7 +49,7 @@ check_zip() {
   zip=$(ls "$here"/build-win32/oxl-util-*-win32.zip | tail -n 1)
   dir=$(mktemp -d)
   (cd "$dir" && unzip -q "$zip")
-  export WINEPREFIX=$dir/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  use_wine_prefix "$dir/prefix"
   Xvfb :8 -screen 0 900x520x24 -nolisten tcp & local xvfb=$!
   export DISPLAY=:8
   sleep 1

@@ -9,16 +9,11 @@ tools/install-deps.sh linux docs
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)" --target oxl-util-demo >/dev/null
 
+. tools/lib/demo-tree.sh
 demo=/tmp/partage-ecoles
 rm -rf "$demo"
 trap 'rm -rf "$demo"' EXIT
-for school in Ecole-Nord Ecole-Sud College-Est; do
-  for class in CM1 CM2 6e-A; do
-    mkdir -p "$demo/$school/Classes/$class/Documents"
-    echo x > "$demo/$school/Classes/$class/Documents/consignes.odt"
-  done
-  mkdir -p "$demo/$school/Administration/Documents" "$demo/$school/Photos"
-done
+make_demo_tree "$demo"
 
 mkdir -p docs
 xvfb-run -a -s "-screen 0 800x500x24" bash -c '

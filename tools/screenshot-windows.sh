@@ -11,31 +11,21 @@ cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target oxl_window_showcase >/dev/null
 
 build=build-win32
-# Wine spells the Windows names as Unix file names in the locale's character set: without a
-# UTF-8 locale (a bare machine has none set) names outside ASCII cannot be created at all.
-export LC_ALL=C.UTF-8
-export WINEPREFIX="$PWD/.wine-screenshot" WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no offer to install Mono or Gecko
+. tools/lib/wine-env.sh
+. tools/lib/demo-tree.sh
+use_wine_prefix "$PWD/.wine-screenshot"
 demo="$WINEPREFIX/drive_c/Partage"
 place="$PWD/$build/screenshot-place.txt"
 rm -rf "$demo" "$place"
 mkdir -p "$demo/Modeles" docs
 echo x > "$demo/Modeles/consignes.odt"
-for school in Ecole-Nord Ecole-Sud College-Est; do
-  for class in CM1 CM2 6e-A; do
-    mkdir -p "$demo/$school/Classes/$class/Documents"
-    echo x > "$demo/$school/Classes/$class/Documents/consignes.odt"
-  done
-  mkdir -p "$demo/$school/Administration/Documents" "$demo/$school/Photos"
-done
+make_demo_tree "$demo"
 
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -e
   wineboot -i && wineserver -w
-  # Wine finds its own fonts (Tahoma behind "MS Shell Dlg", Marlett for the frame) in the
-  # prefix.
-  ln -sf /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf \
-    /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  . tools/lib/wine-env.sh
+  add_wine_fonts
   wine explorer /desktop=OXL-Util,900x540 "$1" "$(winepath -w "$2")" "C:\\Partage\\" documents \
     "C:\\Partage\\Modeles\\consignes.odt" 6 >/dev/null 2>&1 &
   for _ in $(seq 100); do [ -s "$2" ] && break; sleep 0.2; done

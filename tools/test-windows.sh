@@ -29,11 +29,8 @@ done < <(find "$build" -name '*.exe' -not -path "$build/wine-prefix/*" -print0)
 display_file="$build/xvfb-display"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$display_file" 2>/dev/null &
 xvfb_pid=$!
-# Wine spells the Windows names as Unix file names in the locale's character set: without a
-# UTF-8 locale (a bare machine has none set) names outside ASCII cannot be created at all.
-export LC_ALL=C.UTF-8
-export WINEPREFIX="$PWD/$build/wine-prefix" WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no offer to install Mono or Gecko
+. tools/lib/wine-env.sh
+use_wine_prefix "$PWD/$build/wine-prefix"
 cleanup() {
   wineserver -k 2>/dev/null || true
   kill "$xvfb_pid" 2>/dev/null || true
