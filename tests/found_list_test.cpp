@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/found_lists.h"
+
 namespace oxl::search {
 namespace {
 
@@ -13,15 +15,8 @@ class CountingObserver : public FoundListObserver {
   void FoundEntryChanged(std::size_t index) override { changed.push_back(index); }
 };
 
-FoundList FilledList(std::uint8_t image, std::vector<std::string> paths) {
-  FoundList list;
-  list.SetFoundImageIndex(image);
-  list.Refill(std::move(paths));
-  return list;
-}
-
 TEST(FoundList, RefillKeepsOrderAndDuplicatesAndMakesEveryEntryActive) {
-  FoundList list = FilledList(kFileImage, {"/z/b.txt", "/a/a.txt", "/z/b.txt"});
+  FoundList list = test::ListOf(kFileImage, {"/z/b.txt", "/a/a.txt", "/z/b.txt"});
   ASSERT_EQ(list.Count(), 3u);
   EXPECT_EQ(list.At(0).path, "/z/b.txt");
   EXPECT_EQ(list.At(1).path, "/a/a.txt");
@@ -32,14 +27,14 @@ TEST(FoundList, RefillKeepsOrderAndDuplicatesAndMakesEveryEntryActive) {
 }
 
 TEST(FoundList, ToggleAlternatesWithTheKindOfTheList) {
-  FoundList files = FilledList(kFileImage, {"/a.txt", "/b.txt"});
+  FoundList files = test::ListOf(kFileImage, {"/a.txt", "/b.txt"});
   files.Toggle(1);
   EXPECT_EQ(files.At(1).image_index, 0);
   EXPECT_EQ(files.ActiveCount(), 1u);
   files.Toggle(1);
   EXPECT_EQ(files.At(1).image_index, kFileImage);
 
-  FoundList folders = FilledList(kFolderImage, {"/a/"});
+  FoundList folders = test::ListOf(kFolderImage, {"/a/"});
   folders.Toggle(0);
   EXPECT_EQ(folders.At(0).image_index, 0);
   folders.Toggle(0);
@@ -47,7 +42,7 @@ TEST(FoundList, ToggleAlternatesWithTheKindOfTheList) {
 }
 
 TEST(FoundList, ToggleUsesTheLowByteExclusiveOr) {
-  FoundList list = FilledList(kFileImage, {"/a.txt"});
+  FoundList list = test::ListOf(kFileImage, {"/a.txt"});
   list.SetImageIndex(0, 0x105);  // only the low byte counts: 5 xor 3
   list.Toggle(0);
   EXPECT_EQ(list.At(0).image_index, 6);
@@ -59,7 +54,7 @@ TEST(FoundList, ToggleUsesTheLowByteExclusiveOr) {
 }
 
 TEST(FoundList, RefillWithNothingEmptiesTheList) {
-  FoundList list = FilledList(kFileImage, {"/a.txt"});
+  FoundList list = test::ListOf(kFileImage, {"/a.txt"});
   list.SetFoundImageIndex(kFolderImage);
   list.Refill({});
   EXPECT_EQ(list.Count(), 0u);

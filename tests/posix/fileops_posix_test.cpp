@@ -16,6 +16,7 @@
 #include "fileops/shell_file_ops.h"
 #include "platform/file_ops.h"
 #include "support/deep_chain_posix.h"
+#include "support/found_lists.h"
 #include "support/permissions_posix.h"
 #include "support/recording_view.h"
 #include "support/temp_tree.h"
@@ -268,10 +269,10 @@ TEST(BatchCommandsPosix, ReplaceLeavesTheSourceThroughAHardLinkOrALinkAndReplace
   tree.File("b/old.txt", "old");
   test::RecordingView view;
   view.source = tree.Path("source/modele.txt");
-  search::FoundList found;
-  found.SetFoundImageIndex(search::kFileImage);
-  found.Refill({tree.Path("a/old.txt"), tree.Path("hard/copy.txt"), tree.Path("a/link.txt"),
-                tree.Path("via-link/modele.txt"), tree.Path("b/old.txt")});
+  const search::FoundList found =
+      test::ListOf(search::kFileImage,
+                   {tree.Path("a/old.txt"), tree.Path("hard/copy.txt"), tree.Path("a/link.txt"),
+                    tree.Path("via-link/modele.txt"), tree.Path("b/old.txt")});
   view.overwrite_answers = {true};  // a/modele.txt exists once a/old.txt is replaced
   ReplaceFilesExecute(view, found);
   EXPECT_EQ(tree.Read("source/modele.txt"), "new");
@@ -295,10 +296,9 @@ TEST(BatchCommandsPosix, ReplaceIntoAFolderWithoutWritePermissionKeepsTheListedF
   ::chmod(tree.Path("locked").c_str(), 0555);
   test::RecordingView view;
   view.source = tree.Path("source/modele.txt");
-  search::FoundList found;
-  found.SetFoundImageIndex(search::kFileImage);
-  found.Refill({tree.Path("locked/modele.txt"), tree.Path("locked/other.txt"),
-                tree.Path("open/modele.txt")});
+  const search::FoundList found = test::ListOf(
+      search::kFileImage, {tree.Path("locked/modele.txt"), tree.Path("locked/other.txt"),
+                           tree.Path("open/modele.txt")});
   view.overwrite_answers = {true};
   {
     PermissionsApply as_a_user;
@@ -325,9 +325,8 @@ TEST(BatchCommandsPosix, CopyDistributesALinkSourceAsTheLinkItself) {
   tree.Folder("b");
   test::RecordingView view;
   view.source = tree.Path("models/raccourci");
-  search::FoundList found;
-  found.SetFoundImageIndex(search::kFolderImage);
-  found.Refill({tree.Path("a") + "/", tree.Path("b") + "/"});
+  const search::FoundList found =
+      test::ListOf(search::kFolderImage, {tree.Path("a") + "/", tree.Path("b") + "/"});
   CopyFilesExecute(view, found);
   for (const char* copy : {"a/raccourci", "b/raccourci"}) {
     ASSERT_TRUE(fs::is_symlink(tree.FsPath(copy))) << copy;

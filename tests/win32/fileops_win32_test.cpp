@@ -12,6 +12,7 @@
 #include "fileops/batch_commands.h"
 #include "fileops/shell_file_ops.h"
 #include "platform/path.h"
+#include "support/found_lists.h"
 #include "support/hidden.h"
 #include "support/recording_view.h"
 #include "support/temp_tree.h"
@@ -124,9 +125,8 @@ TEST(ShellFileOpsWin32, ReplaceTakesThePlaceOfAReadOnlyFile) {
     ASSERT_TRUE(::SetFileAttributesW(tree.FsPath(file).c_str(), FILE_ATTRIBUTE_READONLY));
   test::RecordingView view;
   view.source = tree.Path("source/modele.txt");
-  search::FoundList found;
-  found.SetFoundImageIndex(search::kFileImage);
-  found.Refill({tree.Path("a/modele.txt"), tree.Path("b/autre.txt")});
+  const search::FoundList found =
+      test::ListOf(search::kFileImage, {tree.Path("a/modele.txt"), tree.Path("b/autre.txt")});
   ReplaceFilesExecute(view, found);
   EXPECT_EQ(tree.Read("a/modele.txt"), "new");
   EXPECT_EQ(tree.Read("b/modele.txt"), "new");
@@ -140,14 +140,12 @@ TEST(ShellFileOpsWin32, CommandsReachNamesOutsideAnyCodePage) {
   tree.File("日本語/ancien.txt", "old");
   test::RecordingView view;
   view.source = tree.Path("源/Ωμέγα ✓.txt");
-  search::FoundList folders;
-  folders.SetFoundImageIndex(search::kFolderImage);
-  folders.Refill({tree.Path("日本語") + platform::PathDelim()});
+  const search::FoundList folders =
+      test::ListOf(search::kFolderImage, {tree.Path("日本語") + platform::PathDelim()});
   CopyFilesExecute(view, folders);
   EXPECT_EQ(tree.Read("日本語/Ωμέγα ✓.txt"), "new");
-  search::FoundList files;
-  files.SetFoundImageIndex(search::kFileImage);
-  files.Refill({tree.Path("日本語/ancien.txt")});
+  const search::FoundList files =
+      test::ListOf(search::kFileImage, {tree.Path("日本語/ancien.txt")});
   DeleteFilesExecute(view, files);
   EXPECT_FALSE(tree.Exists("日本語/ancien.txt"));
   EXPECT_TRUE(view.file_errors.empty());
