@@ -62,21 +62,19 @@ class TreeWalk {
       }
       const FolderListing::Entry& entry = frame.listing[frame.next++];
       const std::string_view name = frame.listing.Name(entry);
-      path_.resize(frame.path_length);
-      path_.append(name);
       const bool matches = frame.path_matches || NameCompletesMatch(frame, name);
-
       if (!entry.is_folder) {
+        // Most files do not match: their path is only written out for those that do.
         if (matches)
-          list_.push_back(path_);
+          AppendPath(frame.path_length, name, false);
         continue;
       }
-      if (list_folders_ && matches) {
-        list_.push_back(path_);
-        list_.back().push_back(delimiter);
-      }
+      if (list_folders_ && matches)
+        AppendPath(frame.path_length, name, true);
       if (pending_ && !pending_())
         return false;  // the reader closes what is open
+      path_.resize(frame.path_length);
+      path_.append(name);
       path_.push_back(delimiter);
       if (frames_.size() == depth + 1)
         frames_.emplace_back();
@@ -96,6 +94,16 @@ class TreeWalk {
   }
 
  private:
+  // Adds the folder's path (its first `folder_length` characters of path_) and `name` to the
+  // list, with the delimiter after it for a folder.
+  void AppendPath(std::size_t folder_length, std::string_view name, bool folder) {
+    std::string& path = list_.emplace_back();
+    path.reserve(folder_length + name.size() + (folder ? 1 : 0));
+    path.append(path_, 0, folder_length).append(name);
+    if (folder)
+      path.push_back(platform::PathDelim());
+  }
+
   // Upper-cases `name` after the folder's upper-cased path and looks for the filter in the part
   // that the name can complete: an earlier occurrence would already have matched the folder.
   bool NameCompletesMatch(const Frame& frame, std::string_view name) {
