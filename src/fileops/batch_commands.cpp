@@ -1,9 +1,11 @@
 #include "fileops/batch_commands.h"
 
 #include <functional>
+#include <optional>
 
 #include "fileops/replace_file.h"
 #include "fileops/shell_file_ops.h"
+#include "platform/file_ops.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "ui/texts.h"
@@ -49,13 +51,31 @@ std::size_t ForEachActiveEntry(ui::MainView& view, Command command, const search
   return count;
 }
 
-// Copy and Replace need a source file that exists now; without one they show the message and
-// do nothing else.
+// Copy and Replace need a source file that exists now (a link whose target is gone does not);
+// without one they show the message and do nothing else.
 bool SourceFileChosen(ui::MainView& view, const std::string& source) {
-  if (platform::FileExists(source))
+  if (platform::SourceFileExists(source))
     return true;
   view.ShowError(std::string(ui::texts::kChooseFileFirst));
   return false;
+}
+
+// The commands act beneath the folder that the search walked, so that no path of the list can lead
+// them elsewhere through a link made since.
+class CommandScope {
+ public:
+  explicit CommandScope(const search::FoundList& found) {
+    if (!found.SearchRoot().empty())
+      own_.emplace(found.SearchRoot());
+  }
+  const platform::TreeScope& get() const { return own_ ? *own_ : platform::TreeScope::Anywhere(); }
+
+ private:
+  std::optional<platform::TreeScope> own_;
+};
+
+bool IsFolderEntryText(const std::string& path) {
+  return !path.empty() && path.back() == platform::PathDelim();
 }
 
 }  // namespace
@@ -65,15 +85,22 @@ void CopyFilesExecute(ui::MainView& view, const search::FoundList& found) {
   if (!SourceFileChosen(view, source))
     return;
   const std::string name = platform::ExtractFileName(source);
+  const CommandScope scope(found);
   const std::size_t count = ForEachActiveEntry(
       view, Command::kCopy, found,
-      [&](const std::string& path) { ShellCopyFile(view, source, path + name); });
+      [&](const std::string& path) { ShellCopyFile(view, source, path + name, scope.get()); });
   view.SetCountText(ui::texts::FilesCopied(count));
 }
 
 void DeleteFilesExecute(ui::MainView& view, const search::FoundList& found) {
-  const std::size_t count = ForEachActiveEntry(
-      view, Command::kDelete, found, [&](const std::string& path) { ShellDeletePath(view, path); });
+  const CommandScope scope(found);
+  // Only entries listed as folders are removed as folder trees.
+  const std::size_t count =
+      ForEachActiveEntry(view, Command::kDelete, found, [&](const std::string& path) {
+        ShellDeletePath(
+            view, path, scope.get(),
+            IsFolderEntryText(path) ? platform::Removal::kAnything : platform::Removal::kFileOnly);
+      });
   view.SetCountText(ui::texts::FilesDeleted(count));
 }
 
@@ -81,9 +108,10 @@ void ReplaceFilesExecute(ui::MainView& view, const search::FoundList& found) {
   const std::string source = view.SourceFile();
   if (!SourceFileChosen(view, source))
     return;
-  const std::size_t count =
-      ForEachActiveEntry(view, Command::kReplace, found,
-                         [&](const std::string& path) { ReplaceWithSource(view, source, path); });
+  const CommandScope scope(found);
+  const std::size_t count = ForEachActiveEntry(
+      view, Command::kReplace, found,
+      [&](const std::string& path) { ReplaceWithSource(view, source, path, scope.get()); });
   view.SetCountText(ui::texts::FilesReplaced(count));
 }
 

@@ -3,7 +3,6 @@
 #include "fileops/shell_file_ops.h"
 #include "fileops/temporary_name.h"
 #include "platform/file_ops.h"
-#include "platform/file_system.h"
 #include "platform/path.h"
 #include "ui/texts.h"
 
@@ -11,61 +10,147 @@ namespace oxl::fileops {
 
 namespace {
 
+using platform::FileError;
+using platform::kFileOk;
+
 std::string WithoutTrailingDelimiters(std::string path) {
   while (path.size() > 1 && path.back() == platform::PathDelim())
     path.pop_back();
   return path;
 }
 
-// Gives the complete copy its final name, replacing what is there. On failure the copy goes.
-bool MoveIntoPlace(ui::MainView& view, const std::string& temporary, const std::string& target) {
-  const platform::FileError error = platform::RenameEntry(temporary, target, true);
-  if (error == platform::kFileOk)
-    return true;
-  platform::RemoveFile(temporary);
-  view.ReportFileError(ui::texts::CannotReplace(target, platform::FileErrorReason(error)));
-  return false;
-}
+class EntryReplacement {
+ public:
+  EntryReplacement(ui::MainView& view, const std::string& source, const std::string& entry,
+                   const platform::TreeScope& scope)
+      : view_(view),
+        source_(source),
+        entry_(entry),
+        scope_(scope),
+        listed_(WithoutTrailingDelimiters(entry)),
+        target_(platform::ExtractFilePath(entry) + platform::ExtractFileName(source)) {}
+
+  void Run() {
+    if (platform::SameFile(source_, entry_))
+      return;  // it already is the source
+    const bool folder_entry = listed_.size() != entry_.size();
+    if (!folder_entry && platform::IsFolderEntry(listed_)) {
+      view_.ReportFileError(ui::texts::NowAFolder(entry_));
+      return;
+    }
+    // The source's name in that folder may be the listed entry itself: the same text, or what
+    // the file system takes for the same entry (another letter case where it ignores case).
+    // Then the copy simply takes the entry's place, as it would under the same name.
+    const bool same_entry =
+        !folder_entry && (target_ == listed_ || platform::SameEntry(target_, listed_));
+    const bool target_taken = !same_entry && platform::EntryExists(target_);
+    if (target_taken) {
+      if (platform::SameFile(source_, target_)) {
+        // The source already lives there under its name.
+        ShellDeletePath(view_, entry_, scope_, platform::Removal::kFileOnly);
+        return;
+      }
+      if (!view_.ConfirmOverwrite(target_))
+        return;
+    }
+    if (folder_entry)
+      ReplaceFolder();
+    else if (same_entry)
+      ReplaceInPlace();
+    else
+      ReplaceUnderSourceName(target_taken);
+  }
+
+ private:
+  void Fail(FileError error) {
+    view_.ReportFileError(ui::texts::CannotReplace(entry_, platform::FileErrorReason(error)));
+  }
+
+  platform::CopyRequest Request(bool replace_existing) const {
+    platform::CopyRequest request;
+    request.replace_existing = replace_existing;
+    request.like = listed_;
+    request.temporary =
+        TemporaryPathIn(platform::ExtractFilePath(listed_), platform::ExtractFileName(source_));
+    return request;
+  }
+
+  // The copy is renamed over the listed file in one step; where the source's name is another
+  // spelling of it, the file then takes that spelling.
+  void ReplaceInPlace() {
+    if (const FileError error = platform::CopyIntoPlace(source_, listed_, Request(true), scope_);
+        error != kFileOk) {
+      Fail(error);
+      return;
+    }
+    if (target_ != listed_)
+      Respell();
+  }
+
+  // A file system that ignores letter case may keep the old spelling when a name is renamed to
+  // another spelling of itself: the file goes through a name of its own on the way.
+  void Respell() {
+    const std::string waiting =
+        TemporaryPathIn(platform::ExtractFilePath(listed_), platform::ExtractFileName(source_));
+    FileError error = platform::RenameEntry(listed_, waiting, false, scope_);
+    if (error == kFileOk) {
+      error = platform::RenameEntry(waiting, target_, true, scope_);
+      if (error != kFileOk)
+        platform::RenameEntry(waiting, listed_, false, scope_);
+    }
+    if (error != kFileOk)
+      Fail(error);
+  }
+
+  // The copy takes the source's name, replacing a file of that name only on the user's yes;
+  // then the listed name goes, unless it now leads to the copy itself.
+  void ReplaceUnderSourceName(bool target_taken) {
+    if (const FileError error =
+            platform::CopyIntoPlace(source_, target_, Request(target_taken), scope_);
+        error != kFileOk) {
+      Fail(error);
+      return;
+    }
+    if (!platform::SameEntry(listed_, target_))
+      ShellDeletePath(view_, listed_, scope_, platform::Removal::kFileOnly);
+  }
+
+  // A listed folder goes before the copy takes its place, so the copy waits beside it; the copy
+  // of a folder entry ending with the delimiter goes inside the new, empty folder.
+  void ReplaceFolder() {
+    const std::string waiting =
+        TemporaryPathIn(platform::ExtractFilePath(listed_), platform::ExtractFileName(source_));
+    platform::CopyRequest request = Request(false);
+    if (const FileError error = platform::CopyIntoPlace(source_, waiting, request, scope_);
+        error != kFileOk) {
+      Fail(error);
+      return;
+    }
+    if (!ShellDeletePath(view_, entry_, scope_)) {
+      platform::RemoveFile(waiting, scope_);
+      return;
+    }
+    platform::CreateFolderChain(platform::ExtractFileDir(target_), scope_);
+    if (const FileError error = platform::RenameEntry(waiting, target_, true, scope_);
+        error != kFileOk) {
+      platform::RemoveFile(waiting, scope_);
+      Fail(error);
+    }
+  }
+
+  ui::MainView& view_;
+  const std::string& source_;
+  const std::string& entry_;
+  const platform::TreeScope& scope_;
+  const std::string listed_;
+  const std::string target_;
+};
 
 }  // namespace
 
-void ReplaceWithSource(ui::MainView& view, const std::string& source, const std::string& entry) {
-  if (platform::SameFile(source, entry))
-    return;  // it already is the source
-  const std::string listed = WithoutTrailingDelimiters(entry);
-  const std::string target = platform::ExtractFilePath(entry) + platform::ExtractFileName(source);
-  const bool same_name = target == listed;
-  if (!same_name && platform::EntryExists(target)) {
-    if (platform::SameFile(source, target)) {
-      ShellDeletePath(view, entry);  // the source already lives there under its name
-      return;
-    }
-    if (!view.ConfirmOverwrite(target))
-      return;
-  }
-
-  // A real folder goes before the copy takes its place, so the copy waits beside it; otherwise
-  // the copy waits in the folder where it will stay.
-  const bool listed_is_folder = platform::IsFolderEntry(listed);
-  const std::string waiting_folder = platform::ExtractFilePath(listed_is_folder ? listed : target);
-  const std::string temporary = TemporaryPathIn(waiting_folder, platform::ExtractFileName(source));
-  if (ShellCopyFile(view, source, temporary) != CopyOutcome::kCopied) {
-    if (platform::EntryExists(temporary))
-      platform::RemoveFile(temporary);  // a shell that left part of it behind
-    return;
-  }
-
-  if (listed_is_folder) {
-    if (!ShellDeletePath(view, entry)) {
-      platform::RemoveFile(temporary);
-      return;
-    }
-    platform::ForceDirectories(platform::ExtractFileDir(target));
-    MoveIntoPlace(view, temporary, target);
-    return;
-  }
-  if (MoveIntoPlace(view, temporary, target) && !same_name)
-    ShellDeletePath(view, entry);
+void ReplaceWithSource(ui::MainView& view, const std::string& source, const std::string& entry,
+                       const platform::TreeScope& scope) {
+  EntryReplacement(view, source, entry, scope).Run();
 }
 
 }  // namespace oxl::fileops

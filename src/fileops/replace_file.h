@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/tree_scope.h"
 #include "ui/main_view.h"
 
 namespace oxl::fileops {
@@ -13,11 +14,17 @@ namespace oxl::fileops {
 // - an entry that is the source itself (any spelling, a hard link, a link to it) is left alone;
 // - the source goes under a temporary name into the entry's folder; if that copy fails, nothing
 //   else happens and no temporary file is left;
-// - with the same name, the copy is renamed over the entry in one step; with another name, an
-//   existing file of the source's name is replaced only when the user says yes (otherwise the
-//   entry too stays as it is), and the entry is deleted once the copy bears its name;
-// - an entry that is a folder is deleted with its content and the copy takes its place (a
-//   folder entry ending with the delimiter gets the copy inside the new, empty folder).
-void ReplaceWithSource(ui::MainView& view, const std::string& source, const std::string& entry);
+// - with the same name, or a name the file system takes for the entry itself (another letter
+//   case where it ignores case), the copy is renamed over the entry in one step, without a
+//   question, and bears the source's spelling; with another name, an existing file of the
+//   source's name is replaced only when the user says yes (otherwise the entry too stays as it
+//   is), and the entry is deleted once the copy bears its name, unless it now leads to the copy;
+// - the copy keeps the owner, group and permission bits of the file it replaces (Linux);
+// - a file entry that a folder has replaced since the search is reported and left alone; an
+//   entry listed as a folder (ending with the delimiter) is deleted with its content and the
+//   copy goes inside the new, empty folder;
+// - a failure names the entry, never the temporary name.
+void ReplaceWithSource(ui::MainView& view, const std::string& source, const std::string& entry,
+                       const platform::TreeScope& scope = platform::TreeScope::Anywhere());
 
 }  // namespace oxl::fileops

@@ -7,17 +7,26 @@
 
 namespace oxl::fileops {
 
-CopyOutcome ShellCopyFile(ui::MainView& view, const std::string& source, const std::string& dest) {
+std::string RemovalFailureText(const std::string& path, platform::FileError error) {
+  if (error == platform::kNowAFolder)
+    return ui::texts::NowAFolder(path);
+  if (error == platform::kMountPoint)
+    return ui::texts::MountPointKept(path);
+  return ui::texts::CannotDelete(path, platform::FileErrorReason(error));
+}
+
+CopyOutcome ShellCopyFile(ui::MainView& view, const std::string& source, const std::string& dest,
+                          const platform::TreeScope& scope) {
   // A failure to create the chain is not reported here: it shows up as the copy's own failure.
   const std::string folder = platform::ExtractFileDir(dest);
   if (!platform::DirectoryExists(folder))
-    platform::ForceDirectories(folder);
+    platform::CreateFolderChain(folder, scope);
   // Copying a file onto itself would destroy it on the way; it already is where it should be.
   if (platform::SameFile(source, dest)) {
     view.ReportFileError(ui::texts::CopyOntoItself(source, dest));
     return CopyOutcome::kSameFile;
   }
-  return SystemCopyFile(view, source, dest);
+  return SystemCopyFile(view, source, dest, scope);
 }
 
 }  // namespace oxl::fileops

@@ -14,6 +14,8 @@
 
 #include <string>
 
+#include "platform/file_ops.h"
+#include "platform/tree_scope.h"
 #include "ui/main_view.h"
 
 namespace oxl::fileops {
@@ -25,20 +27,28 @@ enum class CopyOutcome {
   kFailed,    // the copy failed (reported); the destination is as it was, nothing half-written
 };
 
-// Each platform's own. Deletes `path` permanently, without a question: a file, a link itself (never what it leads
-// to) or a folder with everything in it (a folder entry may end with the delimiter). Each
-// failure is reported through the view. True when `path` is gone.
-bool ShellDeletePath(ui::MainView& view, const std::string& path);
+// Each platform's own. Deletes `path` permanently, without a question: a file, a link itself
+// (never what it leads to) or, unless `what` says kFileOnly, a folder with everything in it (a
+// folder entry may end with the delimiter). Each failure is reported through the view. True
+// when `path` is gone.
+bool ShellDeletePath(ui::MainView& view, const std::string& path,
+                     const platform::TreeScope& scope = platform::TreeScope::Anywhere(),
+                     platform::Removal what = platform::Removal::kAnything);
+
+// The message for an entry that a deletion could not remove.
+std::string RemovalFailureText(const std::string& path, platform::FileError error);
 
 // Copies the file `source` to `dest`, the full path of the new file, creating the missing
 // folders of its chain first. A source that is a link (a shortcut) is copied as itself. An
 // existing destination is replaced only when the user says yes, before anything is written.
-CopyOutcome ShellCopyFile(ui::MainView& view, const std::string& source, const std::string& dest);
+CopyOutcome ShellCopyFile(ui::MainView& view, const std::string& source, const std::string& dest,
+                          const platform::TreeScope& scope = platform::TreeScope::Anywhere());
 
 // Each platform's part of ShellCopyFile: called with the folder of `dest` already created and
 // `dest` known not to be `source` itself. Asks before replacing an existing destination and
 // returns kDeclined on "no"; returns kCopied only when `dest` holds a complete copy; on kFailed
 // leaves no partial file at `dest` and an existing `dest` untouched. Never returns kSameFile.
-CopyOutcome SystemCopyFile(ui::MainView& view, const std::string& source, const std::string& dest);
+CopyOutcome SystemCopyFile(ui::MainView& view, const std::string& source, const std::string& dest,
+                           const platform::TreeScope& scope);
 
 }  // namespace oxl::fileops

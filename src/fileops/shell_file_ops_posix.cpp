@@ -1,13 +1,13 @@
 // Linux primitives: the view plays the part of the shell's dialogs, platform/file_ops.h does the
-// work. A copy is written under a temporary name beside the destination and renamed into place
-// once complete, so a destination is never seen half-written.
+// work. A copy takes its destination's name only once it is complete, so a destination is never
+// seen half-written.
+#include <cerrno>
+
 #include "fileops/shell_file_ops.h"
 #include "fileops/temporary_name.h"
 #include "platform/file_ops.h"
 #include "platform/path.h"
 #include "ui/texts.h"
-
-#include <cerrno>
 
 namespace oxl::fileops {
 
@@ -19,18 +19,23 @@ using platform::kFileOk;
 
 }  // namespace
 
-bool ShellDeletePath(ui::MainView& view, const std::string& path) {
-  return platform::RemovePermanently(path, [&view](const std::string& failed, FileError error) {
-    view.ReportFileError(ui::texts::CannotDelete(failed, FileErrorReason(error)));
-  });
+bool ShellDeletePath(ui::MainView& view, const std::string& path, const platform::TreeScope& scope,
+                     platform::Removal what) {
+  return platform::RemovePermanently(
+      path,
+      [&view](const std::string& failed, FileError error) {
+        view.ReportFileError(RemovalFailureText(failed, error));
+      },
+      what, scope);
 }
 
-CopyOutcome SystemCopyFile(ui::MainView& view, const std::string& source, const std::string& dest) {
+CopyOutcome SystemCopyFile(ui::MainView& view, const std::string& source, const std::string& dest,
+                           const platform::TreeScope& scope) {
   const auto fail = [&](FileError error) {
     view.ReportFileError(ui::texts::CannotCopy(source, dest, FileErrorReason(error)));
     return CopyOutcome::kFailed;
   };
-  if (!platform::EntryExists(source))
+  if (!platform::SourceFileExists(source))
     return fail(ENOENT);
   const bool replacing = platform::EntryExists(dest);
   if (replacing) {
@@ -39,23 +44,18 @@ CopyOutcome SystemCopyFile(ui::MainView& view, const std::string& source, const 
     if (!view.ConfirmOverwrite(dest))
       return CopyOutcome::kDeclined;
   }
-  const std::string folder = platform::ExtractFilePath(dest);
-  const std::string name = platform::ExtractFileName(dest);
-  std::string temporary;
+  platform::CopyRequest request;
+  // Without the user's yes, a file that appeared meanwhile is not replaced.
+  request.replace_existing = replacing;
   FileError error = EEXIST;
   for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-    temporary = TemporaryPathIn(folder, name);
-    error = platform::CopyToNewEntry(source, temporary);
+    request.temporary =
+        TemporaryPathIn(platform::ExtractFilePath(dest), platform::ExtractFileName(dest));
+    error = platform::CopyIntoPlace(source, dest, request, scope);
+    if (!replacing)
+      break;  // "exists" is about the destination itself, not the waiting name
   }
-  if (error != kFileOk)
-    return fail(error);
-  // Without the user's yes, a file that appeared meanwhile is not replaced.
-  error = platform::RenameEntry(temporary, dest, replacing);
-  if (error != kFileOk) {
-    platform::RemoveFile(temporary);
-    return fail(error);
-  }
-  return CopyOutcome::kCopied;
+  return error == kFileOk ? CopyOutcome::kCopied : fail(error);
 }
 
 }  // namespace oxl::fileops

@@ -37,10 +37,15 @@ std::wstring ShellList(const std::string& path) {
 
 }  // namespace
 
-bool ShellDeletePath(ui::MainView& view, const std::string& path) {
+bool ShellDeletePath(ui::MainView& view, const std::string& path, const platform::TreeScope&,
+                     platform::Removal what) {
   if (!platform::EntryExists(path)) {
-    view.ReportFileError(
-        ui::texts::CannotDelete(path, platform::FileErrorReason(ERROR_FILE_NOT_FOUND)));
+    view.ReportFileError(RemovalFailureText(path, ERROR_FILE_NOT_FOUND));
+    return false;
+  }
+  // The shell would take a folder whole: a file that a folder has replaced is left alone.
+  if (what == platform::Removal::kFileOnly && platform::IsFolderEntry(path)) {
+    view.ReportFileError(RemovalFailureText(path, platform::kNowAFolder));
     return false;
   }
   const std::wstring from = ShellList(path);
@@ -64,7 +69,8 @@ bool ShellDeletePath(ui::MainView& view, const std::string& path) {
   return gone;
 }
 
-CopyOutcome SystemCopyFile(ui::MainView& view, const std::string& source, const std::string& dest) {
+CopyOutcome SystemCopyFile(ui::MainView& view, const std::string& source, const std::string& dest,
+                           const platform::TreeScope&) {
   const auto fail = [&](DWORD error) {
     view.ReportFileError(ui::texts::CannotCopy(source, dest, platform::FileErrorReason(error)));
     return CopyOutcome::kFailed;

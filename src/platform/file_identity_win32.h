@@ -16,7 +16,8 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-// The file or folder at the end of `path`, links followed; nothing when it cannot be opened.
-std::optional<FileIdentity> IdentifyPath(const std::wstring& path);
+// The file or folder at the end of `path`, links followed (or the link itself, without
+// `follow_links`); nothing when it cannot be opened.
+std::optional<FileIdentity> IdentifyPath(const std::wstring& path, bool follow_links = true);
 
 }  // namespace oxl::platform

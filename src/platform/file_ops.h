@@ -6,10 +6,15 @@
 // "portable commands" are used by code shared by all platforms and must work everywhere; the
 // ones marked "Linux primitives" serve the Linux copy and delete, the Windows primitives going
 // through the shell instead.
+//
+// The operations that change something take the TreeScope they act in: on Linux the path is
+// resolved beneath its root, and refused with kOutsideTree when it would lead out of the tree.
 #pragma once
 
 #include <functional>
 #include <string>
+
+#include "platform/tree_scope.h"
 
 namespace oxl::platform {
 
@@ -21,6 +26,13 @@ inline constexpr FileError kFileOk = 0;
 inline constexpr FileError kNotARegularFile = -1;
 // The root of the file system is never deleted.
 inline constexpr FileError kRootNotRemovable = -2;
+// The path is not below the tree's root, or one of its folders is a link that leads out of it.
+inline constexpr FileError kOutsideTree = -3;
+// A file was to be removed, and a folder stands at its path now: it is left alone.
+inline constexpr FileError kNowAFolder = -4;
+// A folder being removed holds the mount point of another file system: it is left in place,
+// never emptied.
+inline constexpr FileError kMountPoint = -5;
 
 // Portable commands. The reason of a failure, in French, ready to follow "... : ".
 std::string FileErrorReason(FileError error);
@@ -34,31 +46,67 @@ bool EntryExists(const std::string& path);
 // Portable commands. True when `path` itself is a folder, not a link to one.
 bool IsFolderEntry(const std::string& path);
 
+// Portable commands. True when `path` is a file, or a link that leads to an existing file: what
+// can be copied as a source. A dangling link is not.
+bool SourceFileExists(const std::string& path);
+
 // Portable commands. True when both paths name the same file, however they are spelt: the same
-// entry (a hard link is the same file), or, following links, the same file at the end. False
-// when either does not exist.
+// entry (another letter case where the file system ignores it, a hard link), or, following
+// links, the same file at the end. False when either does not exist.
 bool SameFile(const std::string& a, const std::string& b);
+
+// Portable commands. True when both paths name the same entry itself, links not followed: the
+// same name under another spelling where the file system ignores letter case, or two hard
+// links of one file.
+bool SameEntry(const std::string& a, const std::string& b);
 
 // Portable commands. Gives the entry `from` the path `to`, in one step. With `replace`, an
 // existing file or link at `to` is replaced by it atomically; without, an existing `to` makes it
 // fail and is left alone.
-FileError RenameEntry(const std::string& from, const std::string& to, bool replace);
+FileError RenameEntry(const std::string& from, const std::string& to, bool replace,
+                      const TreeScope& scope = TreeScope::Anywhere());
 
 // Portable commands. Removes one file or link (never a folder): used for leftovers.
-FileError RemoveFile(const std::string& path);
+FileError RemoveFile(const std::string& path, const TreeScope& scope = TreeScope::Anywhere());
 
-// Linux primitives. Creates the new entry `dest`, which must not exist yet (its absence is
-// checked by the creation itself, so the error is EEXIST when it does): for a regular file its
-// bytes and permission bits, written to disk before returning; for a link, a link with the same
-// target. On failure nothing is left at `dest`.
-FileError CopyToNewEntry(const std::string& source, const std::string& dest);
+// Portable commands. Creates every missing folder of the chain `folder`, outermost first.
+FileError CreateFolderChain(const std::string& folder,
+                            const TreeScope& scope = TreeScope::Anywhere());
+
+struct CopyRequest {
+  // An existing file or link at the destination is replaced, atomically; otherwise it makes the
+  // copy fail with the "exists" error and is left alone.
+  bool replace_existing = false;
+  // Linux: the copy takes the owner, group (where the program may set them) and permission bits
+  // of this entry, the file it takes the place of; empty: the usual rules for a new file.
+  std::string like;
+  // Where the copy waits while it is written, when the file system cannot hold an unnamed file
+  // (Linux) or always (Windows): a free name in the destination's folder.
+  std::string temporary;
+};
+
+// Portable commands. Puts a complete copy of `source` at `dest`: for a regular file its bytes
+// and permission bits, on disk before it takes the name; for a link, a link that leads where the
+// source leads (a relative target made absolute). The destination's name appears only once the
+// copy is complete, and a failure leaves neither the destination changed nor a partial file.
+FileError CopyIntoPlace(const std::string& source, const std::string& dest,
+                        const CopyRequest& request, const TreeScope& scope = TreeScope::Anywhere());
+
+// What a removal may remove.
+enum class Removal {
+  kAnything,  // a file, a link, or a folder with everything it holds
+  kFileOnly,  // a file or a link; a folder found there is left alone (kNowAFolder)
+};
 
 // Linux primitives. Removes `path` permanently: a file or a link itself (never what it points
 // to), or a folder with everything it holds, however deep and whatever the length of the paths.
 // A folder of the user's own whose permission bits forbid the removal is opened up first, as a
-// forced delete would. Every entry that cannot be removed is passed to `failed` and the removal
+// forced delete would. A folder inside that is the mount point of another file system is left in
+// place (kMountPoint). Every entry that cannot be removed is passed to `failed` and the removal
 // goes on with the rest. True when `path` no longer exists at the end.
 using RemovalFailure = std::function<void(const std::string& path, FileError error)>;
-bool RemovePermanently(const std::string& path, const RemovalFailure& failed);
+bool RemovePermanently(const std::string& path, const RemovalFailure& failed,
+                       Removal what = Removal::kAnything,
+                       const TreeScope& scope = TreeScope::Anywhere());
 
 }  // namespace oxl::platform

@@ -1,7 +1,6 @@
-// Linux file operations over POSIX calls. Removal works on folder handles (openat, unlinkat) and
-// keeps only one folder open at a time, so that neither the depth of a tree nor the length of
-// its paths has a limit.
-#include <dirent.h>
+// Linux file operations over POSIX calls. Every change is made relative to the open folder that
+// holds the entry (tree_scope_posix.h), which keeps it beneath the search root and frees it from
+// the system's limit on the length of a path.
 #include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
@@ -14,267 +13,66 @@
 
 #include "platform/errno_text.h"
 #include "platform/file_ops.h"
+#include "platform/folder_tree_removal_posix.h"
 #include "platform/path.h"
+#include "platform/tree_scope_posix.h"
+#include "platform/unique_fd_posix.h"
 
 namespace oxl::platform {
 
 namespace {
 
-// A folder handle closed when it goes out of scope.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() { Reset(); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  Fd(Fd&& other) noexcept : fd_(other.Release()) {}
-  Fd& operator=(Fd&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      fd_ = other.Release();
-    }
-    return *this;
-  }
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  int Release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-  void Reset() {
-    if (fd_ >= 0)
-      ::close(fd_);
-    fd_ = -1;
-  }
+// lstat or stat of a path of any length.
+bool StatPath(const std::string& path, struct stat& st, bool follow) {
+  if (path.empty())
+    return false;
+  if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) == 0)
+    return true;
+  if (errno != ENAMETOOLONG)
+    return false;
+  Place place;
+  return ResolvePlace(TreeScope::Anywhere(), path, place) == kFileOk &&
+         ::fstatat(place.folder.get(), place.name.c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) ==
+             0;
+}
 
- private:
-  int fd_;
-};
-
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-
-// Opens the folder `path`, part by part when the whole path is longer than the system accepts
-// in one call (paths found by a walk have no length limit).
-Fd OpenFolder(const std::string& path) {
-  Fd fd(::open(path.c_str(), kFolderFlags));
+// Opens a file of any path length for reading, without following a last link.
+UniqueFd OpenForReading(const std::string& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (fd.valid() || errno != ENAMETOOLONG)
     return fd;
-  constexpr std::size_t kChunk = 1024;  // far below PATH_MAX, and any name fits (NAME_MAX 255)
-  std::size_t pos = 0;
-  fd = Fd(::open(path[0] == '/' ? "/" : ".", kFolderFlags));
-  while (fd.valid() && pos < path.size()) {
-    while (pos < path.size() && path[pos] == '/')
-      ++pos;
-    if (pos == path.size())
-      break;
-    std::size_t end = path.size();
-    if (end - pos > kChunk) {
-      end = path.rfind('/', pos + kChunk);
-      if (end == std::string::npos || end <= pos)
-        end = path.find('/', pos);
-    }
-    const std::string part = path.substr(pos, end - pos);
-    fd = Fd(::openat(fd.get(), part.c_str(), kFolderFlags));
-    pos = end;
-  }
-  return fd;
-}
-
-bool SameIdentity(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Gives the owner every right on a folder of the user's own, as a forced delete does with a
-// read-only folder. False when the folder belongs to someone else or the change fails.
-bool OpenUpOwnFolder(int parent_fd, const char* name) {
-  struct stat st;
-  if (::fstatat(parent_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
-      st.st_uid != ::geteuid() || (st.st_mode & S_IRWXU) == S_IRWXU) {
-    return false;
-  }
-  return ::fchmodat(parent_fd, name, (st.st_mode & 07777) | S_IRWXU, 0) == 0;
-}
-
-bool OpenUpOwnFolder(int fd) {
-  return OpenUpOwnFolder(fd, ".");
-}
-
-// Opens the subfolder `name` (a folder being removed) without following a link; errno tells
-// why when it fails.
-Fd OpenSubfolder(int parent_fd, const char* name) {
-  Fd fd(::openat(parent_fd, name, kFolderFlags | O_NOFOLLOW));
-  if (fd.valid() || errno != EACCES)
-    return fd;
-  if (!OpenUpOwnFolder(parent_fd, name)) {
-    errno = EACCES;
+  Place place;
+  if (const FileError error = ResolvePlace(TreeScope::Anywhere(), path, place); error != kFileOk) {
+    errno = error > 0 ? error : ENOENT;
     return fd;
   }
-  return Fd(::openat(parent_fd, name, kFolderFlags | O_NOFOLLOW));
+  return UniqueFd(
+      ::openat(place.folder.get(), place.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
 }
 
-// Where a removal may change permission bits: only inside the tree being removed, never in the
-// folder that holds it.
-enum class Within { kRemovedTree, kHoldingFolder };
-
-// Removes the entry `name` of a folder with `flags` (0 or AT_REMOVEDIR), opening up the folder
-// once if it is part of the removed tree and its permission bits stand in the way.
-FileError UnlinkIn(int folder_fd, const char* name, int flags, Within where) {
-  if (::unlinkat(folder_fd, name, flags) == 0)
+// renameat2 with RENAME_NOREPLACE, or its nearest equivalent where the file system lacks it.
+FileError RenameWithoutReplacing(int from_fd, const char* from, int to_fd, const char* to) {
+  if (::renameat2(from_fd, from, to_fd, to, RENAME_NOREPLACE) == 0)
     return kFileOk;
-  const int error = errno;
-  if (where == Within::kRemovedTree && (error == EACCES || error == EPERM) &&
-      OpenUpOwnFolder(folder_fd) && ::unlinkat(folder_fd, name, flags) == 0) {
-    return kFileOk;
-  }
-  return error;
-}
-
-bool IsFolderAt(int folder_fd, const dirent* entry) {
-  if (entry->d_type != DT_UNKNOWN)
-    return entry->d_type == DT_DIR;
+  if (errno != EINVAL && errno != ENOSYS)
+    return errno;
+  // A second name first, then the first one goes.
+  if (::linkat(from_fd, from, to_fd, to, 0) == 0)
+    return ::unlinkat(from_fd, from, 0) == 0 ? kFileOk : errno;
+  if (errno == EEXIST)
+    return EEXIST;
+  // Without hard links either (a FAT stick): refuse an existing name, then rename.
   struct stat st;
-  return ::fstatat(folder_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+  if (::fstatat(to_fd, to, &st, AT_SYMLINK_NOFOLLOW) == 0)
+    return EEXIST;
+  return ::renameat(from_fd, from, to_fd, to) == 0 ? kFileOk : errno;
 }
 
-// Removes the folder `name` of `parent_fd` with everything in it, depth first, without
-// recursion: one level record per folder on the way down, one open folder at a time. Coming back
-// up, the parent is reopened through ".." and checked to be the folder that was left.
-class FolderTreeRemoval {
- public:
-  FolderTreeRemoval(std::string shown_path, const RemovalFailure& failed)
-      : top_path_(std::move(shown_path)), failed_(failed) {}
-
-  bool Remove(int parent_fd, const std::string& name) {
-    Fd fd = OpenSubfolder(parent_fd, name.c_str());
-    if (!fd.valid()) {
-      failed_(top_path_, errno);
-      return false;
-    }
-    if (!Enter(std::move(fd), std::string()))
-      return false;
-    while (levels_.size() > 1 || !levels_.back().subfolders.empty()) {
-      Level& level = levels_.back();
-      if (!level.subfolders.empty()) {
-        const std::string child = std::move(level.subfolders.back());
-        level.subfolders.pop_back();
-        Fd child_fd = OpenSubfolder(current_.get(), child.c_str());
-        if (!child_fd.valid()) {
-          if (errno != ENOENT) {
-            failed_(PathOf(child), errno);
-            level.incomplete = true;
-          }
-          continue;
-        }
-        if (!Enter(std::move(child_fd), child))
-          return false;
-      } else if (!Leave()) {
-        return false;
-      }
-    }
-    const bool incomplete = levels_.back().incomplete;
-    current_.Reset();
-    levels_.clear();
-    return RemoveEmptied(parent_fd, name, incomplete, top_path_, Within::kHoldingFolder);
-  }
-
- private:
-  struct Level {
-    std::string name;  // within the parent level; empty for the top folder
-    struct stat identity;
-    std::vector<std::string> subfolders;  // still to remove
-    bool incomplete = false;              // something inside could not be removed
-  };
-
-  std::string PathOf(const std::string& entry) const {
-    std::string path = top_path_;
-    for (std::size_t i = 1; i < levels_.size(); ++i)
-      path += "/" + levels_[i].name;
-    return entry.empty() ? path : path + "/" + entry;
-  }
-
-  // Makes `fd` the current folder: removes its files and links at once and keeps its subfolders
-  // for later. False only when the walk cannot go on.
-  bool Enter(Fd fd, std::string name) {
-    Level level{std::move(name), {}, {}, false};
-    if (::fstat(fd.get(), &level.identity) != 0) {
-      failed_(PathOf(level.name), errno);
-      return false;
-    }
-    current_ = std::move(fd);
-    levels_.push_back(std::move(level));
-    ReadCurrent();
-    return true;
-  }
-
-  void ReadCurrent() {
-    Level& level = levels_.back();
-    DIR* dir = ::fdopendir(::dup(current_.get()));
-    if (dir == nullptr) {
-      failed_(PathOf(""), errno);
-      level.incomplete = true;
-      return;
-    }
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-      const char* name = entry->d_name;
-      if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-        continue;
-      if (IsFolderAt(current_.get(), entry)) {
-        level.subfolders.emplace_back(name);
-      } else if (const FileError error = UnlinkIn(current_.get(), name, 0, Within::kRemovedTree);
-                 error != kFileOk && error != ENOENT) {
-        failed_(PathOf(name), error);
-        level.incomplete = true;
-      }
-      errno = 0;
-    }
-    if (errno != 0) {
-      failed_(PathOf(""), errno);
-      level.incomplete = true;
-    }
-    ::closedir(dir);
-  }
-
-  // The current folder is done: back to its parent, and remove it there.
-  bool Leave() {
-    Fd parent(::openat(current_.get(), "..", kFolderFlags));
-    struct stat st;
-    const Level& parent_level = levels_[levels_.size() - 2];
-    if (!parent.valid() || ::fstat(parent.get(), &st) != 0 ||
-        !SameIdentity(st, parent_level.identity)) {
-      // The tree was moved while being removed: stop rather than remove elsewhere.
-      failed_(PathOf(""), parent.valid() ? EBUSY : errno);
-      return false;
-    }
-    const Level done = std::move(levels_.back());
-    levels_.pop_back();
-    current_ = std::move(parent);
-    const std::string done_path = PathOf(done.name);
-    if (!RemoveEmptied(current_.get(), done.name, done.incomplete, done_path,
-                       Within::kRemovedTree)) {
-      levels_.back().incomplete = true;
-    }
-    return true;
-  }
-
-  // Removes a folder whose content was removed. A folder left non-empty because of a failure
-  // inside is not reported again: that failure is the reason.
-  bool RemoveEmptied(int parent_fd, const std::string& name, bool incomplete,
-                     const std::string& path, Within where) {
-    const FileError error = UnlinkIn(parent_fd, name.c_str(), AT_REMOVEDIR, where);
-    if (error == kFileOk)
-      return true;
-    if (!(incomplete && (error == ENOTEMPTY || error == EEXIST)))
-      failed_(path, error);
-    return false;
-  }
-
-  std::string top_path_;
-  const RemovalFailure& failed_;
-  std::vector<Level> levels_;
-  Fd current_;
-};
+FileError Rename(int from_fd, const char* from, int to_fd, const char* to, bool replace) {
+  if (replace)
+    return ::renameat(from_fd, from, to_fd, to) == 0 ? kFileOk : errno;
+  return RenameWithoutReplacing(from_fd, from, to_fd, to);
+}
 
 }  // namespace
 
@@ -294,42 +92,69 @@ std::string SystemErrorReason(FileError error) {
 
 bool EntryExists(const std::string& path) {
   struct stat st;
-  return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+  return StatPath(path, st, false);
 }
 
 bool IsFolderEntry(const std::string& path) {
   struct stat st;
-  return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return StatPath(path, st, false) && S_ISDIR(st.st_mode);
+}
+
+bool SourceFileExists(const std::string& path) {
+  struct stat st;
+  return StatPath(path, st, true) && !S_ISDIR(st.st_mode);
+}
+
+bool SameEntry(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return StatPath(a, sa, false) && StatPath(b, sb, false) && SameIdentity(sa, sb);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  if (::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && SameIdentity(sa, sb))
+  if (SameEntry(a, b))
     return true;
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && SameIdentity(sa, sb);
+  struct stat sa, sb;
+  return StatPath(a, sa, true) && StatPath(b, sb, true) && SameIdentity(sa, sb);
 }
 
-FileError RenameEntry(const std::string& from, const std::string& to, bool replace) {
-  if (replace)
-    return ::rename(from.c_str(), to.c_str()) == 0 ? kFileOk : errno;
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+FileError RenameEntry(const std::string& from, const std::string& to, bool replace,
+                      const TreeScope& scope) {
+  Place source, target;
+  if (const FileError error = ResolvePlace(scope, from, source); error != kFileOk)
+    return error;
+  if (const FileError error = ResolvePlace(scope, to, target); error != kFileOk)
+    return error;
+  return Rename(source.folder.get(), source.name.c_str(), target.folder.get(), target.name.c_str(),
+                replace);
+}
+
+FileError RemoveFile(const std::string& path, const TreeScope& scope) {
+  Place place;
+  if (const FileError error = ResolvePlace(scope, path, place); error != kFileOk)
+    return error;
+  return ::unlinkat(place.folder.get(), place.name.c_str(), 0) == 0 ? kFileOk : errno;
+}
+
+FileError CreateFolderChain(const std::string& folder, const TreeScope& scope) {
+  Place place;
+  if (const FileError error = ResolvePlace(scope, folder, place, true); error != kFileOk)
+    return error;
+  struct stat st;
+  if (::mkdirat(place.folder.get(), place.name.c_str(), 0777) == 0)
     return kFileOk;
-  if (errno != EINVAL && errno != ENOSYS)
-    return errno;
-  // A file system without the atomic form: a second name first, then the first one goes.
-  if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) != 0)
-    return errno;
-  return ::unlink(from.c_str()) == 0 ? kFileOk : errno;
-}
-
-FileError RemoveFile(const std::string& path) {
-  return ::unlink(path.c_str()) == 0 ? kFileOk : errno;
+  const int error = errno;
+  return error == EEXIST && ::fstatat(place.folder.get(), place.name.c_str(), &st, 0) == 0 &&
+                 S_ISDIR(st.st_mode)
+             ? kFileOk
+             : error;
 }
 
 namespace {
 
-FileError CopyLink(const std::string& source, const struct stat& st, const std::string& dest) {
-  std::string target(static_cast<std::size_t>(st.st_size) + 1, '\0');
+// The target of the link `source`, made absolute when it is relative, so that the copy, which
+// lives in another folder, still leads where the source leads.
+FileError LinkTarget(const std::string& source, const struct stat& st, std::string& target) {
+  target.assign(static_cast<std::size_t>(st.st_size) + 1, '\0');
   for (;;) {
     const ssize_t n = ::readlink(source.c_str(), target.data(), target.size());
     if (n < 0)
@@ -340,7 +165,20 @@ FileError CopyLink(const std::string& source, const struct stat& st, const std::
     }
     target.resize(target.size() * 2);  // the link changed since lstat: read again
   }
-  return ::symlink(target.c_str(), dest.c_str()) == 0 ? kFileOk : errno;
+  if (!target.empty() && target[0] != '/') {
+    std::string folder = ExtractFilePath(source, kPosixPathStyle);
+    if (folder.empty() || folder[0] != '/') {
+      std::vector<char> here(4096);
+      while (::getcwd(here.data(), here.size()) == nullptr) {
+        if (errno != ERANGE)
+          return errno;
+        here.resize(here.size() * 2);
+      }
+      folder = IncludeTrailingPathDelimiter(std::string(here.data()), kPosixPathStyle) + folder;
+    }
+    target = folder + target;
+  }
+  return kFileOk;
 }
 
 FileError CopyBytes(int in, int out) {
@@ -380,8 +218,56 @@ FileError CopyBytes(int in, int out) {
   }
 }
 
-FileError CopyRegularFile(const std::string& source, const std::string& dest) {
-  Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+// Owner, group and permission bits for the copy: those of the file it replaces, or the source's
+// permission bits. Never set-user, set-group or sticky bits, which a copy must not grant.
+FileError TakeOwnershipAndMode(int out, const struct stat& source, const std::string& like) {
+  struct stat replaced;
+  if (!like.empty() && StatPath(like, replaced, false) && S_ISREG(replaced.st_mode)) {
+    // Where the program may not give the file away (it runs as an ordinary user), the group may
+    // still be one of the user's; otherwise the copy stays the user's own.
+    if (::fchown(out, replaced.st_uid, replaced.st_gid) != 0)
+      (void)::fchown(out, static_cast<uid_t>(-1), replaced.st_gid);
+    return ::fchmod(out, replaced.st_mode & 0777) == 0 ? kFileOk : errno;
+  }
+  return ::fchmod(out, source.st_mode & 0777) == 0 ? kFileOk : errno;
+}
+
+// True when an unnamed file can be given a name through /proc, which needs no privilege.
+bool ProcFdAvailable() {
+  static const bool available = ::access("/proc/self/fd", X_OK) == 0;
+  return available;
+}
+
+// Writes the copy into a new file of `folder`: an unnamed one where the file system offers it,
+// so that a copy cut off by a crash or a kill leaves nothing behind; otherwise under
+// `temporary`. `unnamed` tells which.
+FileError WriteCopy(int in, const struct stat& st, const CopyRequest& request, int folder,
+                    const std::string& temporary, UniqueFd& out, bool& unnamed) {
+  unnamed = false;
+  if (ProcFdAvailable()) {
+    out = UniqueFd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    unnamed = out.valid();
+  }
+  if (!unnamed) {
+    if (temporary.empty())
+      return EOPNOTSUPP;
+    out = UniqueFd(::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                            S_IRUSR | S_IWUSR));
+    if (!out.valid())
+      return errno;
+  }
+  FileError error = CopyBytes(in, out.get());
+  if (error == kFileOk)
+    error = TakeOwnershipAndMode(out.get(), st, request.like);
+  // On disk before it takes a name that may have held data.
+  if (error == kFileOk && ::fsync(out.get()) != 0)
+    error = errno;
+  return error;
+}
+
+FileError CopyRegularFile(const std::string& source, const Place& dest, const CopyRequest& request,
+                          const std::string& temporary) {
+  const UniqueFd in = OpenForReading(source);
   if (!in.valid())
     return errno;
   struct stat st;
@@ -389,37 +275,67 @@ FileError CopyRegularFile(const std::string& source, const std::string& dest) {
     return errno;
   if (!S_ISREG(st.st_mode))
     return kNotARegularFile;
-  Fd out(::open(dest.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
-  if (!out.valid())
-    return errno;
-  FileError error = CopyBytes(in.get(), out.get());
-  // The permission bits, without set-user, set-group or sticky bits, which a copy must not grant.
-  if (error == kFileOk && ::fchmod(out.get(), st.st_mode & 0777) != 0)
+  const int folder = dest.folder.get();
+  UniqueFd out;
+  bool unnamed = false;
+  FileError error = WriteCopy(in.get(), st, request, folder, temporary, out, unnamed);
+  bool waiting = !unnamed && out.valid();  // the copy has a name of its own, `temporary`
+  if (error == kFileOk && unnamed) {
+    // The complete copy gets its name: the destination's own when it is new, which cannot replace
+    // anything; else the waiting name, renamed over the destination below.
+    const std::string proc = "/proc/self/fd/" + std::to_string(out.get());
+    const std::string& name = request.replace_existing ? temporary : dest.name;
+    if (name.empty())
+      error = EOPNOTSUPP;
+    else if (::linkat(AT_FDCWD, proc.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+      error = errno;
+    waiting = error == kFileOk && request.replace_existing;
+    if (error == kFileOk && !request.replace_existing)
+      return kFileOk;
+  }
+  if (out.valid() && ::close(out.Release()) != 0 && error == kFileOk)
     error = errno;
-  // On disk before anyone renames it over a file that holds data.
-  if (error == kFileOk && ::fsync(out.get()) != 0)
-    error = errno;
-  if (::close(out.Release()) != 0 && error == kFileOk)
-    error = errno;
-  if (error != kFileOk)
-    ::unlink(dest.c_str());
+  if (error == kFileOk)
+    error = Rename(folder, temporary.c_str(), folder, dest.name.c_str(), request.replace_existing);
+  if (error != kFileOk && waiting)
+    ::unlinkat(folder, temporary.c_str(), 0);
   return error;
 }
 
 }  // namespace
 
-FileError CopyToNewEntry(const std::string& source, const std::string& dest) {
+FileError CopyIntoPlace(const std::string& source, const std::string& dest,
+                        const CopyRequest& request, const TreeScope& scope) {
   struct stat st;
-  if (::lstat(source.c_str(), &st) != 0)
+  if (!StatPath(source, st, false))
     return errno;
-  if (S_ISLNK(st.st_mode))
-    return CopyLink(source, st, dest);
+  Place place;
+  if (const FileError error = ResolvePlace(scope, dest, place); error != kFileOk)
+    return error;
+  const std::string temporary = request.temporary.empty()
+                                    ? std::string()
+                                    : ExtractFileName(request.temporary, kPosixPathStyle);
+  if (S_ISLNK(st.st_mode)) {
+    std::string target;
+    if (const FileError error = LinkTarget(source, st, target); error != kFileOk)
+      return error;
+    const int folder = place.folder.get();
+    if (!request.replace_existing)
+      return ::symlinkat(target.c_str(), folder, place.name.c_str()) == 0 ? kFileOk : errno;
+    if (::symlinkat(target.c_str(), folder, temporary.c_str()) != 0)
+      return errno;
+    const FileError error = Rename(folder, temporary.c_str(), folder, place.name.c_str(), true);
+    if (error != kFileOk)
+      ::unlinkat(folder, temporary.c_str(), 0);
+    return error;
+  }
   if (!S_ISREG(st.st_mode))
     return kNotARegularFile;
-  return CopyRegularFile(source, dest);
+  return CopyRegularFile(source, place, request, temporary);
 }
 
-bool RemovePermanently(const std::string& path, const RemovalFailure& failed) {
+bool RemovePermanently(const std::string& path, const RemovalFailure& failed, Removal what,
+                       const TreeScope& scope) {
   // "folder/" names the folder entry itself: without the delimiter a link is not followed.
   std::string target = path;
   while (!target.empty() && target.back() == '/')
@@ -428,27 +344,26 @@ bool RemovePermanently(const std::string& path, const RemovalFailure& failed) {
     failed(path, kRootNotRemovable);
     return false;
   }
-  const std::string name = ExtractFileName(target, kPosixPathStyle);
-  if (name == "." || name == "..") {
-    failed(path, EINVAL);
-    return false;
-  }
-  std::string parent = ExtractFileDir(target, kPosixPathStyle);
-  const Fd parent_fd = OpenFolder(parent.empty() ? "." : parent);
-  if (!parent_fd.valid()) {
-    failed(path, errno);
-    return false;
-  }
-  const FileError error = UnlinkIn(parent_fd.get(), name.c_str(), 0, Within::kHoldingFolder);
-  if (error == kFileOk)
-    return true;
-  struct stat st;
-  if (::fstatat(parent_fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !S_ISDIR(st.st_mode)) {
+  Place place;
+  if (const FileError error = ResolvePlace(scope, target, place); error != kFileOk) {
     failed(path, error);
     return false;
   }
-  return FolderTreeRemoval(target, failed).Remove(parent_fd.get(), name);
+  const int folder = place.folder.get();
+  const char* name = place.name.c_str();
+  const FileError error = UnlinkIn(folder, name, 0, Within::kHoldingFolder);
+  if (error == kFileOk)
+    return true;
+  struct stat st;
+  if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) {
+    failed(path, error);
+    return false;
+  }
+  if (what == Removal::kFileOnly) {
+    failed(path, kNowAFolder);
+    return false;
+  }
+  return RemoveFolderTree(folder, place.name, target, failed);
 }
 
 }  // namespace oxl::platform

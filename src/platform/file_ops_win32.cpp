@@ -7,6 +7,7 @@
 
 #include "platform/file_identity_win32.h"
 #include "platform/file_ops.h"
+#include "platform/file_system.h"
 #include "platform/wide_text_win32.h"
 #include "platform/win32_error_text.h"
 
@@ -18,11 +19,12 @@ DWORD Attributes(const std::string& path) {
   return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(Wide(path).c_str());
 }
 
-// The file at the end of `path`, links followed, however the path is spelt.
-std::optional<FileIdentity> Identify(const std::string& path) {
+// The file at the end of `path` (or the entry itself, without `follow_links`), however the path
+// is spelt.
+std::optional<FileIdentity> Identify(const std::string& path, bool follow_links = true) {
   if (path.empty())
     return std::nullopt;
-  return IdentifyPath(Wide(path));
+  return IdentifyPath(Wide(path), follow_links);
 }
 
 FileError LastError() {
@@ -67,6 +69,11 @@ bool IsFolderEntry(const std::string& path) {
          (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
+bool SourceFileExists(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   const std::optional<FileIdentity> first = Identify(a);
   if (!first)
@@ -75,7 +82,16 @@ bool SameFile(const std::string& a, const std::string& b) {
   return second && *first == *second;
 }
 
-FileError RenameEntry(const std::string& from, const std::string& to, bool replace) {
+bool SameEntry(const std::string& a, const std::string& b) {
+  const std::optional<FileIdentity> first = Identify(a, false);
+  if (!first)
+    return false;
+  const std::optional<FileIdentity> second = Identify(b, false);
+  return second && *first == *second;
+}
+
+FileError RenameEntry(const std::string& from, const std::string& to, bool replace,
+                      const TreeScope&) {
   const std::wstring source = Wide(from);
   const std::wstring target = Wide(to);
   const DWORD flags = replace ? MOVEFILE_REPLACE_EXISTING : 0;
@@ -96,7 +112,7 @@ FileError RenameEntry(const std::string& from, const std::string& to, bool repla
   return error;
 }
 
-FileError RemoveFile(const std::string& path) {
+FileError RemoveFile(const std::string& path, const TreeScope&) {
   const std::wstring name = Wide(path);
   const DWORD attributes = ::GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES)
@@ -112,13 +128,31 @@ FileError RemoveFile(const std::string& path) {
   return ::DeleteFileW(name.c_str()) ? kFileOk : LastError();
 }
 
-// The Linux primitives: on Windows the shell copies and deletes (fileops/shell_file_ops_win32.cpp),
-// so these are never called here.
-FileError CopyToNewEntry(const std::string&, const std::string&) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+FileError CreateFolderChain(const std::string& folder, const TreeScope&) {
+  return ForceDirectories(folder) ? kFileOk : LastError();
 }
 
-bool RemovePermanently(const std::string& path, const RemovalFailure& failed) {
+// The copy waits under its temporary name until it is complete, then takes the destination's
+// name in one step.
+FileError CopyIntoPlace(const std::string& source, const std::string& dest,
+                        const CopyRequest& request, const TreeScope& scope) {
+  if (request.temporary.empty())
+    return ERROR_INVALID_PARAMETER;
+  const std::wstring waiting = Wide(request.temporary);
+  if (!::CopyFileW(Wide(source).c_str(), waiting.c_str(), TRUE))
+    return LastError();
+  const FileError error = RenameEntry(request.temporary, dest, request.replace_existing, scope);
+  if (error != kFileOk) {
+    ::SetFileAttributesW(waiting.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileW(waiting.c_str());
+  }
+  return error;
+}
+
+// The Linux removal: on Windows the shell deletes (fileops/shell_file_ops_win32.cpp), so this is
+// never called here.
+bool RemovePermanently(const std::string& path, const RemovalFailure& failed, Removal,
+                       const TreeScope&) {
   failed(path, ERROR_CALL_NOT_IMPLEMENTED);
   return false;
 }

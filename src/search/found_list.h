@@ -41,6 +41,11 @@ class FoundList {
   std::uint8_t FoundImageIndex() const { return found_image_index_; }
   void SetFoundImageIndex(std::uint8_t value) { found_image_index_ = value; }
 
+  // The folder the search that filled the list walked, with its delimiter: the commands act only
+  // beneath it. Empty for a list that no search filled.
+  const std::string& SearchRoot() const { return search_root_; }
+  void SetSearchRoot(std::string root) { search_root_ = std::move(root); }
+
   void Clear();
   // Between BeginUpdate and EndUpdate the observer hears of the changes once, at the end.
   void BeginUpdate();
@@ -66,6 +71,7 @@ class FoundList {
 
   std::vector<FoundEntry> entries_;
   std::uint8_t found_image_index_ = 0;
+  std::string search_root_;
   int update_depth_ = 0;
   bool reset_pending_ = false;
   FoundListObserver* observer_ = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "search/tree_walk.h"
 #include "ui/texts.h"
 
@@ -60,6 +61,7 @@ void SearchExecute(ui::MainView& view, FoundList& found) {
     if (!completed)
       return;  // the window is closing: leave everything as it is
     found.SetFoundImageIndex(file_mode ? kFileImage : kFolderImage);
+    found.SetSearchRoot(platform::IncludeTrailingPathDelimiter(root));
     view.SetCountText(file_mode ? ui::texts::FilesFound(paths.size())
                                 : ui::texts::FoldersFound(paths.size()));
     found.Refill(std::move(paths));

@@ -64,6 +64,15 @@ inline std::string CannotCopy(const std::string& source, const std::string& dest
 inline std::string CannotReplace(const std::string& path, const std::string& reason) {
   return "Impossible de remplacer « " + path + " » : " + reason;
 }
+// A listed file that a folder has replaced since the search: it is not removed.
+inline std::string NowAFolder(const std::string& path) {
+  return "« " + path + " » est maintenant un dossier : il n'est pas supprimé";
+}
+// A folder being removed holds the mount point of another file system: it stays, not emptied.
+inline std::string MountPointKept(const std::string& path) {
+  return "« " + path +
+         " » est le point de montage d'un autre système de fichiers : il n'est pas vidé";
+}
 inline std::string CopyOntoItself(const std::string& source, const std::string& dest) {
   return CannotCopy(source, dest, "c'est le même fichier");
 }

@@ -167,8 +167,10 @@ class BatchCommandTree : public ::testing::Test {
     tree.File("source/modele.txt", "new");
     view.source = tree.Path("source/modele.txt");
   }
+  // As a search of the tree's root would leave the list.
   void List(std::uint8_t kind, std::vector<std::string> paths) {
     found.SetFoundImageIndex(kind);
+    found.SetSearchRoot(tree.Root());
     found.Refill(std::move(paths));
   }
 
@@ -199,18 +201,35 @@ TEST_F(BatchCommandTree, CopyIntoTheSourcesOwnFolderReportsTheSameFileAndKeepsIt
   EXPECT_EQ(view.count_text, ui::texts::FilesCopied(2));
 }
 
-TEST_F(BatchCommandTree, DeleteAndReplaceActOnWhateverIsListed) {
+TEST_F(BatchCommandTree, OnlyEntriesListedAsFoldersAreRemovedAsFolderTrees) {
   tree.File("x/inside/f.txt");
-  tree.File("y/sub/f.txt");
   List(search::kFileImage, {FolderEntry(tree, "x")});
   DeleteFilesExecute(view, found);
   EXPECT_FALSE(tree.Exists("x"));
-  List(search::kFileImage, {tree.Path("y/sub")});  // a folder listed as a file
-  ReplaceFilesExecute(view, found);
-  EXPECT_FALSE(tree.Exists("y/sub"));
-  EXPECT_EQ(tree.Read("y/modele.txt"), "new");
-  EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("y")));
   EXPECT_TRUE(view.file_errors.empty());
+}
+
+TEST_F(BatchCommandTree, AListedFileThatHasBecomeAFolderIsNeverDeletedWithWhatItHolds) {
+  tree.File("y/old.txt/precious.txt", "keep");  // listed as a file, a folder by now
+  tree.File("z/old.txt", "old");
+  const std::vector<std::string> paths = {tree.Path("y/old.txt"), tree.Path("z/old.txt")};
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "Remplacer" : "Supprimer");
+    view.file_errors.clear();
+    tree.File("z/old.txt", "old");
+    List(search::kFileImage, paths);
+    if (replace)
+      ReplaceFilesExecute(view, found);
+    else
+      DeleteFilesExecute(view, found);
+    EXPECT_EQ(tree.Read("y/old.txt/precious.txt"), "keep");
+    EXPECT_FALSE(tree.Exists("y/modele.txt"));
+    EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("y")));
+    EXPECT_EQ(view.file_errors, std::vector<std::string>{ui::texts::NowAFolder(paths[0])});
+    EXPECT_FALSE(tree.Exists("z/old.txt"));  // the loop went on
+    EXPECT_EQ(view.count_text, replace ? ui::texts::FilesReplaced(2) : ui::texts::FilesDeleted(2));
+  }
+  EXPECT_EQ(tree.Read("z/modele.txt"), "new");
 }
 
 TEST_F(BatchCommandTree, DeletedEntriesStayListedAndASecondDeleteStillCountsThem) {

@@ -222,20 +222,39 @@ TEST(ShellCopyFilePosix, KeepsThePermissionBitsWithoutSpecialOnes) {
   }
 }
 
-TEST(ShellCopyFilePosix, ALinkIsCopiedAsTheLinkItself) {
+TEST(ShellCopyFilePosix, ALinkIsCopiedAsALinkThatStillLeadsWhereTheSourceLeads) {
   TempTree tree;
   tree.File("real.txt", "content");
-  fs::create_symlink("../real.txt", tree.FsPath("relative.lnk"));
-  fs::create_symlink(tree.FsPath("nowhere"), tree.FsPath("dangling.lnk"));
-  for (const char* name : {"relative.lnk", "dangling.lnk"}) {
+  tree.Folder("links");
+  fs::create_symlink("../real.txt", tree.FsPath("links/relative.lnk"));
+  fs::create_symlink(tree.FsPath("real.txt"), tree.FsPath("links/absolute.lnk"));
+  for (const char* name : {"relative.lnk", "absolute.lnk"}) {
     SCOPED_TRACE(name);
     test::RecordingView view;
-    ASSERT_EQ(ShellCopyFile(view, tree.Path(name), tree.Path(std::string("out/") + name)),
+    ASSERT_EQ(ShellCopyFile(view, tree.Path(std::string("links/") + name),
+                            tree.Path(std::string("out/deeper/") + name)),
               CopyOutcome::kCopied);
-    const fs::path copy = tree.FsPath(std::string("out/") + name);
+    const fs::path copy = tree.FsPath(std::string("out/deeper/") + name);
     ASSERT_TRUE(fs::is_symlink(copy));
-    EXPECT_EQ(fs::read_symlink(copy), fs::read_symlink(tree.FsPath(name)));
+    EXPECT_TRUE(fs::read_symlink(copy).is_absolute());
+    EXPECT_TRUE(fs::equivalent(copy, tree.FsPath("real.txt")));
   }
+}
+
+TEST(ShellCopyFilePosix, ALinkThatLeadsNowhereIsNoSource) {
+  TempTree tree;
+  tree.Folder("site");
+  fs::create_symlink(tree.FsPath("nowhere"), tree.FsPath("dangling.lnk"));
+  test::RecordingView view;
+  EXPECT_EQ(ShellCopyFile(view, tree.Path("dangling.lnk"), tree.Path("site/dangling.lnk")),
+            CopyOutcome::kFailed);
+  EXPECT_FALSE(fs::is_symlink(tree.FsPath("site/dangling.lnk")));
+  view.source = tree.Path("dangling.lnk");
+  search::FoundList found = test::ListOf(search::kFolderImage, {tree.Path("site") + "/"});
+  CopyFilesExecute(view, found);
+  ReplaceFilesExecute(view, found);
+  EXPECT_EQ(view.errors, (std::vector<std::string>(2, std::string(ui::texts::kChooseFileFirst))));
+  EXPECT_TRUE(fs::is_empty(tree.FsPath("site")));
 }
 
 TEST(ShellCopyFilePosix, TheSourceReachedThroughALinkIsTheSameFile) {

@@ -9,9 +9,11 @@
 
 namespace oxl::test {
 
-inline search::FoundList ListOf(std::uint8_t kind, std::vector<std::string> paths) {
+inline search::FoundList ListOf(std::uint8_t kind, std::vector<std::string> paths,
+                                std::string root = {}) {
   search::FoundList list;
   list.SetFoundImageIndex(kind);
+  list.SetSearchRoot(std::move(root));
   list.Refill(std::move(paths));
   return list;
 }

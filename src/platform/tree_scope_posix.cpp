@@ -1,0 +1,196 @@
+#include "platform/tree_scope_posix.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+#include <vector>
+
+namespace oxl::platform {
+
+namespace {
+
+constexpr int kPathFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+UniqueFd Duplicate(int fd) {
+  return UniqueFd(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+}
+
+std::vector<std::string_view> Components(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t pos = 0;
+  while (pos < path.size()) {
+    const std::size_t end = std::min(path.find('/', pos), path.size());
+    if (end > pos)
+      parts.push_back(path.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return parts;
+}
+
+// True when the open folder `fd` is the root of the scope or lies below it: climbs through ".."
+// until it meets the root, or the top of the file system.
+bool InsideTree(const TreeScope::State& scope, int fd) {
+  UniqueFd current = Duplicate(fd);
+  struct stat here;
+  if (!current.valid() || ::fstat(current.get(), &here) != 0)
+    return false;
+  for (int level = 0; level < 100000; ++level) {
+    if (SameIdentity(here, scope.root_identity))
+      return true;
+    UniqueFd parent(::openat(current.get(), "..", kPathFlags));
+    struct stat above;
+    if (!parent.valid() || ::fstat(parent.get(), &above) != 0 || SameIdentity(above, here))
+      return false;  // the top of the file system
+    current = std::move(parent);
+    here = above;
+  }
+  return false;
+}
+
+// One step down from `folder` to its subfolder `name`, creating it on request. A link is
+// followed only when it stays inside the tree (always, for a scope without a tree).
+FileError StepDown(const TreeScope::State& scope, UniqueFd& folder, std::string_view part,
+                   bool create) {
+  const std::string name(part);
+  if (name == "." || name == "..")
+    return scope.anywhere ? EINVAL : kOutsideTree;
+  struct stat st;
+  if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT || !create)
+      return errno;
+    if (::mkdirat(folder.get(), name.c_str(), 0777) != 0 && errno != EEXIST)
+      return errno;
+    if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+      return errno;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    UniqueFd next(::openat(folder.get(), name.c_str(), kPathFlags));
+    if (!next.valid())
+      return errno;
+    if (!scope.anywhere && !InsideTree(scope, next.get()))
+      return kOutsideTree;
+    folder = std::move(next);
+    return kFileOk;
+  }
+  if (!S_ISDIR(st.st_mode))
+    return ENOTDIR;
+  // Without following: a folder swapped for a link since fstatat fails here instead.
+  UniqueFd next(::openat(folder.get(), name.c_str(), kPathFlags | O_NOFOLLOW));
+  if (!next.valid())
+    return errno;
+  folder = std::move(next);
+  return kFileOk;
+}
+
+FileError WalkDown(const TreeScope::State& scope, UniqueFd& folder,
+                   const std::vector<std::string_view>& parts, bool create) {
+  for (const std::string_view part : parts) {
+    if (const FileError error = StepDown(scope, folder, part, create); error != kFileOk)
+      return error;
+  }
+  return kFileOk;
+}
+
+// The kernel's own beneath-the-root resolution, in one call. Absolute links, links that pass
+// outside on their way and paths too long for one call make it refuse; the caller then goes
+// folder by folder.
+UniqueFd OpenBeneath(int root_fd, const std::string& relative) {
+  struct open_how how = {};
+  how.flags = kPathFlags;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  return UniqueFd(
+      static_cast<int>(::syscall(SYS_openat2, root_fd, relative.c_str(), &how, sizeof how)));
+}
+
+}  // namespace
+
+bool SameIdentity(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+UniqueFd OpenFolderAnywhere(const std::string& path) {
+  UniqueFd fd(::open(path.empty() ? "." : path.c_str(), kPathFlags));
+  if (fd.valid() || errno != ENAMETOOLONG)
+    return fd;
+  fd = UniqueFd(::open(path[0] == '/' ? "/" : ".", kPathFlags));
+  static const TreeScope::State anywhere;
+  if (fd.valid() && WalkDown(anywhere, fd, Components(path), false) != kFileOk)
+    fd.Reset();
+  return fd;
+}
+
+TreeScope::TreeScope() : state_(std::make_unique<State>()) {}
+
+TreeScope::TreeScope(const std::string& root) : state_(std::make_unique<State>()) {
+  state_->anywhere = false;
+  state_->root = root;
+  if (state_->root.empty() || state_->root.back() != '/')
+    state_->root.push_back('/');
+  state_->root_fd = OpenFolderAnywhere(root);
+  if (!state_->root_fd.valid() || ::fstat(state_->root_fd.get(), &state_->root_identity) != 0)
+    state_->open_error = errno != 0 ? errno : ENOENT;
+}
+
+TreeScope::~TreeScope() = default;
+
+const TreeScope& TreeScope::Anywhere() {
+  static const TreeScope anywhere;
+  return anywhere;
+}
+
+FileError ResolvePlace(const TreeScope& tree, const std::string& path, Place& out,
+                       bool create_folders) {
+  const TreeScope::State& scope = tree.state();
+  std::string_view rest = path;
+  while (rest.size() > 1 && rest.back() == '/')
+    rest.remove_suffix(1);
+  UniqueFd folder;
+  if (scope.anywhere) {
+    if (rest.empty())
+      return ENOENT;
+    folder = UniqueFd(::open(rest[0] == '/' ? "/" : ".", kPathFlags));
+    if (!folder.valid())
+      return errno;
+  } else {
+    if (scope.open_error != kFileOk)
+      return scope.open_error;
+    if (rest.size() <= scope.root.size() || rest.substr(0, scope.root.size()) != scope.root)
+      return kOutsideTree;
+    rest.remove_prefix(scope.root.size());
+    folder = Duplicate(scope.root_fd.get());
+    if (!folder.valid())
+      return errno;
+  }
+  std::vector<std::string_view> parts = Components(rest);
+  if (parts.empty())
+    return scope.anywhere ? EINVAL : kOutsideTree;  // the top of the file system, or the root
+  out.name = std::string(parts.back());
+  parts.pop_back();
+  if (out.name == "." || out.name == "..")
+    return scope.anywhere ? EINVAL : kOutsideTree;
+  if (!parts.empty()) {
+    const std::string_view folder_part = rest.substr(
+        0, static_cast<std::size_t>(parts.back().data() + parts.back().size() - rest.data()));
+    UniqueFd fast =
+        scope.anywhere
+            ? UniqueFd(::openat(folder.get(), std::string(folder_part).c_str(), kPathFlags))
+            : OpenBeneath(folder.get(), std::string(folder_part));
+    if (fast.valid()) {
+      folder = std::move(fast);
+    } else if (const int error = errno;
+               !create_folders && (error == ENOENT || error == ENOTDIR || error == EACCES)) {
+      return error;
+    } else if (const FileError walked = WalkDown(scope, folder, parts, create_folders);
+               walked != kFileOk) {
+      return walked;
+    }
+  }
+  out.folder = std::move(folder);
+  return kFileOk;
+}
+
+}  // namespace oxl::platform

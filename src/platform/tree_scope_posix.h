@@ -1,0 +1,42 @@
+// How the Linux file operations reach an entry: the open folder that holds it and its name in
+// that folder, resolved within a TreeScope. Every change is then made relative to that folder
+// (unlinkat, renameat2, linkat...), so that no path is looked up twice and no length limit
+// applies.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/file_ops.h"
+#include "platform/tree_scope.h"
+#include "platform/unique_fd_posix.h"
+
+namespace oxl::platform {
+
+struct TreeScope::State {
+  bool anywhere = true;
+  std::string root;  // ends with "/"
+  UniqueFd root_fd;  // O_PATH
+  struct stat root_identity {};
+  FileError open_error = kFileOk;  // why the root could not be opened
+};
+
+struct Place {
+  UniqueFd folder;   // O_PATH handle of the folder that holds the entry
+  std::string name;  // the entry's name in it
+};
+
+// Finds the folder holding `path` (a trailing delimiter is ignored) and the path's last name.
+// With `create_folders`, missing folders of the chain are created on the way, within the tree.
+// Fails with kOutsideTree when the path is not below the scope's root or when one of its folders
+// is a link that leads out of the tree.
+FileError ResolvePlace(const TreeScope& scope, const std::string& path, Place& out,
+                       bool create_folders = false);
+
+// Opens the folder `path` itself, following links, whatever its length (O_PATH).
+UniqueFd OpenFolderAnywhere(const std::string& path);
+
+bool SameIdentity(const struct stat& a, const struct stat& b);
+
+}  // namespace oxl::platform
