@@ -1,0 +1,155 @@
+// Replace on Linux keeps what made the replaced file the user's, never names a temporary file,
+// and a copy cut off by the end of the process leaves nothing behind.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "fileops/batch_commands.h"
+#include "fileops/shell_file_ops.h"
+#include "platform/file_ops.h"
+#include "support/found_lists.h"
+#include "support/permissions_posix.h"
+#include "support/recording_view.h"
+#include "support/temp_tree.h"
+#include "ui/texts.h"
+
+namespace oxl::fileops {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ListOf;
+using test::TempTree;
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  ::lstat(path.c_str(), &st);
+  return st;
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ReplacePosix, TheCopyKeepsThePermissionBitsOwnerAndGroupOfTheFileItReplaces) {
+  TempTree tree;
+  tree.File("modele.txt", "new");
+  tree.File("private/notes.txt", "old");
+  tree.File("scripts/run.sh", "old");
+  tree.Folder("fresh");
+  ::chmod(tree.Path("modele.txt").c_str(), 0644);
+  ::chmod(tree.Path("private/notes.txt").c_str(), 0600);
+  ::chmod(tree.Path("scripts/run.sh").c_str(), 0755);
+  const bool as_root = ::geteuid() == 0;
+  if (as_root) {
+    ASSERT_EQ(::chown(tree.Path("private/notes.txt").c_str(), 1234, 4321), 0);
+  }
+  test::RecordingView view;
+  view.source = tree.Path("modele.txt");
+  ReplaceFilesExecute(view, ListOf(search::kFileImage,
+                                   {tree.Path("private/notes.txt"), tree.Path("scripts/run.sh")}));
+  CopyFilesExecute(view, ListOf(search::kFolderImage, {tree.Path("fresh") + "/"}));
+  ASSERT_TRUE(view.file_errors.empty()) << view.file_errors.front();
+
+  const struct stat private_copy = StatOf(tree.Path("private/modele.txt"));
+  EXPECT_EQ(private_copy.st_mode & 07777, 0600u);
+  EXPECT_EQ(StatOf(tree.Path("scripts/modele.txt")).st_mode & 07777, 0755u);
+  EXPECT_EQ(tree.Read("private/modele.txt"), "new");
+  if (as_root) {
+    EXPECT_EQ(private_copy.st_uid, 1234u);
+    EXPECT_EQ(private_copy.st_gid, 4321u);
+  }
+  // A new file made by Copy keeps the usual rules: the source's bits, the program's user.
+  const struct stat fresh = StatOf(tree.Path("fresh/modele.txt"));
+  EXPECT_EQ(fresh.st_mode & 07777, 0644u);
+  EXPECT_EQ(fresh.st_uid, ::geteuid());
+  if (!as_root)
+    GTEST_SKIP() << "owner and group checked only where the test may give a file away (root)";
+}
+
+TEST(ReplacePosix, AHardLinkOfTheListedFileUnderTheSourcesNameIsTheListedFileItself) {
+  TempTree tree;
+  tree.File("source/modele.txt", "new");
+  tree.File("a/ancien.txt", "old");
+  fs::create_hard_link(tree.FsPath("a/ancien.txt"), tree.FsPath("a/modele.txt"));
+  test::RecordingView view;
+  view.source = tree.Path("source/modele.txt");
+  ReplaceFilesExecute(view, ListOf(search::kFileImage, {tree.Path("a/ancien.txt")}, tree.Root()));
+  EXPECT_TRUE(view.overwrite_questions.empty());
+  EXPECT_TRUE(view.file_errors.empty());
+  EXPECT_EQ(NamesIn(tree.FsPath("a")), std::vector<std::string>{"modele.txt"});
+  EXPECT_EQ(tree.Read("a/modele.txt"), "new");
+}
+
+TEST(ReplacePosix, AFailedReplaceNamesTheListedFileNeverATemporaryOne) {
+  TempTree tree;
+  tree.File("modele.txt", "new");
+  tree.File("locked/notes.txt", "old");
+  ::chmod(tree.Path("locked").c_str(), 0555);
+  test::RecordingView view;
+  view.source = tree.Path("modele.txt");
+  {
+    test::PermissionsApply as_a_user;
+    ReplaceFilesExecute(view, ListOf(search::kFileImage, {tree.Path("locked/notes.txt")}));
+  }
+  ::chmod(tree.Path("locked").c_str(), 0755);
+  EXPECT_EQ(view.file_errors,
+            std::vector<std::string>{ui::texts::CannotReplace(tree.Path("locked/notes.txt"),
+                                                              platform::FileErrorReason(EACCES))});
+  EXPECT_EQ(tree.Read("locked/notes.txt"), "old");
+  EXPECT_EQ(NamesIn(tree.FsPath("locked")), std::vector<std::string>{"notes.txt"});
+}
+
+// Runs `command` in a child process that the system ends, as a kill would, once the copy has
+// written its first megabyte: the size limit's signal stops it in the middle of the copy.
+void RunUntilCutOff(const std::function<void()>& command) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit limit{1 << 20, 1 << 20};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    command();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the copy was not cut off";
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+}
+
+TEST(ReplacePosix, ACopyCutOffByTheEndOfTheProcessLeavesNoPartialFile) {
+  TempTree tree;
+  {
+    std::ofstream big(tree.FsPath("modele.bin"), std::ios::binary);
+    const std::string block(1 << 20, 'x');
+    for (int i = 0; i < 8; ++i)
+      big << block;
+  }
+  tree.Folder("new");
+  tree.File("old/modele.bin", "old");
+  test::RecordingView view;
+  view.source = tree.Path("modele.bin");
+  RunUntilCutOff([&] {
+    CopyFilesExecute(view, ListOf(search::kFolderImage, {tree.Path("new") + "/"}, tree.Root()));
+  });
+  RunUntilCutOff([&] {
+    ReplaceFilesExecute(view,
+                        ListOf(search::kFileImage, {tree.Path("old/modele.bin")}, tree.Root()));
+  });
+  EXPECT_TRUE(fs::is_empty(tree.FsPath("new")));
+  EXPECT_EQ(NamesIn(tree.FsPath("old")), std::vector<std::string>{"modele.bin"});
+  EXPECT_EQ(tree.Read("old/modele.bin"), "old");
+}
+
+}  // namespace
+}  // namespace oxl::fileops
