@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "fileops/batch_commands.h"
 #include "fileops/shell_file_ops.h"
@@ -149,6 +151,53 @@ TEST(ShellFileOpsWin32, CommandsReachNamesOutsideAnyCodePage) {
   DeleteFilesExecute(view, files);
   EXPECT_FALSE(tree.Exists("日本語/ancien.txt"));
   EXPECT_TRUE(view.file_errors.empty());
+}
+
+// Names of a folder as the file system stores them, letter case included.
+std::vector<std::string> StoredNames(const TempTree& tree, std::string_view folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(tree.FsPath(folder)))
+    names.push_back(test::Utf8(entry.path().filename()));
+  return names;
+}
+
+TEST(ReplaceWin32, ASourceNameThatDiffersOnlyInLetterCaseTakesTheListedFilesPlace) {
+  TempTree tree;
+  tree.File("d1/consignes.odt", "old 1");
+  tree.File("d2/consignes.odt", "old 2");
+  tree.File("source/Consignes.odt", "new");
+  test::RecordingView view;
+  view.source = tree.Path("source/Consignes.odt");
+  const search::FoundList found =
+      test::ListOf(search::kFileImage,
+                   {tree.Path("d1/consignes.odt"), tree.Path("d2/consignes.odt")}, tree.Root());
+  ReplaceFilesExecute(view, found);
+  EXPECT_TRUE(view.overwrite_questions.empty());
+  EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
+  for (const char* folder : {"d1", "d2"}) {
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(StoredNames(tree, folder), std::vector<std::string>{"Consignes.odt"});
+    EXPECT_EQ(tree.Read(std::string(folder) + "/Consignes.odt"), "new");
+  }
+  EXPECT_EQ(tree.Read("source/Consignes.odt"), "new");
+}
+
+TEST(ReplaceWin32, ASourcePickedThroughAnotherSpellingOfAListedFileIsLeftAlone) {
+  TempTree tree;
+  tree.File("d1/consignes.odt", "chosen");
+  tree.File("d2/consignes.odt", "old");
+  test::RecordingView view;
+  view.source = tree.Path("d1/CONSIGNES.ODT");
+  const search::FoundList found =
+      test::ListOf(search::kFileImage,
+                   {tree.Path("d1/consignes.odt"), tree.Path("d2/consignes.odt")}, tree.Root());
+  ReplaceFilesExecute(view, found);
+  EXPECT_TRUE(view.overwrite_questions.empty());
+  EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
+  EXPECT_EQ(StoredNames(tree, "d1"), std::vector<std::string>{"consignes.odt"});
+  EXPECT_EQ(tree.Read("d1/consignes.odt"), "chosen");
+  EXPECT_EQ(StoredNames(tree, "d2"), std::vector<std::string>{"CONSIGNES.ODT"});
+  EXPECT_EQ(tree.Read("d2/CONSIGNES.ODT"), "chosen");
 }
 
 }  // namespace
