@@ -33,14 +33,6 @@ struct stat StatOf(const std::string& path) {
   return st;
 }
 
-std::vector<std::string> NamesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(ReplacePosix, TheCopyKeepsThePermissionBitsOwnerAndGroupOfTheFileItReplaces) {
   TempTree tree;
   tree.File("modele.txt", "new");
@@ -87,7 +79,7 @@ TEST(ReplacePosix, AHardLinkOfTheListedFileUnderTheSourcesNameIsTheListedFileIts
   ReplaceFilesExecute(view, ListOf(search::kFileImage, {tree.Path("a/ancien.txt")}, tree.Root()));
   EXPECT_TRUE(view.overwrite_questions.empty());
   EXPECT_TRUE(view.file_errors.empty());
-  EXPECT_EQ(NamesIn(tree.FsPath("a")), std::vector<std::string>{"modele.txt"});
+  EXPECT_EQ(tree.Names("a"), std::vector<std::string>{"modele.txt"});
   EXPECT_EQ(tree.Read("a/modele.txt"), "new");
 }
 
@@ -107,7 +99,7 @@ TEST(ReplacePosix, AFailedReplaceNamesTheListedFileNeverATemporaryOne) {
             std::vector<std::string>{ui::texts::CannotReplace(tree.Path("locked/notes.txt"),
                                                               platform::FileErrorReason(EACCES))});
   EXPECT_EQ(tree.Read("locked/notes.txt"), "old");
-  EXPECT_EQ(NamesIn(tree.FsPath("locked")), std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(tree.Names("locked"), std::vector<std::string>{"notes.txt"});
 }
 
 // Runs `command` in a child process that the system ends, as a kill would, once the copy has
@@ -147,7 +139,7 @@ TEST(ReplacePosix, ACopyCutOffByTheEndOfTheProcessLeavesNoPartialFile) {
                         ListOf(search::kFileImage, {tree.Path("old/modele.bin")}, tree.Root()));
   });
   EXPECT_TRUE(fs::is_empty(tree.FsPath("new")));
-  EXPECT_EQ(NamesIn(tree.FsPath("old")), std::vector<std::string>{"modele.bin"});
+  EXPECT_EQ(tree.Names("old"), std::vector<std::string>{"modele.bin"});
   EXPECT_EQ(tree.Read("old/modele.bin"), "old");
 }
 

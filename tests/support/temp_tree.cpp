@@ -1,5 +1,7 @@
 #include "support/temp_tree.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -73,6 +75,15 @@ std::string TempTree::Read(std::string_view relative) const {
 bool TempTree::Exists(std::string_view relative) const {
   std::error_code ignored;
   return fs::exists(fs::symlink_status(FsPath(relative), ignored));
+}
+
+std::vector<std::string> TempTree::Names(std::string_view folder) const {
+  std::vector<std::string> names;
+  for (const std::filesystem::directory_entry& entry :
+       std::filesystem::directory_iterator(FsPath(folder)))
+    names.push_back(Utf8(entry.path().filename()));
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace oxl::test

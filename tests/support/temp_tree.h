@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace oxl::test {
 
@@ -24,6 +25,8 @@ class TempTree {
   void File(std::string_view relative, std::string_view content = "x") const;
   std::string Read(std::string_view relative) const;
   bool Exists(std::string_view relative) const;
+  // The names in a folder as the file system stores them (letter case included), sorted.
+  std::vector<std::string> Names(std::string_view folder) const;
 
  private:
   std::filesystem::path root_;

@@ -153,14 +153,6 @@ TEST(ShellFileOpsWin32, CommandsReachNamesOutsideAnyCodePage) {
   EXPECT_TRUE(view.file_errors.empty());
 }
 
-// Names of a folder as the file system stores them, letter case included.
-std::vector<std::string> StoredNames(const TempTree& tree, std::string_view folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(tree.FsPath(folder)))
-    names.push_back(test::Utf8(entry.path().filename()));
-  return names;
-}
-
 TEST(ReplaceWin32, ASourceNameThatDiffersOnlyInLetterCaseTakesTheListedFilesPlace) {
   TempTree tree;
   tree.File("d1/consignes.odt", "old 1");
@@ -176,7 +168,7 @@ TEST(ReplaceWin32, ASourceNameThatDiffersOnlyInLetterCaseTakesTheListedFilesPlac
   EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
   for (const char* folder : {"d1", "d2"}) {
     SCOPED_TRACE(folder);
-    EXPECT_EQ(StoredNames(tree, folder), std::vector<std::string>{"Consignes.odt"});
+    EXPECT_EQ(tree.Names(folder), std::vector<std::string>{"Consignes.odt"});
     EXPECT_EQ(tree.Read(std::string(folder) + "/Consignes.odt"), "new");
   }
   EXPECT_EQ(tree.Read("source/Consignes.odt"), "new");
@@ -194,9 +186,9 @@ TEST(ReplaceWin32, ASourcePickedThroughAnotherSpellingOfAListedFileIsLeftAlone) 
   ReplaceFilesExecute(view, found);
   EXPECT_TRUE(view.overwrite_questions.empty());
   EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
-  EXPECT_EQ(StoredNames(tree, "d1"), std::vector<std::string>{"consignes.odt"});
+  EXPECT_EQ(tree.Names("d1"), std::vector<std::string>{"consignes.odt"});
   EXPECT_EQ(tree.Read("d1/consignes.odt"), "chosen");
-  EXPECT_EQ(StoredNames(tree, "d2"), std::vector<std::string>{"CONSIGNES.ODT"});
+  EXPECT_EQ(tree.Names("d2"), std::vector<std::string>{"CONSIGNES.ODT"});
   EXPECT_EQ(tree.Read("d2/CONSIGNES.ODT"), "chosen");
 }
 
