@@ -23,6 +23,9 @@ if [ $want_linux = 1 ]; then
   # The Linux window: Qt 6 Widgets and QtTest, the fonts with the form's text widths, and Qt's
   # French texts for its own dialogs.
   packages+=(qt6-base-dev libgl-dev fonts-liberation2 qt6-translations-l10n)
+  # A case-insensitive folder for the tests, as on a FAT stick or a share: a FUSE mirror built
+  # from the tests' own sources, and fusermount3 to take it down.
+  packages+=(fuse3 libfuse3-dev)
 fi
 if [ $want_packaging = 1 ]; then
   packages+=(dpkg-dev file)  # dpkg-shlibdeps finds the package's library dependencies
