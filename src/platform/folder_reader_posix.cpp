@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/folder_reader.h"
@@ -137,14 +138,23 @@ struct FolderTreeReader::State {
   // What the link `name` in the folder open as `fd` leads to. A link to a file, a dangling link
   // and a link that cannot be resolved are files, as a program opening them would find.
   LinkKind Classify(int fd, const char* name) {
-    const int target = ::openat(fd, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (target < 0)
-      return LinkKind::kFile;
     struct stat st;
-    const bool inside =
-        ::fstat(target, &st) == 0 && root_tree.Holds(target, {st.st_dev, st.st_ino}, open_ids);
-    ::close(target);
-    return inside ? LinkKind::kFolderInside : LinkKind::kFolderOutside;
+    if (::fstatat(fd, name, &st, 0) != 0 || !S_ISDIR(st.st_mode))
+      return LinkKind::kFile;
+    const FolderId id{st.st_dev, st.st_ino};
+    // Links to the same few places (up the walk, out of the tree) are the common case: one
+    // look at the target's identity answers for them.
+    std::optional<bool> inside = root_tree.Known(id, open_ids);
+    if (!inside) {
+      const int target = ::openat(fd, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (target < 0)
+        return LinkKind::kFile;
+      struct stat target_st;
+      inside = ::fstat(target, &target_st) == 0 &&
+               root_tree.Holds(target, {target_st.st_dev, target_st.st_ino}, open_ids);
+      ::close(target);
+    }
+    return *inside ? LinkKind::kFolderInside : LinkKind::kFolderOutside;
   }
 
   void ReadEntries(int fd, FolderListing& out) {

@@ -43,9 +43,10 @@ class RootTree {
   // folders met on the way up, so links that share a target or a branch cost one climb.
   bool Holds(int folder_fd, const FolderId& id, const FolderIdSet& inside);
 
- private:
+  // What Holds would answer for `id` without climbing: nothing when only a climb can tell.
   std::optional<bool> Known(const FolderId& id, const FolderIdSet& inside) const;
 
+ private:
   FolderId root_{};
   FolderIdSet above_root_;  // the root's parent, its parent, ... "/"
   std::unordered_map<FolderId, bool, FolderIdHash> verdicts_;  // folders met on earlier climbs
