@@ -136,7 +136,8 @@ struct FolderTreeReader::State {
   enum class LinkKind { kFile, kFolderInside, kFolderOutside };
 
   // What the link `name` in the folder open as `fd` leads to. A link to a file, a dangling link
-  // and a link that cannot be resolved are files, as a program opening them would find.
+  // and a link that cannot be resolved are files, as a program opening them would find; a link
+  // to a folder whose place cannot be judged counts as leading out.
   LinkKind Classify(int fd, const char* name) {
     struct stat st;
     if (::fstatat(fd, name, &st, 0) != 0 || !S_ISDIR(st.st_mode))
@@ -148,7 +149,7 @@ struct FolderTreeReader::State {
     if (!inside) {
       const int target = ::openat(fd, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
       if (target < 0)
-        return LinkKind::kFile;
+        return LinkKind::kFolderOutside;  // changed since: what cannot be judged stays out
       struct stat target_st;
       inside = ::fstat(target, &target_st) == 0 &&
                root_tree.Holds(target, {target_st.st_dev, target_st.st_ino}, open_ids);
