@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "platform/path.h"
+#include "platform/text_case.h"
 #include "support/hidden.h"
 #include "support/temp_tree.h"
 #include "support/walk.h"
@@ -118,6 +120,65 @@ TEST_F(TreeWalkTest, IgnoresCaseInAccentedNames) {
             std::vector<std::string>{tree.Path("Élèves/Été.TXT")});
   EXPECT_EQ(FoldersFound(tree.Root(), "ÉLÈVES"),
             std::vector<std::string>{tree.Path("Élèves") + platform::PathDelim()});
+}
+
+// A filter that runs up to a folder delimiter: the candidate is the folder's path with its
+// delimiter followed by the entry's name, so such a filter finds everything below the folders it
+// names, however deep, and nothing in them when it names only their beginning.
+TEST_F(TreeWalkTest, FilterEndingWithTheDelimiterFindsWhatIsBelowTheFoldersItNames) {
+  for (const char* file :
+       {"Documents/a.txt", "Documents/sub/b.txt", "work/Documents/c.txt", "work/notes.txt",
+        "Documents.old/d.txt", "v1.2/e.txt", "v1.2/inner/f.txt", "v1.20/g.txt", "s/h.txt"}) {
+    tree.File(file);
+  }
+  for (const char* folder : {"Documents/sub/empty", "work/Documents/x", "s/t"})
+    tree.Folder(folder);
+
+  struct Case {
+    std::string filter;  // written with "/", searched with the platform's delimiter
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+  };
+  const std::vector<Case> cases = {
+      {"Documents/",
+       {"Documents/a.txt", "Documents/sub/b.txt", "work/Documents/c.txt"},
+       {"Documents/sub", "Documents/sub/empty", "work/Documents/x"}},
+      {"documents/SUB/", {"Documents/sub/b.txt"}, {"Documents/sub/empty"}},
+      {"s/",
+       {"Documents/a.txt", "Documents/sub/b.txt", "work/Documents/c.txt", "s/h.txt"},
+       {"Documents/sub", "Documents/sub/empty", "work/Documents/x", "s/t"}},
+      {"v1.2/", {"v1.2/e.txt", "v1.2/inner/f.txt"}, {"v1.2/inner"}},
+  };
+  const char delim = platform::PathDelim();
+  const auto native = [delim](std::string text) {
+    std::replace(text.begin(), text.end(), '/', delim);
+    return text;
+  };
+  std::vector<std::string> every_file, every_folder;
+  for (const fs::path& entry : fs::recursive_directory_iterator(tree.FsPath(""))) {
+    const std::string path = test::Utf8(entry);
+    if (fs::is_directory(entry))
+      every_folder.push_back(path + delim);
+    else
+      every_file.push_back(path);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    const std::string filter = native(c.filter);
+    std::vector<std::string> files, folders;
+    for (const std::string& file : c.files)
+      files.push_back(tree.Path(file));
+    for (const std::string& folder : c.folders)
+      folders.push_back(tree.Path(folder) + delim);
+    if (platform::AnsiContainsText(tree.Root(), filter)) {
+      // The root's own path holds the filter (Wine's temporary folder lies below "users"):
+      // then every entry below it matches.
+      files = every_file;
+      folders = every_folder;
+    }
+    EXPECT_EQ(test::Sorted(FilesFound(tree.Root(), filter)), test::Sorted(files));
+    EXPECT_EQ(test::Sorted(FoldersFound(tree.Root(), filter)), test::Sorted(folders));
+  }
 }
 
 TEST_F(TreeWalkTest, MissingRootYieldsNothing) {

@@ -3,7 +3,9 @@
 // The reader is told which entries a walk wants (everything, or only visible folders) and keeps
 // whatever the platform needs to open a child of the folder being read. It never descends into
 // a folder that is already open further up the walk, so a link back into its own ancestry ends
-// there instead of looping.
+// there instead of looping. On Linux, where no path-length limit ends a walk through links, a
+// folder link counts only when it leads inside the root's tree (a link leading out is neither
+// listed nor followed), and each folder is entered through links at most once per walk.
 #pragma once
 
 #include <cstdint>

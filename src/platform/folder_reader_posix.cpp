@@ -3,16 +3,27 @@
 // still have subfolders to visit stay open, up to a limit; beyond it the outermost ones are
 // closed and reopened name by name when the walk comes back to them. Entries are read in large
 // batches with getdents64, straight into the listing.
+//
+// Folder links: nothing like a path-length limit ends a walk through links on Linux, and a link
+// may lead anywhere (a Wine prefix's "z:" leads to "/"). A folder link therefore counts only when
+// it leads inside the root's tree (see RootTree); one that leads out is neither listed nor
+// followed. A link that leads inside is listed like a folder, but entered only when its target
+// is not open further up the walk and no other link has been entered to it before in this walk.
+// So every folder is walked at most once through links, and the walk stays in the chosen tree.
+// Only links pay for this: an ordinary folder is opened without following links, and only when
+// that open finds a link is the link looked at.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
-#include <unordered_set>
+#include <optional>
 #include <vector>
 
 #include "platform/folder_reader.h"
+#include "platform/root_tree_posix.h"
 
 namespace oxl::platform {
 
@@ -21,18 +32,6 @@ namespace {
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 constexpr std::size_t kMaxOpenHandles = 64;
 constexpr std::size_t kReadBufferSize = 64 * 1024;
-
-struct FolderId {
-  dev_t device;
-  ino_t inode;
-  bool operator==(const FolderId&) const = default;
-};
-
-struct FolderIdHash {
-  std::size_t operator()(const FolderId& id) const {
-    return std::hash<ino_t>()(id.inode) * 31 + std::hash<dev_t>()(id.device);
-  }
-};
 
 struct Level {
   int fd = -1;
@@ -49,7 +48,9 @@ bool IsDotOrDotDot(const char* name) {
 struct FolderTreeReader::State {
   EntryFilter filter;
   std::vector<Level> levels;
-  std::unordered_set<FolderId, FolderIdHash> open_ids;
+  FolderIdSet open_ids;
+  RootTree root_tree;
+  FolderIdSet entered_through_links;
   std::size_t open_handles = 0;
   std::size_t outermost_maybe_open = 0;  // no level below this index holds a handle
   std::vector<char> buffer = std::vector<char>(kReadBufferSize);
@@ -106,24 +107,55 @@ struct FolderTreeReader::State {
     return false;
   }
 
-  // Takes ownership of `fd`, reads the folder and pushes it as the innermost level.
-  bool Enter(int fd, std::string name, FolderListing& out) {
+  // Takes ownership of `fd`, reads the folder and pushes it as the innermost level. A folder
+  // reached through a link is entered only once per walk, and only inside the root's tree.
+  bool Enter(int fd, std::string name, bool through_link, FolderListing& out) {
     struct stat st;
     if (::fstat(fd, &st) != 0)
       return CloseAndFail(fd);
     const FolderId id{st.st_dev, st.st_ino};
     if (open_ids.count(id) != 0)
       return CloseAndFail(fd);  // a link back up the walk
-    out.Clear();
-    ReadEntries(fd, out);
+    if (through_link) {
+      if (entered_through_links.count(id) != 0 || !root_tree.Holds(fd, id, open_ids))
+        return CloseAndFail(fd);
+      entered_through_links.insert(id);
+    }
     open_ids.insert(id);
     levels.push_back({fd, id, std::move(name)});
     ++open_handles;
+    out.Clear();
+    ReadEntries(fd, out);
     // A folder without subfolders never opens a child: its handle is not needed any more.
     if (!out.HasFolders())
       CloseHandle(levels.back());
     KeepHandlesWithinLimit();
     return true;
+  }
+
+  enum class LinkKind { kFile, kFolderInside, kFolderOutside };
+
+  // What the link `name` in the folder open as `fd` leads to. A link to a file, a dangling link
+  // and a link that cannot be resolved are files, as a program opening them would find; a link
+  // to a folder whose place cannot be judged counts as leading out.
+  LinkKind Classify(int fd, const char* name) {
+    struct stat st;
+    if (::fstatat(fd, name, &st, 0) != 0 || !S_ISDIR(st.st_mode))
+      return LinkKind::kFile;
+    const FolderId id{st.st_dev, st.st_ino};
+    // Links to the same few places (up the walk, out of the tree) are the common case: one
+    // look at the target's identity answers for them.
+    std::optional<bool> inside = root_tree.Known(id, open_ids);
+    if (!inside) {
+      const int target = ::openat(fd, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (target < 0)
+        return LinkKind::kFolderOutside;  // changed since: what cannot be judged stays out
+      struct stat target_st;
+      inside = ::fstat(target, &target_st) == 0 &&
+               root_tree.Holds(target, {target_st.st_dev, target_st.st_ino}, open_ids);
+      ::close(target);
+    }
+    return *inside ? LinkKind::kFolderInside : LinkKind::kFolderOutside;
   }
 
   void ReadEntries(int fd, FolderListing& out) {
@@ -140,10 +172,20 @@ struct FolderTreeReader::State {
         if (filter == EntryFilter::kVisibleFolders && name[0] == '.')
           continue;
         bool is_folder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-          // A link counts as what it leads to; a dangling link is a file.
+        bool is_link = entry->d_type == DT_LNK;
+        if (entry->d_type == DT_UNKNOWN) {
           struct stat st;
-          is_folder = ::fstatat(fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+          // Unknown to the file system's listing: an entry that cannot be looked at is a file.
+          if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            is_folder = S_ISDIR(st.st_mode);
+            is_link = S_ISLNK(st.st_mode);
+          }
+        }
+        if (is_link) {
+          const LinkKind kind = Classify(fd, name);
+          if (kind == LinkKind::kFolderOutside)
+            continue;  // a way out of the root's tree
+          is_folder = kind == LinkKind::kFolderInside;
         }
         if (filter == EntryFilter::kVisibleFolders && !is_folder)
           continue;
@@ -166,7 +208,11 @@ bool FolderTreeReader::OpenRoot(const std::string& path, FolderListing& out) {
   const int fd = ::open(path.c_str(), kOpenFlags);
   if (fd < 0)
     return false;
-  return state_->Enter(fd, path, out);
+  struct stat st;
+  if (::fstat(fd, &st) == 0)
+    state_->root_tree.SetRoot(fd, {st.st_dev, st.st_ino});
+  state_->entered_through_links.clear();
+  return state_->Enter(fd, path, false, out);
 }
 
 bool FolderTreeReader::OpenChild(std::string_view name, const std::string& /*path*/,
@@ -177,10 +223,17 @@ bool FolderTreeReader::OpenChild(std::string_view name, const std::string& /*pat
   if (s.levels.back().fd < 0 && !s.ReopenInnermost())
     return false;
   std::string child_name(name);
-  const int fd = ::openat(s.levels.back().fd, child_name.c_str(), kOpenFlags);
-  if (fd < 0)
+  const int parent = s.levels.back().fd;
+  const int fd = ::openat(parent, child_name.c_str(), kOpenFlags | O_NOFOLLOW);
+  if (fd >= 0)
+    return s.Enter(fd, std::move(child_name), false, out);
+  if (errno != ENOTDIR && errno != ELOOP)
     return false;
-  return s.Enter(fd, std::move(child_name), out);
+  // Not an ordinary folder: a link, which the listing showed leading to a folder.
+  const int target = ::openat(parent, child_name.c_str(), kOpenFlags);
+  if (target < 0)
+    return false;
+  return s.Enter(target, std::move(child_name), true, out);
 }
 
 void FolderTreeReader::Close() {

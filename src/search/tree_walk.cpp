@@ -85,9 +85,11 @@ class TreeWalk {
       child.path_length = path_.size();
       child.path_matches = matches;
       if (!matches) {
-        // upper_ still ends with this name, as NameCompletesMatch left it.
+        // upper_ still ends with this name, as NameCompletesMatch left it. The delimiter is part
+        // of what the folder adds to its children's paths: a filter ending with it may match now.
         upper_.push_back(delimiter);
         child.upper_length = upper_.size();
+        child.path_matches = EndsWithFilter(upper_);
       }
       ++depth;
     }
@@ -105,13 +107,19 @@ class TreeWalk {
   }
 
   // Upper-cases `name` after the folder's upper-cased path and looks for the filter in the part
-  // that the name can complete: an earlier occurrence would already have matched the folder.
+  // that the name can complete: an earlier occurrence, the folder's own delimiter included,
+  // would already have matched the folder.
   bool NameCompletesMatch(const Frame& frame, std::string_view name) {
     upper_.resize(frame.upper_length);
     platform::AppendUpperCase(name, upper_);
     const std::size_t overlap = filter_upper_.empty() ? 0 : filter_upper_.size() - 1;
     const std::size_t start = frame.upper_length > overlap ? frame.upper_length - overlap : 0;
     return upper_.find(filter_upper_, start) != std::string::npos;
+  }
+
+  bool EndsWithFilter(std::string_view upper) const {
+    return upper.size() >= filter_upper_.size() &&
+           upper.substr(upper.size() - filter_upper_.size()) == filter_upper_;
   }
 
   const std::string filter_upper_;

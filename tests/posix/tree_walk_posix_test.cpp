@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "search/search_command.h"
 #include "search/tree_walk.h"
@@ -63,18 +65,148 @@ TEST(TreeWalkPosix, LinkBackIntoItsAncestryIsNotDescendedAgain) {
   EXPECT_EQ(folders.size(), 5u);
 }
 
-TEST(TreeWalkPosix, LinksToFoldersElsewhereAreFollowedAndLinksToFilesAreFiles) {
+// How often each file name occurs in `paths`.
+std::map<std::string, int> TimesListed(const std::vector<std::string>& paths) {
+  std::map<std::string, int> times;
+  for (const std::string& path : paths)
+    ++times[fs::path(path).filename().string()];
+  return times;
+}
+
+// Every path lies below `root`, and so does what it leads to once every link is resolved.
+void ExpectAllInside(const std::vector<std::string>& paths, const std::string& root) {
+  const std::string real_root = fs::canonical(root).string() + "/";
+  for (const std::string& path : paths) {
+    EXPECT_EQ(path.rfind(root, 0), 0u) << path;
+    std::string real = fs::canonical(path).string();
+    if (fs::is_directory(real))
+      real += "/";
+    EXPECT_EQ(real.rfind(real_root, 0), 0u) << path << " leads to " << real;
+  }
+}
+
+TEST(TreeWalkPosix, LinksThatLeadOutOfTheRootAreNeitherListedNorFollowed) {
   TempTree tree;
-  tree.File("shared/doc.txt");
-  tree.File("site/readme.txt");
-  fs::create_directory_symlink(tree.FsPath("shared"), tree.FsPath("site/shared-link"));
-  fs::create_symlink(tree.FsPath("site/readme.txt"), tree.FsPath("site/alias.txt"));
-  fs::create_symlink(tree.FsPath("nowhere"), tree.FsPath("site/dangling.txt"));
-  std::vector<std::string> files = Walk(true, tree.Path("site"), ".txt");
-  std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{
-                       tree.Path("site/alias.txt"), tree.Path("site/dangling.txt"),
-                       tree.Path("site/readme.txt"), tree.Path("site/shared-link/doc.txt")}));
+  tree.File("outside/secret.txt");
+  tree.File("root/site/readme.txt");
+  const std::string root = tree.Path("root") + "/";
+  fs::create_directory_symlink("../../outside", tree.FsPath("root/site/to-sibling"));
+  fs::create_directory_symlink("/", tree.FsPath("root/site/to-system-root"));
+  fs::create_directory_symlink(tree.FsPath(""), tree.FsPath("root/site/to-roots-parent"));
+  fs::create_directory_symlink("../site/to-sibling", tree.FsPath("root/site/via-a-link"));
+  fs::create_symlink(tree.FsPath("outside/secret.txt"), tree.FsPath("root/site/alias.txt"));
+  fs::create_symlink(tree.FsPath("nowhere"), tree.FsPath("root/site/dangling.txt"));
+
+  // Links to files are files, wherever they lead: listing one reaches nothing through it.
+  EXPECT_EQ(test::Sorted(Walk(true, root, root)),
+            (std::vector<std::string>{tree.Path("root/site/alias.txt"),
+                                      tree.Path("root/site/dangling.txt"),
+                                      tree.Path("root/site/readme.txt")}));
+  EXPECT_EQ(Walk(false, root, root), std::vector<std::string>{tree.Path("root/site") + "/"});
+  // From a root that holds both, the link to the sibling is an ordinary way inside.
+  const std::vector<std::string> from_above = Walk(true, tree.Root(), "secret.txt");
+  EXPECT_EQ(TimesListed(from_above), (std::map<std::string, int>{{"secret.txt", 2}}));
+}
+
+TEST(TreeWalkPosix, LinksWithinTheTreeAreEnteredOnceAndNeverBackUpTheWalk) {
+  TempTree tree;
+  tree.File("docs/shared/s.txt");
+  tree.Folder("site1");
+  tree.Folder("site2");
+  fs::create_directory_symlink("../docs/shared", tree.FsPath("site1/shared"));
+  fs::create_directory_symlink(tree.FsPath("docs/shared"), tree.FsPath("site2/shared"));
+  fs::create_directory_symlink("../..", tree.FsPath("docs/shared/back-to-root"));
+
+  const std::vector<std::string> files = Walk(true, tree.Root(), "s.txt");
+  // Its own place, and one of the two links: the one the walk meets first.
+  ASSERT_EQ(files.size(), 2u);
+  ExpectAllInside(files, tree.Root());
+  std::vector<std::string> expected_files{tree.Path("docs/shared/s.txt")};
+  const bool site1_first =
+      std::find(files.begin(), files.end(), tree.Path("site1/shared/s.txt")) != files.end();
+  const std::string entered = site1_first ? "site1/shared" : "site2/shared";
+  expected_files.push_back(tree.Path(entered + "/s.txt"));
+  EXPECT_EQ(test::Sorted(files), test::Sorted(expected_files));
+
+  // Every link is listed as a folder; only the one entered shows what the folder holds, and the
+  // link back to the root is listed but never walked through.
+  std::vector<std::string> expected_folders;
+  for (const char* folder : {"docs", "docs/shared", "docs/shared/back-to-root", "site1",
+                             "site1/shared", "site2", "site2/shared"}) {
+    expected_folders.push_back(tree.Path(folder) + "/");
+  }
+  expected_folders.push_back(tree.Path(entered + "/back-to-root") + "/");
+  const std::vector<std::string> folders = Walk(false, tree.Root(), tree.Root());
+  EXPECT_EQ(test::Sorted(folders), test::Sorted(expected_folders));
+  ExpectAllInside(folders, tree.Root());
+}
+
+TEST(TreeWalkPosix, ALinkCountsForWhereItLeadsWhateverLinksItGoesThrough) {
+  TempTree tree;
+  tree.File("root/docs/d.txt");
+  tree.File("root/b/b.txt");
+  tree.File("root/c/c.txt");
+  const std::string root = tree.Path("root") + "/";
+  tree.Folder("outside");
+  tree.Folder("root/site");
+  tree.Folder("root/a");
+  // A link out of the root whose own target lies inside again, reached through a link inside.
+  fs::create_directory_symlink(tree.FsPath("root/docs"), tree.FsPath("outside/hop"));
+  fs::create_directory_symlink("../../outside/hop", tree.FsPath("root/site/via"));
+  // A link met inside a folder that was itself entered through a link.
+  fs::create_directory_symlink("../b", tree.FsPath("root/a/to-b"));
+  fs::create_directory_symlink("../c", tree.FsPath("root/b/to-c"));
+
+  const std::vector<std::string> files = Walk(true, root, ".txt");
+  ExpectAllInside(files, root);
+  // Each file at its own place and once through the one link entered to its folder.
+  EXPECT_EQ(TimesListed(files),
+            (std::map<std::string, int>{{"b.txt", 2}, {"c.txt", 2}, {"d.txt", 2}}));
+  EXPECT_NE(std::find(files.begin(), files.end(), tree.Path("root/site/via/d.txt")), files.end());
+}
+
+std::string Numbered(std::string_view before, int number, std::string_view after) {
+  std::string text(before);
+  text.append(std::to_string(number)).append(after);
+  return text;
+}
+
+// A Wine prefix's "z:" leads to "/", and links that branch and join again would be walked once
+// per way through them: 2^10 times for the last of ten levels with two links each.
+TEST(TreeWalkPosix, ALinkToTheSystemRootAndALinkFarmAreWalkedOnceEach) {
+  TempTree tree;
+  const std::string root = tree.Path("root") + "/";
+  tree.File("root/top.txt");
+  tree.File("root/wine/user.reg");
+  tree.File("outside/secret.txt");
+  tree.Folder("root/wine/dosdevices");
+  fs::create_directory_symlink("/", tree.FsPath("root/wine/dosdevices/z:"));
+  fs::create_directory_symlink("../../../outside", tree.FsPath("root/wine/dosdevices/d:"));
+  constexpr int kLevels = 10;
+  for (int level = 0; level <= kLevels; ++level) {
+    const std::string name = Numbered("root/farm/L", level, "");
+    tree.File(name + Numbered("/f", level, ".txt"));
+    if (level < kLevels) {
+      const std::string next = Numbered("../L", level + 1, "");
+      fs::create_directory_symlink(next, tree.FsPath(name + "/a"));
+      fs::create_directory_symlink(next, tree.FsPath(name + "/b"));
+    }
+  }
+
+  const std::vector<std::string> files = Walk(true, root, root);
+  ExpectAllInside(files, root);
+  std::map<std::string, int> expected{{"top.txt", 1}, {"user.reg", 1}, {"f0.txt", 1}};
+  for (int level = 1; level <= kLevels; ++level)
+    expected[Numbered("f", level, ".txt")] = 2;  // its own place and one link
+  EXPECT_EQ(TimesListed(files), expected);
+  EXPECT_EQ(std::set<std::string>(files.begin(), files.end()).size(), files.size());
+
+  const std::vector<std::string> folders = Walk(false, root, root);
+  ExpectAllInside(folders, root);
+  // The folders themselves (farm, L0 to L10, wine, dosdevices), the two links of L0 to L9, and
+  // the two links of each of L1 to L9 once more where a link led into it.
+  EXPECT_EQ(folders.size(), 14u + 2 * kLevels + 2 * (kLevels - 1));
+  EXPECT_EQ(std::set<std::string>(folders.begin(), folders.end()).size(), folders.size());
 }
 
 TEST(TreeWalkPosix, NamesThatAreNotUtf8AreListedAndMatchedByTheirBytes) {
