@@ -31,24 +31,10 @@ std::vector<std::string_view> Components(std::string_view path) {
   return parts;
 }
 
-// True when the open folder `fd` is the root of the scope or lies below it: climbs through ".."
-// until it meets the root, or the top of the file system.
+// True when the open folder `fd` is the root of the scope or lies below it.
 bool InsideTree(const TreeScope::State& scope, int fd) {
-  UniqueFd current = Duplicate(fd);
-  struct stat here;
-  if (!current.valid() || ::fstat(current.get(), &here) != 0)
-    return false;
-  for (int level = 0; level < 100000; ++level) {
-    if (SameIdentity(here, scope.root_identity))
-      return true;
-    UniqueFd parent(::openat(current.get(), "..", kPathFlags));
-    struct stat above;
-    if (!parent.valid() || ::fstat(parent.get(), &above) != 0 || SameIdentity(above, here))
-      return false;  // the top of the file system
-    current = std::move(parent);
-    here = above;
-  }
-  return false;
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && scope.tree.Holds(fd, FolderId{st.st_dev, st.st_ino}, {});
 }
 
 // One step down from `folder` to its subfolder `name`, creating it on request. A link is
@@ -131,8 +117,12 @@ TreeScope::TreeScope(const std::string& root) : state_(std::make_unique<State>()
   if (state_->root.empty() || state_->root.back() != '/')
     state_->root.push_back('/');
   state_->root_fd = OpenFolderAnywhere(root);
-  if (!state_->root_fd.valid() || ::fstat(state_->root_fd.get(), &state_->root_identity) != 0)
+  struct stat st;
+  if (!state_->root_fd.valid() || ::fstat(state_->root_fd.get(), &st) != 0) {
     state_->open_error = errno != 0 ? errno : ENOENT;
+    return;
+  }
+  state_->tree.SetRoot(state_->root_fd.get(), FolderId{st.st_dev, st.st_ino});
 }
 
 TreeScope::~TreeScope() = default;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/file_ops.h"
+#include "platform/root_tree_posix.h"
 #include "platform/tree_scope.h"
 #include "platform/unique_fd_posix.h"
 
@@ -16,9 +17,9 @@ namespace oxl::platform {
 
 struct TreeScope::State {
   bool anywhere = true;
-  std::string root;  // ends with "/"
-  UniqueFd root_fd;  // O_PATH
-  struct stat root_identity {};
+  std::string root;                // ends with "/"
+  UniqueFd root_fd;                // O_PATH
+  mutable RootTree tree;           // judges where the links met on the way lead
   FileError open_error = kFileOk;  // why the root could not be opened
 };
 
