@@ -153,19 +153,30 @@ TEST(ShellFileOpsWin32, CommandsReachNamesOutsideAnyCodePage) {
   EXPECT_TRUE(view.file_errors.empty());
 }
 
-TEST(ReplaceWin32, ASourceNameThatDiffersOnlyInLetterCaseTakesTheListedFilesPlace) {
+// Two folders holding "consignes.odt", listed by a search of the tree, replaced by `source`.
+class ReplaceWin32 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.File("d1/consignes.odt", "old 1");
+    tree.File("d2/consignes.odt", "old 2");
+  }
+  void Replace(const std::string& source) {
+    view.source = source;
+    ReplaceFilesExecute(
+        view,
+        test::ListOf(search::kFileImage,
+                     {tree.Path("d1/consignes.odt"), tree.Path("d2/consignes.odt")}, tree.Root()));
+    EXPECT_TRUE(view.overwrite_questions.empty());
+    EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
+  }
+
   TempTree tree;
-  tree.File("d1/consignes.odt", "old 1");
-  tree.File("d2/consignes.odt", "old 2");
-  tree.File("source/Consignes.odt", "new");
   test::RecordingView view;
-  view.source = tree.Path("source/Consignes.odt");
-  const search::FoundList found =
-      test::ListOf(search::kFileImage,
-                   {tree.Path("d1/consignes.odt"), tree.Path("d2/consignes.odt")}, tree.Root());
-  ReplaceFilesExecute(view, found);
-  EXPECT_TRUE(view.overwrite_questions.empty());
-  EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
+};
+
+TEST_F(ReplaceWin32, ASourceNameThatDiffersOnlyInLetterCaseTakesTheListedFilesPlace) {
+  tree.File("source/Consignes.odt", "new");
+  Replace(tree.Path("source/Consignes.odt"));
   for (const char* folder : {"d1", "d2"}) {
     SCOPED_TRACE(folder);
     EXPECT_EQ(tree.Names(folder), std::vector<std::string>{"Consignes.odt"});
@@ -174,22 +185,12 @@ TEST(ReplaceWin32, ASourceNameThatDiffersOnlyInLetterCaseTakesTheListedFilesPlac
   EXPECT_EQ(tree.Read("source/Consignes.odt"), "new");
 }
 
-TEST(ReplaceWin32, ASourcePickedThroughAnotherSpellingOfAListedFileIsLeftAlone) {
-  TempTree tree;
-  tree.File("d1/consignes.odt", "chosen");
-  tree.File("d2/consignes.odt", "old");
-  test::RecordingView view;
-  view.source = tree.Path("d1/CONSIGNES.ODT");
-  const search::FoundList found =
-      test::ListOf(search::kFileImage,
-                   {tree.Path("d1/consignes.odt"), tree.Path("d2/consignes.odt")}, tree.Root());
-  ReplaceFilesExecute(view, found);
-  EXPECT_TRUE(view.overwrite_questions.empty());
-  EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
+TEST_F(ReplaceWin32, ASourcePickedThroughAnotherSpellingOfAListedFileIsLeftAlone) {
+  Replace(tree.Path("d1/CONSIGNES.ODT"));
   EXPECT_EQ(tree.Names("d1"), std::vector<std::string>{"consignes.odt"});
-  EXPECT_EQ(tree.Read("d1/consignes.odt"), "chosen");
+  EXPECT_EQ(tree.Read("d1/consignes.odt"), "old 1");
   EXPECT_EQ(tree.Names("d2"), std::vector<std::string>{"CONSIGNES.ODT"});
-  EXPECT_EQ(tree.Read("d2/CONSIGNES.ODT"), "chosen");
+  EXPECT_EQ(tree.Read("d2/CONSIGNES.ODT"), "old 1");
 }
 
 }  // namespace
