@@ -53,57 +53,41 @@ bool SwitchOffSkipped(ui::TFormIcones& form, ConsoleView& view,
   return true;
 }
 
-Command CommandOf(Action action) {
+// One bulk command as the window has it: its button, its handler, and what makes it available.
+struct BulkCommand {
+  Command command;
+  void (ui::TFormIcones::*execute)();
+  std::string_view caption;
+  std::string_view needs;
+};
+
+BulkCommand BulkCommandOf(Action action) {
   switch (action) {
     case Action::kCopy:
-      return Command::kCopy;
+      return {Command::kCopy, &ui::TFormIcones::CopyFilesExecute, ui::texts::kCopyCaption,
+              texts::kCopyNeeds};
     case Action::kDelete:
-      return Command::kDelete;
+      return {Command::kDelete, &ui::TFormIcones::DeleteFilesExecute, ui::texts::kDeleteCaption,
+              texts::kFileCommandNeeds};
     default:
-      return Command::kReplace;
-  }
-}
-
-void Execute(ui::TFormIcones& form, Command command) {
-  switch (command) {
-    case Command::kCopy:
-      form.CopyFilesExecute();
-      break;
-    case Command::kDelete:
-      form.DeleteFilesExecute();
-      break;
-    case Command::kReplace:
-      form.ReplaceFilesExecute();
-      break;
-    case Command::kSearch:
-      form.SearchExecute();
-      break;
-  }
-}
-
-std::string Unavailable(Command command) {
-  switch (command) {
-    case Command::kCopy:
-      return texts::Unavailable(ui::texts::kCopyCaption, texts::kCopyNeeds);
-    case Command::kDelete:
-      return texts::Unavailable(ui::texts::kDeleteCaption, texts::kFileCommandNeeds);
-    default:
-      return texts::Unavailable(ui::texts::kReplaceCaption, texts::kFileCommandNeeds);
+      return {Command::kReplace, &ui::TFormIcones::ReplaceFilesExecute, ui::texts::kReplaceCaption,
+              texts::kFileCommandNeeds};
   }
 }
 
 // What the command would act on, one line each: the file each copy would write, or the entry
 // each deletion or replacement would take away.
-int DryRun(ui::TFormIcones& form, ConsoleView& view, Command command) {
+int DryRun(ui::TFormIcones& form, ConsoleView& view, const BulkCommand& command) {
   // The command's own checks of its source file run on a window with nothing found, where they
   // are all it does.
   ui::TFormIcones nothing_found(view);
   view.BeginHandler();
-  Execute(nothing_found, command);
+  (nothing_found.*command.execute)();
   if (view.ErrorShown())
     return kUsageOrPrecondition;
-  const std::string copied_name =
-      command == Command::kCopy ? platform::ExtractFileName(view.SourceFile()) : std::string();
+  const std::string copied_name = command.command == Command::kCopy
+                                      ? platform::ExtractFileName(view.SourceFile())
+                                      : std::string();
   std::string lines;
   const search::FoundList& found = form.FoundList();
   for (std::size_t i = 0; i < found.Count(); ++i) {
@@ -137,16 +121,16 @@ int RunInvocation(const Invocation& invocation) {
 
   if (!SwitchOffSkipped(form, view, invocation.skips))
     return kUsageOrPrecondition;
-  const Command command = CommandOf(invocation.action);
-  if (!view.CommandEnabled(command)) {
-    Write(Stream::kError, Unavailable(command));
+  const BulkCommand command = BulkCommandOf(invocation.action);
+  if (!view.CommandEnabled(command.command)) {  // the window's button is greyed
+    Write(Stream::kError, texts::Unavailable(command.caption, command.needs));
     return kUsageOrPrecondition;
   }
   if (invocation.dry_run)
     return DryRun(form, view, command);
 
   view.BeginHandler();
-  Execute(form, command);
+  (form.*command.execute)();
   if (view.ErrorShown() && !view.CountWritten())
     return kUsageOrPrecondition;  // the command checked its source and did nothing
   Write(Stream::kError, view.CountText() + "\n");
