@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks the two packages the way a user meets them, and pictures each started program:
-#   deb: installed with apt-get in a fresh Debian 12 root (debootstrap), then started on a
-#        virtual display: docs/package-deb.png
-#   zip: unpacked into an empty folder and started under Wine in a new prefix: docs/package-zip.png
+#   deb: installed with apt-get in a fresh Debian 12 root (debootstrap), its oxl run on a small
+#        tree and its manual page looked for, then the window started on a virtual display:
+#        docs/package-deb.png
+#   zip: unpacked into an empty folder, its oxl.exe run on a small tree under Wine in a new
+#        prefix, then the window started there: docs/package-zip.png
 # Run tools/package.sh deb and zip first. Needs root (chroot) and debootstrap.
 #   tools/check-packages.sh [deb] [zip]     (default: both)
 set -euo pipefail
@@ -32,6 +34,11 @@ check_deb() {
     apt-get update -q >/dev/null
     apt-get install -y -q /tmp/oxl-util.deb >/tmp/install.log 2>&1 || { tail -20 /tmp/install.log; exit 1; }
     echo "check-packages: installed $(dpkg-query -W -f="\${Package} \${Version}" oxl-util)"
+    mkdir -p /tmp/arbre/a/public /tmp/arbre/b/public
+    [ "$(oxl search /tmp/arbre public 2>&1 | tail -n 1)" = "2 dossier(s) trouvé(s)" ] ||
+      { echo "check-packages: oxl does not search" >&2; exit 1; }
+    [ -f /usr/share/man/man1/oxl.1.gz ] || { echo "check-packages: no oxl(1)" >&2; exit 1; }
+    echo "check-packages: $(oxl --version) searches, its manual page is oxl(1)"
     apt-get install -y -q --no-install-recommends xvfb xauth imagemagick >/dev/null 2>&1
     Xvfb :7 -screen 0 900x520x24 -nolisten tcp & xvfb=$!
     sleep 1
@@ -55,6 +62,10 @@ check_zip() {
   sleep 1
   wineboot -i >/dev/null 2>&1
   wineserver -w
+  mkdir -p "$dir/arbre/a/public" "$dir/arbre/b/public"
+  [ "$(cd "$dir" && wine oxl.exe search arbre public 2>&1 | tail -n 1 | tr -d '\r')" = "2 dossier(s) trouvé(s)" ] ||
+    { echo "check-packages: oxl.exe does not search" >&2; exit 1; }
+  echo "check-packages: $(cd "$dir" && wine oxl.exe --version | tr -d '\r') searches beside oxl-util.exe"
   openbox >/dev/null 2>&1 & local wm=$!
   (cd "$dir" && wine oxl-util.exe) & local program=$!
   sleep 6

@@ -4,6 +4,9 @@
 // with FOF_SILENT only: no progress window, but the shell asks its own question before it
 // overwrites a file and shows its own error boxes.
 //
+// A view without a window (the command line) gets no box from the shell: it answers the
+// overwrite question itself and hears of every failure.
+//
 // Two cases never reach the shell, because it would do something else than asked rather than
 // fail: a path that does not exist (the program reports it, as on Linux, instead of the shell's
 // box about an unreadable source), and a copy onto a folder, which the shell would turn into a
@@ -22,6 +25,16 @@
 namespace oxl::fileops {
 
 namespace {
+
+// For a view without a window: the shell asks nothing, shows no progress and no error box; the
+// view has asked and reports instead.
+constexpr FILEOP_FLAGS kNoBoxes = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+
+// The reason of a failed shell operation. The shell returns the system's error numbers, or for
+// a few old cases numbers of its own, which then read as the system's "failure" text.
+std::string ShellFailure(int result) {
+  return platform::FileErrorReason(result != 0 ? result : ERROR_GEN_FAILURE);
+}
 
 // One path as a shell list: its wide text, then two NUL characters.
 std::wstring ShellList(const std::string& path) {
@@ -58,14 +71,17 @@ bool ShellDeletePath(ui::MainView& view, const std::string& path, const platform
                               (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   if (read_only_file)
     ::SetFileAttributesW(from.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  const bool boxes = view.SystemDialogsAllowed();
   SHFILEOPSTRUCTW request = {};
   request.wFunc = FO_DELETE;
   request.pFrom = from.c_str();
-  request.fFlags = FOF_NOCONFIRMATION;
-  ::SHFileOperationW(&request);
+  request.fFlags = FOF_NOCONFIRMATION | (boxes ? 0 : kNoBoxes);
+  const int result = ::SHFileOperationW(&request);
   const bool gone = !platform::EntryExists(path);
   if (read_only_file && !gone)
     ::SetFileAttributesW(from.c_str(), attributes);
+  if (!boxes && !gone)
+    view.ReportFileError(ui::texts::CannotDelete(path, ShellFailure(result)));
   return gone;
 }
 
@@ -80,16 +96,24 @@ CopyOutcome SystemCopyFile(ui::MainView& view, const std::string& source, const 
   if (platform::DirectoryExists(dest))
     return fail(platform::kErrorIsAFolder);
   const bool replacing = platform::EntryExists(dest);
+  const bool boxes = view.SystemDialogsAllowed();
+  if (!boxes && replacing && !view.ConfirmOverwrite(dest))
+    return CopyOutcome::kDeclined;
   const std::wstring from = ShellList(source);
   const std::wstring to = ShellList(dest);
   SHFILEOPSTRUCTW request = {};
   request.wFunc = FO_COPY;
   request.pFrom = from.c_str();
   request.pTo = to.c_str();
-  request.fFlags = FOF_SILENT;
+  request.fFlags = FOF_SILENT | (boxes ? 0 : kNoBoxes);
   const int result = ::SHFileOperationW(&request);
-  if (result != 0 || request.fAnyOperationsAborted || !platform::FileExists(dest))
-    return replacing && platform::FileExists(dest) ? CopyOutcome::kDeclined : CopyOutcome::kFailed;
+  if (result != 0 || request.fAnyOperationsAborted || !platform::FileExists(dest)) {
+    if (boxes)
+      return replacing && platform::FileExists(dest) ? CopyOutcome::kDeclined
+                                                     : CopyOutcome::kFailed;
+    view.ReportFileError(ui::texts::CannotCopy(source, dest, ShellFailure(result)));
+    return CopyOutcome::kFailed;
+  }
   return CopyOutcome::kCopied;
 }
 

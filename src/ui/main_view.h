@@ -42,6 +42,11 @@ class MainView {
   virtual bool ConfirmOverwrite(const std::string& path) = 0;
   // A copy or a deletion failed; the message names the path and the reason.
   virtual void ReportFileError(const std::string& message) = 0;
+
+  // False for a view without a window, such as the command line: the system's file operations
+  // then open no box of their own and leave the overwrite question and every failure report to
+  // the view, since nobody would be there to click.
+  virtual bool SystemDialogsAllowed() const { return true; }
 };
 
 }  // namespace oxl::ui

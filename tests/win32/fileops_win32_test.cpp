@@ -101,6 +101,44 @@ TEST(ShellFileOpsWin32, CopyOntoAnExistingFileLeavesTheDecisionToTheShell) {
   }
 }
 
+// A view with no window to own a box, as the command line is.
+class WindowlessView : public test::RecordingView {
+ public:
+  bool SystemDialogsAllowed() const override { return false; }
+};
+
+TEST(ShellFileOpsWin32, WithoutAWindowTheViewAsksAndHearsOfFailuresInsteadOfTheShell) {
+  TempTree tree;
+  tree.File("modele.txt", "new");
+  ShellDialogAnswerer shell_user(IDYES);  // would answer, and count, any box of the shell
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    tree.File("dest/modele.txt", "old");
+    WindowlessView view;
+    view.overwrite_answers = {yes};
+    const CopyOutcome outcome =
+        ShellCopyFile(view, tree.Path("modele.txt"), tree.Path("dest/modele.txt"));
+    EXPECT_EQ(view.overwrite_questions, std::vector<std::string>{tree.Path("dest/modele.txt")});
+    EXPECT_EQ(tree.Read("dest/modele.txt"), yes ? "new" : "old");
+    EXPECT_EQ(outcome, yes ? CopyOutcome::kCopied : CopyOutcome::kDeclined);
+  }
+  // A file that another program holds open without sharing it cannot go.
+  tree.File("verrou.txt");
+  const HANDLE held = ::CreateFileW(tree.FsPath("verrou.txt").c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  WindowlessView view;
+  const bool gone = ShellDeletePath(view, tree.Path("verrou.txt"));
+  ::CloseHandle(held);
+  EXPECT_FALSE(gone);
+  ASSERT_EQ(view.file_errors.size(), 1u);
+  EXPECT_EQ(view.file_errors[0].rfind(
+                "Impossible de supprimer « " + tree.Path("verrou.txt") + " » : ", 0),
+            0u)
+      << view.file_errors[0];
+  EXPECT_EQ(shell_user.Answers(), 0);
+}
+
 TEST(ShellFileOpsWin32, DeleteRemovesReadOnlyHiddenAndSystemEntriesWithoutAQuestion) {
   TempTree tree;
   tree.File("site/lecture-seule.txt");

@@ -1,0 +1,71 @@
+#include "cli/console_view.h"
+
+#include "cli/cli_texts.h"
+#include "cli/console.h"
+
+namespace oxl::cli {
+
+namespace {
+
+// "o", "oui", "O"...: the French yes. Anything else keeps the file, as the question's default.
+bool IsYes(const std::string& answer) {
+  const std::size_t start = answer.find_first_not_of(" \t");
+  return start != std::string::npos && (answer[start] == 'o' || answer[start] == 'O');
+}
+
+}  // namespace
+
+ConsoleView::ConsoleView(Overwrite overwrite) : overwrite_(overwrite) {
+  // As a window starts: Search usable, the three bulk commands greyed.
+  enabled_ = {{ui::Command::kSearch, true},
+              {ui::Command::kCopy, false},
+              {ui::Command::kDelete, false},
+              {ui::Command::kReplace, false}};
+}
+
+void ConsoleView::BeginHandler() {
+  error_shown_ = false;
+  count_written_ = false;
+}
+
+void ConsoleView::SetCountText(const std::string& text) {
+  count_text_ = text;
+  count_written_ = true;
+}
+
+bool ConsoleView::CommandEnabled(ui::Command command) const {
+  return enabled_.at(command);
+}
+
+void ConsoleView::SetCommandEnabled(ui::Command command, bool enabled) {
+  enabled_[command] = enabled;
+}
+
+void ConsoleView::ShowError(const std::string& message) {
+  error_shown_ = true;
+  Write(Stream::kError, message + "\n");
+}
+
+bool ConsoleView::ConfirmOverwrite(const std::string& path) {
+  switch (overwrite_) {
+    case Overwrite::kYes:
+      return true;
+    case Overwrite::kNo:
+      Write(Stream::kError, texts::Kept(path));
+      return false;
+    case Overwrite::kAsk:
+      break;
+  }
+  Write(Stream::kError, texts::OverwritePrompt(path));
+  const std::optional<std::string> answer = ReadTerminalLine();
+  if (!answer)
+    Write(Stream::kError, "\n");
+  return answer && IsYes(*answer);
+}
+
+void ConsoleView::ReportFileError(const std::string& message) {
+  operation_failed_ = true;
+  Write(Stream::kError, message + "\n");
+}
+
+}  // namespace oxl::cli

@@ -1,0 +1,71 @@
+// The main window as the command line plays it: the arguments stand in the filter edit, the
+// list's header and the file dialog; the error boxes, the overwrite question and the failure
+// reports go to the terminal. The commands run through TFormIcones as they do in a window.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "cli/invocation.h"
+#include "ui/form_view.h"
+
+namespace oxl::cli {
+
+class ConsoleView final : public ui::FormView {
+ public:
+  explicit ConsoleView(Overwrite overwrite);
+
+  // What the folder picker and the file dialog answer: the command line's root and source.
+  void AnswerFolderPicker(std::string folder) { folder_answer_ = std::move(folder); }
+  void AnswerFileDialog(std::string file) { file_answer_ = std::move(file); }
+  void TypeFilter(std::string filter) { filter_ = std::move(filter); }
+  // The entry a double-click would act on.
+  void Select(std::size_t index) { selected_ = index; }
+
+  // Starts watching one handler: whether it showed an error box or wrote its count.
+  void BeginHandler();
+  bool ErrorShown() const { return error_shown_; }
+  bool CountWritten() const { return count_written_; }
+  const std::string& CountText() const { return count_text_; }
+  // True once an operation reported a failure.
+  bool AnyOperationFailed() const { return operation_failed_; }
+
+  // MainView
+  std::string FilterText() const override { return filter_; }
+  std::string SearchRoot() const override { return root_; }
+  std::string SourceFile() const override { return source_; }
+  void SetCountText(const std::string& text) override;
+  bool CommandEnabled(ui::Command command) const override;
+  void SetCommandEnabled(ui::Command command, bool enabled) override;
+  void ShowError(const std::string& message) override;
+  bool ProcessPendingEvents() override { return true; }  // nothing can close a command line
+  std::optional<std::size_t> FirstSelectedEntry() const override { return selected_; }
+  bool ConfirmOverwrite(const std::string& path) override;
+  void ReportFileError(const std::string& message) override;
+  bool SystemDialogsAllowed() const override { return false; }
+
+  // FormView
+  void SetSearchRoot(const std::string& root) override { root_ = root; }
+  void SetSourceFile(const std::string& path) override { source_ = path; }
+  void SetHintsEnabled(bool) override {}
+  std::optional<std::string> PickFolder(const std::string&) override { return folder_answer_; }
+  std::optional<std::string> PickSourceFile(const std::string&) override { return file_answer_; }
+
+ private:
+  const Overwrite overwrite_;
+  std::string filter_;
+  std::string root_;
+  std::string source_;
+  std::optional<std::string> folder_answer_;
+  std::optional<std::string> file_answer_;
+  std::optional<std::size_t> selected_;
+  std::map<ui::Command, bool> enabled_;
+  std::string count_text_;
+  bool error_shown_ = false;
+  bool count_written_ = false;
+  bool operation_failed_ = false;
+};
+
+}  // namespace oxl::cli

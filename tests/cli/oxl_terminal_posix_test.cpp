@@ -1,0 +1,90 @@
+// oxl with a person at a terminal: the overwrite question is asked there, one file at a time.
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "cli/oxl_program.h"
+#include "support/temp_tree.h"
+#include "ui/texts.h"
+
+namespace oxl::test {
+namespace {
+
+struct TerminalRun {
+  int status = -1;
+  std::string screen;  // what the terminal showed, both streams together
+};
+
+// Runs oxl on a new pseudo-terminal, typing `answers` as soon as it asks.
+TerminalRun OxlOnATerminal(const std::vector<std::string>& arguments, const std::string& answers) {
+  TerminalRun run;
+  std::vector<char*> argv;
+  const std::string program = OxlProgram();
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& argument : arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  int terminal = -1;
+  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child < 0)
+    return run;
+  if (child == 0) {
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  // The terminal keeps what is typed until the program reads it.
+  if (::write(terminal, answers.data(), answers.size()) < 0)
+    return run;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+    if (got > 0) {
+      run.screen.append(buffer, static_cast<std::size_t>(got));
+    } else if (got < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // EIO: the program has ended and closed its side
+    }
+  }
+  ::close(terminal);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(OxlOnATerminal, AsksBeforeEachOverwriteAndDoesWhatTheAnswerSays) {
+  TempTree tree;
+  tree.File("sites/a/public/modele.txt", "mine a");
+  tree.File("sites/b/public/modele.txt", "mine b");
+  tree.Folder("sites/c/public");
+  tree.File("source/modele.txt", "new");
+  // The walk's order decides which folder is asked first: answer yes for that one.
+  const ProgramRun search = Oxl({"search", tree.Root(), "public"});
+  const std::vector<std::string> order = Split(search.output);
+  ASSERT_EQ(order.size(), 3u);
+  const TerminalRun run =
+      OxlOnATerminal({"copy", tree.Root(), "public", tree.Path("source/modele.txt")}, "oui\nnon\n");
+  EXPECT_EQ(run.status, 0) << run.screen;
+  std::vector<std::string> asked, expected_contents;
+  for (const std::string& folder : order) {
+    if (folder.find("sites/c/") != std::string::npos)
+      continue;
+    asked.push_back(folder + "modele.txt");
+  }
+  for (const std::string& path : asked)
+    EXPECT_NE(run.screen.find(ui::texts::OverwriteQuestion(path)), std::string::npos) << run.screen;
+  EXPECT_EQ(tree.Read(asked[0].substr(tree.Root().size())), "new");
+  EXPECT_NE(tree.Read(asked[1].substr(tree.Root().size())), "new");
+  EXPECT_EQ(tree.Read("sites/c/public/modele.txt"), "new");
+  EXPECT_NE(run.screen.find(ui::texts::FilesCopied(3)), std::string::npos) << run.screen;
+}
+
+}  // namespace
+}  // namespace oxl::test

@@ -1,0 +1,300 @@
+// oxl run as a process on real trees: the window's search and commands, driven by arguments.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/oxl_program.h"
+#include "platform/path.h"
+#include "support/hidden.h"
+#include "support/recording_view.h"
+#include "support/temp_tree.h"
+#include "support/walk.h"
+#include "ui/form_icones.h"
+#include "ui/texts.h"
+
+namespace oxl::test {
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+std::string Delimiter() {
+  return std::string(1, platform::PathDelim());
+}
+
+// Three sites with a public folder and its logo, and the file to distribute.
+void PlantSites(const TempTree& tree) {
+  for (const char* site : {"sites/alpha", "sites/bêta", "sites/gamma"}) {
+    tree.File(std::string(site) + "/public/logo.txt", "old");
+    tree.File(std::string(site) + "/notes.txt", "notes");
+  }
+  tree.File("source/modele.txt", "new");
+}
+
+// What the window lists, and its count text, after "Chercher" on the same root and filter.
+struct WindowSearch {
+  std::vector<std::string> paths;
+  std::string count_text;
+};
+
+WindowSearch SearchInTheWindow(const std::string& root, const std::string& filter) {
+  RecordingView view;
+  view.root = root;
+  view.filter = filter;
+  ui::TFormIcones form(view);
+  form.SearchExecute();
+  WindowSearch result{{}, view.count_text};
+  for (std::size_t i = 0; i < form.FoundList().Count(); ++i)
+    result.paths.push_back(form.FoundList().At(i).path);
+  return result;
+}
+
+TEST(Oxl, SearchWritesTheWindowsFoundListInItsOrderAndItsCountLast) {
+  TempTree tree;
+  PlantSites(tree);
+  tree.File("sites/.cache/public/logo.txt", "cache");  // a hidden folder, left out of folder lists
+  MakeHidden(tree.Path("sites/.cache"));
+  for (const char* filter : {"public", "PUBLIC", "logo.txt", "êta", "rien"}) {
+    SCOPED_TRACE(filter);
+    const WindowSearch window = SearchInTheWindow(tree.Root(), filter);
+    ASSERT_FALSE(window.count_text.empty());
+    // The root as typed, without its final delimiter, is the one the window's header shows.
+    std::string root = tree.Root();
+    root.pop_back();
+    const ProgramRun run = Oxl({"search", root, filter});
+    EXPECT_EQ(run.status, kDone) << run.error;
+    EXPECT_EQ(Split(run.output), window.paths);
+    EXPECT_EQ(LastLine(run.error), window.count_text);
+
+    const ProgramRun nul = Oxl({"search", tree.Root(), filter, "--null"});
+    EXPECT_EQ(Split(nul.output, '\0'), window.paths);
+    EXPECT_EQ(nul.output.find('\n'), std::string::npos);
+  }
+}
+
+// One command over the three sites with the second one skipped.
+struct CommandCase {
+  const char* command;
+  const char* filter;
+  const char* skipped;  // relative to the tree, as the search lists it
+  std::string (*count_text)(std::size_t);
+  // What the command leaves in a site it acted on, and in the skipped one.
+  std::map<std::string, std::string> done;
+};
+
+const CommandCase kCommands[] = {
+    {"copy",
+     "public",
+     "sites/bêta/public/",
+     ui::texts::FilesCopied,
+     {{"public/logo.txt", "old"}, {"public/modele.txt", "new"}}},
+    {"delete", "logo.txt", "sites/bêta/public/logo.txt", ui::texts::FilesDeleted, {}},
+    {"replace",
+     "logo.txt",
+     "sites/bêta/public/logo.txt",
+     ui::texts::FilesReplaced,
+     {{"public/modele.txt", "new"}}},
+};
+
+std::vector<std::string> CommandArguments(const TempTree& tree, const CommandCase& c) {
+  std::vector<std::string> arguments = {c.command, tree.Root(), c.filter};
+  if (std::string(c.command) != "delete")
+    arguments.push_back(tree.Path("source/modele.txt"));
+  return arguments;
+}
+
+std::string Listed(const TempTree& tree, const std::string& relative) {
+  const bool folder = relative.back() == '/';
+  return tree.Path(folder ? relative.substr(0, relative.size() - 1) : relative) +
+         (folder ? Delimiter() : std::string());
+}
+
+// The site's public folder as the command leaves it: each file with its content.
+std::map<std::string, std::string> PublicFolder(const TempTree& tree, const std::string& site) {
+  std::map<std::string, std::string> files;
+  for (const char* name : {"logo.txt", "modele.txt"}) {
+    const std::string relative = "public/" + std::string(name);
+    if (tree.Exists(site + "/" + relative))
+      files[relative] = tree.Read(site + "/" + relative);
+  }
+  return files;
+}
+
+TEST(Oxl, EachCommandActsOnEveryFoundEntryButTheSkippedOne) {
+  for (const CommandCase& c : kCommands) {
+    SCOPED_TRACE(c.command);
+    TempTree tree;
+    PlantSites(tree);
+    std::vector<std::string> arguments = CommandArguments(tree, c);
+    arguments.insert(arguments.end(), {"--skip", Listed(tree, c.skipped)});
+    const ProgramRun run = Oxl(arguments);
+    EXPECT_EQ(run.status, kDone) << run.error;
+    EXPECT_EQ(run.error, c.count_text(2) + "\n");
+    EXPECT_EQ(PublicFolder(tree, "sites/alpha"), c.done);
+    EXPECT_EQ(PublicFolder(tree, "sites/gamma"), c.done);
+    EXPECT_EQ(PublicFolder(tree, "sites/bêta"),
+              (std::map<std::string, std::string>{{"public/logo.txt", "old"}}));
+    EXPECT_EQ(tree.Read("source/modele.txt"), "new");
+  }
+}
+
+TEST(Oxl, DryRunWritesWhatEachCommandWouldDoAndChangesNothing) {
+  for (const CommandCase& c : kCommands) {
+    SCOPED_TRACE(c.command);
+    TempTree tree;
+    PlantSites(tree);
+    tree.File("sites/alpha/public/modele.txt", "already there");
+    const auto before = Snapshot(tree);
+    std::vector<std::string> arguments = CommandArguments(tree, c);
+    arguments.insert(arguments.end(),
+                     {"--dry-run", "--skip", Listed(tree, c.skipped), "--overwrite=yes"});
+    if (std::string(c.command) == "delete")
+      arguments.pop_back();  // delete has no overwrite
+    const ProgramRun run = Oxl(arguments);
+    EXPECT_EQ(run.status, kDone) << run.error;
+    EXPECT_EQ(Snapshot(tree), before);
+    std::vector<std::string> expected;
+    for (const char* site : {"sites/alpha", "sites/gamma"}) {
+      const std::string entry = std::string(c.command) == "copy"
+                                    ? tree.Path(std::string(site) + "/public/modele.txt")
+                                    : tree.Path(std::string(site) + "/public/logo.txt");
+      expected.push_back(entry);
+    }
+    EXPECT_EQ(Sorted(Split(run.output)), Sorted(expected));
+  }
+}
+
+TEST(Oxl, ExitStatusesAndMessages) {
+  TempTree tree;
+  PlantSites(tree);
+  // A folder where a copy would write a file; being below "public", it is found too.
+  tree.Folder("sites/alpha/public/modele.txt");
+  const std::string root = tree.Root();
+  const std::string source = tree.Path("source/modele.txt");
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;  // a part of the last line of standard error
+  };
+  const Case cases[] = {
+      {{"search", root, "public"}, kDone, ui::texts::FoldersFound(4)},
+      {{"delete", root, "notes.txt", "--skip", tree.Path("sites/bêta/notes.txt")},
+       kDone,
+       ui::texts::FilesDeleted(2)},
+      {{"copy", root, "public", source},
+       kFailed,
+       ui::texts::FilesCopied(4)},  // one copy met the folder
+      {{}, kUsage, "oxl --help"},
+      {{"chercher", root, "public"}, kUsage, "oxl --help"},
+      {{"search", root, "public", "--force"}, kUsage, "oxl --help"},
+      {{"search", root}, kUsage, "oxl --help"},
+      {{"copy", root, "public"}, kUsage, "oxl --help"},
+      {{"copy", root, "public", source, "--null"}, kUsage, "oxl --help"},
+      {{"copy", root, "public", source, "--overwrite=toujours"}, kUsage, "oxl --help"},
+      {{"copy", root, "public", source, "--overwrite=ask"}, kUsage, "oxl --help"},
+      {{"search", root, ""}, kUsage, std::string(ui::texts::kChooseFilterFirst)},
+      {{"copy", root, "public", tree.Path("source/absent.txt")},
+       kUsage,
+       std::string(ui::texts::kChooseFileFirst)},
+      {{"replace", root, "logo.txt", "", "--dry-run"},
+       kUsage,
+       std::string(ui::texts::kChooseFileFirst)},
+      {{"delete", root, "logo.txt", "--skip", tree.Path("sites/alpha/public")}, kUsage, "--skip"},
+      {{"copy", root, "logo.txt", source}, kUsage, std::string(ui::texts::kCopyCaption)},
+      {{"delete", root, "public"}, kUsage, std::string(ui::texts::kDeleteCaption)},
+      {{"replace", root, "rien.txt", source}, kUsage, std::string(ui::texts::kReplaceCaption)},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& argument : c.arguments)
+      line += " [" + argument + "]";
+    SCOPED_TRACE(line);
+    const auto before = Snapshot(tree);
+    const ProgramRun run = Oxl(c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.error;
+    EXPECT_NE(LastLine(run.error).find(c.message), std::string::npos) << run.error;
+    if (c.status == kUsage) {
+      EXPECT_EQ(Snapshot(tree), before);
+    }
+  }
+}
+
+TEST(Oxl, AFailedCopyIsReportedWithTheWindowsTextAndTheOthersAreDone) {
+  TempTree tree;
+  PlantSites(tree);
+  tree.Folder("sites/alpha/public/modele.txt");
+  const std::string source = tree.Path("source/modele.txt");
+  const ProgramRun run = Oxl({"copy", tree.Root(), "public", source});
+  EXPECT_EQ(run.status, kFailed);
+  const std::string failed = tree.Path("sites/alpha/public/modele.txt");
+  EXPECT_NE(run.error.find("Impossible de copier « " + source + " » vers « " + failed + " » : "),
+            std::string::npos)
+      << run.error;
+  EXPECT_EQ(tree.Read("sites/gamma/public/modele.txt"), "new");
+  EXPECT_EQ(tree.Read("sites/bêta/public/modele.txt"), "new");
+}
+
+TEST(Oxl, WithoutATerminalAnExistingFileIsKeptUnlessOverwriteSaysYes) {
+  TempTree tree;
+  PlantSites(tree);
+  tree.File("sites/alpha/public/modele.txt", "mine");
+  const std::string source = tree.Path("source/modele.txt");
+  const std::string kept = tree.Path("sites/alpha/public/modele.txt");
+  for (const char* option : {"", "--overwrite=no"}) {
+    SCOPED_TRACE(option);
+    std::vector<std::string> arguments = {"copy", tree.Root(), "public", source};
+    if (*option != '\0')
+      arguments.push_back(option);
+    const ProgramRun run = Oxl(arguments, "o\n");  // no terminal: nothing reads this yes
+    EXPECT_EQ(run.status, kDone) << run.error;
+    EXPECT_EQ(tree.Read("sites/alpha/public/modele.txt"), "mine");
+    EXPECT_NE(run.error.find("« " + kept + " »"), std::string::npos) << run.error;
+    EXPECT_EQ(tree.Read("sites/gamma/public/modele.txt"), "new");
+  }
+  const ProgramRun yes = Oxl({"copy", tree.Root(), "public", source, "--overwrite=yes"});
+  EXPECT_EQ(yes.status, kDone) << yes.error;
+  EXPECT_EQ(tree.Read("sites/alpha/public/modele.txt"), "new");
+  EXPECT_EQ(yes.error, ui::texts::FilesCopied(3) + "\n");
+}
+
+// Names outside any ANSI code page go in as arguments and come back out whole: the root, the
+// filter, the source, a skipped entry and the entries written.
+TEST(Oxl, NamesOutsideTheAnsiCodePageGoInAndComeBackWhole) {
+  TempTree tree;
+  tree.Folder("日本語/Ωμέγα ✓/cible");
+  tree.Folder("日本語/Ωμέγα ✓/autre");
+  tree.Folder("日本語/Ωμέγα ✓/cible ℮");
+  tree.File("源/модель ✓.txt", "new");
+  const std::string root = tree.Path("日本語");
+  std::string filter = "Ωμέγα ✓";  // across a folder delimiter
+  filter += Delimiter();
+  filter += "cible";
+  const ProgramRun search = Oxl({"search", root, filter});
+  EXPECT_EQ(search.status, kDone) << search.error;
+  EXPECT_EQ(Sorted(Split(search.output)),
+            Sorted({tree.Path("日本語/Ωμέγα ✓/cible") + Delimiter(),
+                    tree.Path("日本語/Ωμέγα ✓/cible ℮") + Delimiter()}));
+
+  const ProgramRun copy = Oxl({"copy", root, "cible", tree.Path("源/модель ✓.txt"), "--skip",
+                               tree.Path("日本語/Ωμέγα ✓/cible ℮") + Delimiter()});
+  EXPECT_EQ(copy.status, kDone) << copy.error;
+  EXPECT_EQ(tree.Read("日本語/Ωμέγα ✓/cible/модель ✓.txt"), "new");
+  EXPECT_FALSE(tree.Exists("日本語/Ωμέγα ✓/cible ℮/модель ✓.txt"));
+}
+
+TEST(Oxl, HelpIsFrenchAndVersionIsTheProjects) {
+  const ProgramRun help = Oxl({"--help"});
+  EXPECT_EQ(help.status, kDone);
+  for (const char* part : {"Utilisation :", "oxl search", "oxl copy", "oxl delete", "oxl replace",
+                           "--skip", "--overwrite=ask|yes|no", "--dry-run", "État de sortie"}) {
+    EXPECT_NE(help.output.find(part), std::string::npos) << part;
+  }
+  const ProgramRun version = Oxl({"--version"});
+  EXPECT_EQ(version.status, kDone);
+  EXPECT_EQ(version.output, "oxl (OXL-Util) " OXL_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace oxl::test
