@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/texts.h"
 #include "search/tree_walk.h"
-#include "ui/texts.h"
 
 int main(int argc, char** argv) {
   bool print = false;
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   const std::string& root = operands[0];
   const std::string& filter = operands[1];
   if (filter.empty()) {
-    std::fprintf(stderr, "%s\n", std::string(oxl::ui::texts::kChooseFilterFirst).c_str());
+    std::fprintf(stderr, "%s\n", std::string(oxl::core::texts::kChooseFilterFirst).c_str());
     return 2;
   }
 

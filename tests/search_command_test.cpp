@@ -9,7 +9,7 @@
 namespace oxl::search {
 namespace {
 
-using ui::Command;
+using core::Command;
 
 class SearchCommandTest : public ::testing::Test {
  protected:
@@ -19,7 +19,7 @@ class SearchCommandTest : public ::testing::Test {
     view.filter = filter;
     SearchExecute(view, found);
   }
-  bool Enabled(Command c) const { return view.enabled.at(c); }
+  bool Enabled(core::Command c) const { return view.enabled.at(c); }
   std::string FolderEntry(const std::string& relative) const {
     return tree.Path(relative) + platform::PathDelim();
   }
@@ -37,7 +37,7 @@ TEST_F(SearchCommandTest, EmptyFilterShowsTheMessageAndChangesNothing) {
   EXPECT_EQ(view.count_text, "earlier");
   EXPECT_EQ(found.FoundImageIndex(), 0);
   EXPECT_EQ(view.pending_calls, 0);
-  EXPECT_TRUE(Enabled(Command::kSearch));
+  EXPECT_TRUE(Enabled(core::Command::kSearch));
 }
 
 TEST_F(SearchCommandTest, FolderSearchListsFoldersAndOffersCopyOnly) {
@@ -49,10 +49,10 @@ TEST_F(SearchCommandTest, FolderSearchListsFoldersAndOffersCopyOnly) {
   EXPECT_EQ(found.At(0).path, FolderEntry("projets/abc"));
   EXPECT_EQ(found.At(0).image_index, kFolderImage);
   EXPECT_EQ(view.count_text, "1 dossier(s) trouvé(s)");
-  EXPECT_TRUE(Enabled(Command::kCopy));
-  EXPECT_FALSE(Enabled(Command::kDelete));
-  EXPECT_FALSE(Enabled(Command::kReplace));
-  EXPECT_TRUE(Enabled(Command::kSearch));
+  EXPECT_TRUE(Enabled(core::Command::kCopy));
+  EXPECT_FALSE(Enabled(core::Command::kDelete));
+  EXPECT_FALSE(Enabled(core::Command::kReplace));
+  EXPECT_TRUE(Enabled(core::Command::kSearch));
   EXPECT_TRUE(view.errors.empty());
 }
 
@@ -64,9 +64,9 @@ TEST_F(SearchCommandTest, FileSearchListsFilesAndOffersDeleteAndReplaceOnly) {
   EXPECT_EQ(found.FoundImageIndex(), kFileImage);
   EXPECT_EQ(found.Count(), 2u);
   EXPECT_EQ(view.count_text, "2 fichier(s) trouvé(s)");
-  EXPECT_FALSE(Enabled(Command::kCopy));
-  EXPECT_TRUE(Enabled(Command::kDelete));
-  EXPECT_TRUE(Enabled(Command::kReplace));
+  EXPECT_FALSE(Enabled(core::Command::kCopy));
+  EXPECT_TRUE(Enabled(core::Command::kDelete));
+  EXPECT_TRUE(Enabled(core::Command::kReplace));
 }
 
 TEST_F(SearchCommandTest, DotChoosesFileModeEvenInAFolderNameAndSpacesChooseFolderMode) {
@@ -87,11 +87,11 @@ TEST_F(SearchCommandTest, DotChoosesFileModeEvenInAFolderNameAndSpacesChooseFold
 TEST_F(SearchCommandTest, FolderSearchAfterFileSearchNeverLeavesDeleteOnFolders) {
   tree.File("dossier/fichier.txt");
   Search("fichier.txt");
-  ASSERT_TRUE(Enabled(Command::kDelete));
+  ASSERT_TRUE(Enabled(core::Command::kDelete));
   Search("dossier");
-  EXPECT_TRUE(Enabled(Command::kCopy));
-  EXPECT_FALSE(Enabled(Command::kDelete));
-  EXPECT_FALSE(Enabled(Command::kReplace));
+  EXPECT_TRUE(Enabled(core::Command::kCopy));
+  EXPECT_FALSE(Enabled(core::Command::kDelete));
+  EXPECT_FALSE(Enabled(core::Command::kReplace));
 }
 
 TEST_F(SearchCommandTest, SearchFindingNothingEmptiesTheListAndTurnsEverythingOff) {
@@ -102,10 +102,10 @@ TEST_F(SearchCommandTest, SearchFindingNothingEmptiesTheListAndTurnsEverythingOf
   EXPECT_EQ(found.Count(), 0u);
   EXPECT_EQ(found.FoundImageIndex(), kFolderImage);
   EXPECT_EQ(view.count_text, "0 dossier(s) trouvé(s)");
-  EXPECT_FALSE(Enabled(Command::kCopy));
-  EXPECT_FALSE(Enabled(Command::kDelete));
-  EXPECT_FALSE(Enabled(Command::kReplace));
-  EXPECT_TRUE(Enabled(Command::kSearch));
+  EXPECT_FALSE(Enabled(core::Command::kCopy));
+  EXPECT_FALSE(Enabled(core::Command::kDelete));
+  EXPECT_FALSE(Enabled(core::Command::kReplace));
+  EXPECT_TRUE(Enabled(core::Command::kSearch));
 }
 
 TEST_F(SearchCommandTest, MissingRootFindsNothingWithoutAMessage) {
@@ -113,7 +113,7 @@ TEST_F(SearchCommandTest, MissingRootFindsNothingWithoutAMessage) {
   Search("x.txt");
   EXPECT_EQ(view.count_text, "0 fichier(s) trouvé(s)");
   EXPECT_TRUE(view.errors.empty());
-  EXPECT_FALSE(Enabled(Command::kDelete));
+  EXPECT_FALSE(Enabled(core::Command::kDelete));
 }
 
 TEST_F(SearchCommandTest, FirstEntryVanishedLeavesItsCommandsOff) {
@@ -126,9 +126,9 @@ TEST_F(SearchCommandTest, FirstEntryVanishedLeavesItsCommandsOff) {
     return true;
   };
   Search("x.txt");
-  EXPECT_FALSE(Enabled(Command::kDelete));
-  EXPECT_FALSE(Enabled(Command::kReplace));
-  EXPECT_FALSE(Enabled(Command::kCopy));
+  EXPECT_FALSE(Enabled(core::Command::kDelete));
+  EXPECT_FALSE(Enabled(core::Command::kReplace));
+  EXPECT_FALSE(Enabled(core::Command::kCopy));
 }
 
 TEST_F(SearchCommandTest, DuringTheWalkSearchIsOffAndTheOldListStaysUsable) {
@@ -138,7 +138,7 @@ TEST_F(SearchCommandTest, DuringTheWalkSearchIsOffAndTheOldListStaysUsable) {
   tree.File("two/y.txt");
   bool checked = false;
   view.on_pending = [&] {
-    EXPECT_FALSE(Enabled(Command::kSearch));
+    EXPECT_FALSE(Enabled(core::Command::kSearch));
     EXPECT_EQ(found.Count(), 1u);  // still the previous results
     found.Toggle(0);               // a double-click in the middle of the walk
     EXPECT_EQ(view.count_text, "1 fichier(s) trouvé(s)");
@@ -149,7 +149,7 @@ TEST_F(SearchCommandTest, DuringTheWalkSearchIsOffAndTheOldListStaysUsable) {
   EXPECT_TRUE(checked);
   EXPECT_EQ(found.At(0).path, tree.Path("two/y.txt"));
   EXPECT_EQ(found.At(0).image_index, kFileImage);  // a new search makes every entry active
-  EXPECT_TRUE(Enabled(Command::kSearch));
+  EXPECT_TRUE(Enabled(core::Command::kSearch));
 }
 
 TEST_F(SearchCommandTest, ClosingTheWindowStopsTheWalkAndLeavesTheListAlone) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/texts.h"
+#include "core/texts.h"
 
 namespace oxl::cli::texts {
 
@@ -100,7 +100,7 @@ inline std::string Kept(const std::string& path) {
 
 // The overwrite question on the terminal: the window's question and the answers it takes.
 inline std::string OverwritePrompt(const std::string& path) {
-  return ui::texts::OverwriteQuestion(path) + " (o/N) ";
+  return core::texts::OverwriteQuestion(path) + " (o/N) ";
 }
 
 }  // namespace oxl::cli::texts

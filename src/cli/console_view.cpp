@@ -17,10 +17,10 @@ bool IsYes(const std::string& answer) {
 
 ConsoleView::ConsoleView(Overwrite overwrite) : overwrite_(overwrite) {
   // As a window starts: Search usable, the three bulk commands greyed.
-  enabled_ = {{ui::Command::kSearch, true},
-              {ui::Command::kCopy, false},
-              {ui::Command::kDelete, false},
-              {ui::Command::kReplace, false}};
+  enabled_ = {{core::Command::kSearch, true},
+              {core::Command::kCopy, false},
+              {core::Command::kDelete, false},
+              {core::Command::kReplace, false}};
 }
 
 void ConsoleView::BeginHandler() {
@@ -33,11 +33,11 @@ void ConsoleView::SetCountText(const std::string& text) {
   count_written_ = true;
 }
 
-bool ConsoleView::CommandEnabled(ui::Command command) const {
+bool ConsoleView::CommandEnabled(core::Command command) const {
   return enabled_.at(command);
 }
 
-void ConsoleView::SetCommandEnabled(ui::Command command, bool enabled) {
+void ConsoleView::SetCommandEnabled(core::Command command, bool enabled) {
   enabled_[command] = enabled;
 }
 

@@ -37,8 +37,8 @@ class ConsoleView final : public ui::FormView {
   std::string SearchRoot() const override { return root_; }
   std::string SourceFile() const override { return source_; }
   void SetCountText(const std::string& text) override;
-  bool CommandEnabled(ui::Command command) const override;
-  void SetCommandEnabled(ui::Command command, bool enabled) override;
+  bool CommandEnabled(core::Command command) const override;
+  void SetCommandEnabled(core::Command command, bool enabled) override;
   void ShowError(const std::string& message) override;
   bool ProcessPendingEvents() override { return true; }  // nothing can close a command line
   std::optional<std::size_t> FirstSelectedEntry() const override { return selected_; }
@@ -61,7 +61,7 @@ class ConsoleView final : public ui::FormView {
   std::optional<std::string> folder_answer_;
   std::optional<std::string> file_answer_;
   std::optional<std::size_t> selected_;
-  std::map<ui::Command, bool> enabled_;
+  std::map<core::Command, bool> enabled_;
   std::string count_text_;
   bool error_shown_ = false;
   bool count_written_ = false;

@@ -13,7 +13,7 @@ namespace oxl::cli {
 
 namespace {
 
-using ui::Command;
+using core::Command;
 
 // Writes the found entries in their order; buffered, since a search may find a great many.
 void WriteEntries(const search::FoundList& found, char end) {
@@ -64,14 +64,14 @@ struct BulkCommand {
 BulkCommand BulkCommandOf(Action action) {
   switch (action) {
     case Action::kCopy:
-      return {Command::kCopy, &ui::TFormIcones::CopyFilesExecute, ui::texts::kCopyCaption,
+      return {Command::kCopy, &ui::TFormIcones::CopyFilesExecute, core::texts::kCopyCaption,
               texts::kCopyNeeds};
     case Action::kDelete:
-      return {Command::kDelete, &ui::TFormIcones::DeleteFilesExecute, ui::texts::kDeleteCaption,
+      return {Command::kDelete, &ui::TFormIcones::DeleteFilesExecute, core::texts::kDeleteCaption,
               texts::kFileCommandNeeds};
     default:
-      return {Command::kReplace, &ui::TFormIcones::ReplaceFilesExecute, ui::texts::kReplaceCaption,
-              texts::kFileCommandNeeds};
+      return {Command::kReplace, &ui::TFormIcones::ReplaceFilesExecute,
+              core::texts::kReplaceCaption, texts::kFileCommandNeeds};
   }
 }
 
@@ -161,7 +161,7 @@ int Run(const std::vector<std::string>& arguments) {
     // As the window's handlers do: the message of what escaped, then the program ends.
     Write(Stream::kError, std::string(error.what()) + "\n");
   } catch (...) {
-    Write(Stream::kError, std::string(ui::texts::kUnexpectedError) + "\n");
+    Write(Stream::kError, std::string(core::texts::kUnexpectedError) + "\n");
   }
   return kSomeFailed;
 }

@@ -3,23 +3,23 @@
 #include <functional>
 #include <optional>
 
+#include "core/texts.h"
 #include "fileops/replace_file.h"
 #include "fileops/shell_file_ops.h"
 #include "platform/file_ops.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
-#include "ui/texts.h"
 
 namespace oxl::fileops {
 
 namespace {
 
-using ui::Command;
+using core::Command;
 
 // Switches the command's own button off for its loop and on again after it, whatever happens.
 class ButtonOffDuringLoop {
  public:
-  ButtonOffDuringLoop(ui::MainView& view, Command command) : view_(view), command_(command) {
+  ButtonOffDuringLoop(core::MainView& view, Command command) : view_(view), command_(command) {
     view_.SetCommandEnabled(command_, false);
   }
   ~ButtonOffDuringLoop() { view_.SetCommandEnabled(command_, true); }
@@ -27,13 +27,14 @@ class ButtonOffDuringLoop {
   ButtonOffDuringLoop& operator=(const ButtonOffDuringLoop&) = delete;
 
  private:
-  ui::MainView& view_;
+  core::MainView& view_;
   Command command_;
 };
 
 // Runs `operation` on the path of every active entry and returns the count: the number of
 // entries less one per inactive entry, whatever each operation achieved.
-std::size_t ForEachActiveEntry(ui::MainView& view, Command command, const search::FoundList& found,
+std::size_t ForEachActiveEntry(core::MainView& view, Command command,
+                               const search::FoundList& found,
                                const std::function<void(const std::string&)>& operation) {
   std::size_t count = 0;
   if (found.Count() > 0) {
@@ -53,10 +54,10 @@ std::size_t ForEachActiveEntry(ui::MainView& view, Command command, const search
 
 // Copy and Replace need a source file that exists now (a link whose target is gone does not);
 // without one they show the message and do nothing else.
-bool SourceFileChosen(ui::MainView& view, const std::string& source) {
+bool SourceFileChosen(core::MainView& view, const std::string& source) {
   if (platform::SourceFileExists(source))
     return true;
-  view.ShowError(std::string(ui::texts::kChooseFileFirst));
+  view.ShowError(std::string(core::texts::kChooseFileFirst));
   return false;
 }
 
@@ -80,7 +81,7 @@ bool IsFolderEntryText(const std::string& path) {
 
 }  // namespace
 
-void CopyFilesExecute(ui::MainView& view, const search::FoundList& found) {
+void CopyFilesExecute(core::MainView& view, const search::FoundList& found) {
   const std::string source = view.SourceFile();
   if (!SourceFileChosen(view, source))
     return;
@@ -89,10 +90,10 @@ void CopyFilesExecute(ui::MainView& view, const search::FoundList& found) {
   const std::size_t count = ForEachActiveEntry(
       view, Command::kCopy, found,
       [&](const std::string& path) { ShellCopyFile(view, source, path + name, scope.get()); });
-  view.SetCountText(ui::texts::FilesCopied(count));
+  view.SetCountText(core::texts::FilesCopied(count));
 }
 
-void DeleteFilesExecute(ui::MainView& view, const search::FoundList& found) {
+void DeleteFilesExecute(core::MainView& view, const search::FoundList& found) {
   const CommandScope scope(found);
   // Only entries listed as folders are removed as folder trees.
   const std::size_t count =
@@ -101,10 +102,10 @@ void DeleteFilesExecute(ui::MainView& view, const search::FoundList& found) {
             view, path, scope.get(),
             IsFolderEntryText(path) ? platform::Removal::kAnything : platform::Removal::kFileOnly);
       });
-  view.SetCountText(ui::texts::FilesDeleted(count));
+  view.SetCountText(core::texts::FilesDeleted(count));
 }
 
-void ReplaceFilesExecute(ui::MainView& view, const search::FoundList& found) {
+void ReplaceFilesExecute(core::MainView& view, const search::FoundList& found) {
   const std::string source = view.SourceFile();
   if (!SourceFileChosen(view, source))
     return;
@@ -112,7 +113,7 @@ void ReplaceFilesExecute(ui::MainView& view, const search::FoundList& found) {
   const std::size_t count = ForEachActiveEntry(
       view, Command::kReplace, found,
       [&](const std::string& path) { ReplaceWithSource(view, source, path, scope.get()); });
-  view.SetCountText(ui::texts::FilesReplaced(count));
+  view.SetCountText(core::texts::FilesReplaced(count));
 }
 
 }  // namespace oxl::fileops

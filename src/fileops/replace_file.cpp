@@ -1,10 +1,10 @@
 #include "fileops/replace_file.h"
 
+#include "core/texts.h"
 #include "fileops/shell_file_ops.h"
 #include "fileops/temporary_name.h"
 #include "platform/file_ops.h"
 #include "platform/path.h"
-#include "ui/texts.h"
 
 namespace oxl::fileops {
 
@@ -21,7 +21,7 @@ std::string WithoutTrailingDelimiters(std::string path) {
 
 class EntryReplacement {
  public:
-  EntryReplacement(ui::MainView& view, const std::string& source, const std::string& entry,
+  EntryReplacement(core::MainView& view, const std::string& source, const std::string& entry,
                    const platform::TreeScope& scope)
       : view_(view),
         source_(source),
@@ -35,7 +35,7 @@ class EntryReplacement {
       return;  // it already is the source
     const bool folder_entry = listed_.size() != entry_.size();
     if (!folder_entry && platform::IsFolderEntry(listed_)) {
-      view_.ReportFileError(ui::texts::NowAFolder(entry_));
+      view_.ReportFileError(core::texts::NowAFolder(entry_));
       return;
     }
     // The source's name in that folder may be the listed entry itself: the same text, or what
@@ -63,7 +63,7 @@ class EntryReplacement {
 
  private:
   void Fail(FileError error) {
-    view_.ReportFileError(ui::texts::CannotReplace(entry_, platform::FileErrorReason(error)));
+    view_.ReportFileError(core::texts::CannotReplace(entry_, platform::FileErrorReason(error)));
   }
 
   platform::CopyRequest Request(bool replace_existing) const {
@@ -138,7 +138,7 @@ class EntryReplacement {
     }
   }
 
-  ui::MainView& view_;
+  core::MainView& view_;
   const std::string& source_;
   const std::string& entry_;
   const platform::TreeScope& scope_;
@@ -148,7 +148,7 @@ class EntryReplacement {
 
 }  // namespace
 
-void ReplaceWithSource(ui::MainView& view, const std::string& source, const std::string& entry,
+void ReplaceWithSource(core::MainView& view, const std::string& source, const std::string& entry,
                        const platform::TreeScope& scope) {
   EntryReplacement(view, source, entry, scope).Run();
 }

@@ -1,21 +1,21 @@
 #include "fileops/shell_file_ops.h"
 
+#include "core/texts.h"
 #include "platform/file_ops.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
-#include "ui/texts.h"
 
 namespace oxl::fileops {
 
 std::string RemovalFailureText(const std::string& path, platform::FileError error) {
   if (error == platform::kNowAFolder)
-    return ui::texts::NowAFolder(path);
+    return core::texts::NowAFolder(path);
   if (error == platform::kMountPoint)
-    return ui::texts::MountPointKept(path);
-  return ui::texts::CannotDelete(path, platform::FileErrorReason(error));
+    return core::texts::MountPointKept(path);
+  return core::texts::CannotDelete(path, platform::FileErrorReason(error));
 }
 
-CopyOutcome ShellCopyFile(ui::MainView& view, const std::string& source, const std::string& dest,
+CopyOutcome ShellCopyFile(core::MainView& view, const std::string& source, const std::string& dest,
                           const platform::TreeScope& scope) {
   // A failure to create the chain is not reported here: it shows up as the copy's own failure.
   const std::string folder = platform::ExtractFileDir(dest);
@@ -23,7 +23,7 @@ CopyOutcome ShellCopyFile(ui::MainView& view, const std::string& source, const s
     platform::CreateFolderChain(folder, scope);
   // Copying a file onto itself would destroy it on the way; it already is where it should be.
   if (platform::SameFile(source, dest)) {
-    view.ReportFileError(ui::texts::CopyOntoItself(source, dest));
+    view.ReportFileError(core::texts::CopyOntoItself(source, dest));
     return CopyOutcome::kSameFile;
   }
   return SystemCopyFile(view, source, dest, scope);

@@ -3,11 +3,11 @@
 // seen half-written.
 #include <cerrno>
 
+#include "core/texts.h"
 #include "fileops/shell_file_ops.h"
 #include "fileops/temporary_name.h"
 #include "platform/file_ops.h"
 #include "platform/path.h"
-#include "ui/texts.h"
 
 namespace oxl::fileops {
 
@@ -19,8 +19,8 @@ using platform::kFileOk;
 
 }  // namespace
 
-bool ShellDeletePath(ui::MainView& view, const std::string& path, const platform::TreeScope& scope,
-                     platform::Removal what) {
+bool ShellDeletePath(core::MainView& view, const std::string& path,
+                     const platform::TreeScope& scope, platform::Removal what) {
   return platform::RemovePermanently(
       path,
       [&view](const std::string& failed, FileError error) {
@@ -29,10 +29,10 @@ bool ShellDeletePath(ui::MainView& view, const std::string& path, const platform
       what, scope);
 }
 
-CopyOutcome SystemCopyFile(ui::MainView& view, const std::string& source, const std::string& dest,
+CopyOutcome SystemCopyFile(core::MainView& view, const std::string& source, const std::string& dest,
                            const platform::TreeScope& scope) {
   const auto fail = [&](FileError error) {
-    view.ReportFileError(ui::texts::CannotCopy(source, dest, FileErrorReason(error)));
+    view.ReportFileError(core::texts::CannotCopy(source, dest, FileErrorReason(error)));
     return CopyOutcome::kFailed;
   };
   if (!platform::SourceFileExists(source))

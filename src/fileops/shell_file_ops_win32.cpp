@@ -15,12 +15,12 @@
 
 #include <shellapi.h>  // after windows.h, which it needs
 
+#include "core/texts.h"
 #include "fileops/shell_file_ops.h"
 #include "platform/file_ops.h"
 #include "platform/file_system.h"
 #include "platform/wide_text_win32.h"
 #include "platform/win32_error_text.h"
-#include "ui/texts.h"
 
 namespace oxl::fileops {
 
@@ -50,7 +50,7 @@ std::wstring ShellList(const std::string& path) {
 
 }  // namespace
 
-bool ShellDeletePath(ui::MainView& view, const std::string& path, const platform::TreeScope&,
+bool ShellDeletePath(core::MainView& view, const std::string& path, const platform::TreeScope&,
                      platform::Removal what) {
   if (!platform::EntryExists(path)) {
     view.ReportFileError(RemovalFailureText(path, ERROR_FILE_NOT_FOUND));
@@ -81,14 +81,14 @@ bool ShellDeletePath(ui::MainView& view, const std::string& path, const platform
   if (read_only_file && !gone)
     ::SetFileAttributesW(from.c_str(), attributes);
   if (!boxes && !gone)
-    view.ReportFileError(ui::texts::CannotDelete(path, ShellFailure(result)));
+    view.ReportFileError(core::texts::CannotDelete(path, ShellFailure(result)));
   return gone;
 }
 
-CopyOutcome SystemCopyFile(ui::MainView& view, const std::string& source, const std::string& dest,
+CopyOutcome SystemCopyFile(core::MainView& view, const std::string& source, const std::string& dest,
                            const platform::TreeScope&) {
   const auto fail = [&](DWORD error) {
-    view.ReportFileError(ui::texts::CannotCopy(source, dest, platform::FileErrorReason(error)));
+    view.ReportFileError(core::texts::CannotCopy(source, dest, platform::FileErrorReason(error)));
     return CopyOutcome::kFailed;
   };
   if (!platform::FileExists(source))
@@ -111,7 +111,7 @@ CopyOutcome SystemCopyFile(ui::MainView& view, const std::string& source, const 
     if (boxes)
       return replacing && platform::FileExists(dest) ? CopyOutcome::kDeclined
                                                      : CopyOutcome::kFailed;
-    view.ReportFileError(ui::texts::CannotCopy(source, dest, ShellFailure(result)));
+    view.ReportFileError(core::texts::CannotCopy(source, dest, ShellFailure(result)));
     return CopyOutcome::kFailed;
   }
   return CopyOutcome::kCopied;

@@ -3,21 +3,21 @@
 #include <string>
 #include <vector>
 
+#include "core/texts.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "search/tree_walk.h"
-#include "ui/texts.h"
 
 namespace oxl::search {
 
 namespace {
 
-using ui::Command;
+using core::Command;
 
 // Turns the Search command back on however the walk ends, an exception included.
 class SearchButtonGuard {
  public:
-  explicit SearchButtonGuard(ui::MainView& view) : view_(view) {
+  explicit SearchButtonGuard(core::MainView& view) : view_(view) {
     view_.SetCommandEnabled(Command::kSearch, false);
   }
   ~SearchButtonGuard() { view_.SetCommandEnabled(Command::kSearch, true); }
@@ -25,13 +25,13 @@ class SearchButtonGuard {
   SearchButtonGuard& operator=(const SearchButtonGuard&) = delete;
 
  private:
-  ui::MainView& view_;
+  core::MainView& view_;
 };
 
 // Folder results serve Copy only and file results serve Delete and Replace only, each when the
 // first entry still exists: Delete and Replace must never reach a list of folders, which they
 // would remove with everything inside.
-void UpdateCommandAvailability(ui::MainView& view, const FoundList& found) {
+void UpdateCommandAvailability(core::MainView& view, const FoundList& found) {
   const bool folders = found.FoundImageIndex() == kFolderImage;
   const bool any = found.Count() > 0;
   const std::string first = any ? found.At(0).path : std::string();
@@ -44,10 +44,10 @@ void UpdateCommandAvailability(ui::MainView& view, const FoundList& found) {
 
 }  // namespace
 
-void SearchExecute(ui::MainView& view, FoundList& found) {
+void SearchExecute(core::MainView& view, FoundList& found) {
   const std::string filter = view.FilterText();
   if (filter.empty()) {
-    view.ShowError(std::string(ui::texts::kChooseFilterFirst));
+    view.ShowError(std::string(core::texts::kChooseFilterFirst));
     return;
   }
   {
@@ -62,8 +62,8 @@ void SearchExecute(ui::MainView& view, FoundList& found) {
       return;  // the window is closing: leave everything as it is
     found.SetFoundImageIndex(file_mode ? kFileImage : kFolderImage);
     found.SetSearchRoot(platform::IncludeTrailingPathDelimiter(root));
-    view.SetCountText(file_mode ? ui::texts::FilesFound(paths.size())
-                                : ui::texts::FoldersFound(paths.size()));
+    view.SetCountText(file_mode ? core::texts::FilesFound(paths.size())
+                                : core::texts::FoldersFound(paths.size()));
     found.Refill(std::move(paths));
   }
   UpdateCommandAvailability(view, found);

@@ -1,8 +1,8 @@
 // The Search command behind "Chercher".
 #pragma once
 
+#include "core/main_view.h"
 #include "search/found_list.h"
-#include "ui/main_view.h"
 
 namespace oxl::search {
 
@@ -10,6 +10,6 @@ namespace oxl::search {
 // or file mode (filter with a dot), writes the count, refills the found list and sets which of
 // Copy, Delete and Replace are available. If the window is closed during the walk, it returns
 // without touching the list.
-void SearchExecute(ui::MainView& view, FoundList& found);
+void SearchExecute(core::MainView& view, FoundList& found);
 
 }  // namespace oxl::search

@@ -1,11 +1,11 @@
 #include "ui/form_icones.h"
 
+#include "core/texts.h"
 #include "fileops/batch_commands.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/program_location.h"
 #include "search/search_command.h"
-#include "ui/texts.h"
 
 namespace oxl::ui {
 
@@ -20,7 +20,8 @@ void TFormIcones::FormCreate() {
 }
 
 void TFormIcones::ListView1ColumnClick() {
-  const std::optional<std::string> folder = view_.PickFolder(std::string(texts::kPickFolderTitle));
+  const std::optional<std::string> folder =
+      view_.PickFolder(std::string(core::texts::kPickFolderTitle));
   if (folder && !folder->empty()) {
     view_.SetSearchRoot(platform::IncludeTrailingPathDelimiter(*folder));
   }

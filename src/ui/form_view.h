@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "ui/main_view.h"
+#include "core/main_view.h"
 
 namespace oxl::ui {
 
-class FormView : public MainView {
+class FormView : public core::MainView {
  public:
   // Writes the search root into the list's column caption.
   virtual void SetSearchRoot(const std::string& root) = 0;

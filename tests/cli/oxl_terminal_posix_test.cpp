@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cli/oxl_program.h"
+#include "core/texts.h"
 #include "support/temp_tree.h"
-#include "ui/texts.h"
 
 namespace oxl::test {
 namespace {
@@ -79,11 +79,12 @@ TEST(OxlOnATerminal, AsksBeforeEachOverwriteAndDoesWhatTheAnswerSays) {
     asked.push_back(folder + "modele.txt");
   }
   for (const std::string& path : asked)
-    EXPECT_NE(run.screen.find(ui::texts::OverwriteQuestion(path)), std::string::npos) << run.screen;
+    EXPECT_NE(run.screen.find(core::texts::OverwriteQuestion(path)), std::string::npos)
+        << run.screen;
   EXPECT_EQ(tree.Read(asked[0].substr(tree.Root().size())), "new");
   EXPECT_NE(tree.Read(asked[1].substr(tree.Root().size())), "new");
   EXPECT_EQ(tree.Read("sites/c/public/modele.txt"), "new");
-  EXPECT_NE(run.screen.find(ui::texts::FilesCopied(3)), std::string::npos) << run.screen;
+  EXPECT_NE(run.screen.find(core::texts::FilesCopied(3)), std::string::npos) << run.screen;
 }
 
 }  // namespace

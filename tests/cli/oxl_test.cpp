@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "cli/oxl_program.h"
+#include "core/texts.h"
 #include "platform/path.h"
 #include "support/hidden.h"
 #include "support/recording_view.h"
 #include "support/temp_tree.h"
 #include "support/walk.h"
 #include "ui/form_icones.h"
-#include "ui/texts.h"
 
 namespace oxl::test {
 namespace {
@@ -88,13 +88,13 @@ const CommandCase kCommands[] = {
     {"copy",
      "public",
      "sites/bêta/public/",
-     ui::texts::FilesCopied,
+     core::texts::FilesCopied,
      {{"public/logo.txt", "old"}, {"public/modele.txt", "new"}}},
-    {"delete", "logo.txt", "sites/bêta/public/logo.txt", ui::texts::FilesDeleted, {}},
+    {"delete", "logo.txt", "sites/bêta/public/logo.txt", core::texts::FilesDeleted, {}},
     {"replace",
      "logo.txt",
      "sites/bêta/public/logo.txt",
-     ui::texts::FilesReplaced,
+     core::texts::FilesReplaced,
      {{"public/modele.txt", "new"}}},
 };
 
@@ -179,13 +179,13 @@ TEST(Oxl, ExitStatusesAndMessages) {
     std::string message;  // a part of the last line of standard error
   };
   const Case cases[] = {
-      {{"search", root, "public"}, kDone, ui::texts::FoldersFound(4)},
+      {{"search", root, "public"}, kDone, core::texts::FoldersFound(4)},
       {{"delete", root, "notes.txt", "--skip", tree.Path("sites/bêta/notes.txt")},
        kDone,
-       ui::texts::FilesDeleted(2)},
+       core::texts::FilesDeleted(2)},
       {{"copy", root, "public", source},
        kFailed,
-       ui::texts::FilesCopied(4)},  // one copy met the folder
+       core::texts::FilesCopied(4)},  // one copy met the folder
       {{}, kUsage, "oxl --help"},
       {{"chercher", root, "public"}, kUsage, "oxl --help"},
       {{"search", root, "public", "--force"}, kUsage, "oxl --help"},
@@ -194,17 +194,17 @@ TEST(Oxl, ExitStatusesAndMessages) {
       {{"copy", root, "public", source, "--null"}, kUsage, "oxl --help"},
       {{"copy", root, "public", source, "--overwrite=toujours"}, kUsage, "oxl --help"},
       {{"copy", root, "public", source, "--overwrite=ask"}, kUsage, "oxl --help"},
-      {{"search", root, ""}, kUsage, std::string(ui::texts::kChooseFilterFirst)},
+      {{"search", root, ""}, kUsage, std::string(core::texts::kChooseFilterFirst)},
       {{"copy", root, "public", tree.Path("source/absent.txt")},
        kUsage,
-       std::string(ui::texts::kChooseFileFirst)},
+       std::string(core::texts::kChooseFileFirst)},
       {{"replace", root, "logo.txt", "", "--dry-run"},
        kUsage,
-       std::string(ui::texts::kChooseFileFirst)},
+       std::string(core::texts::kChooseFileFirst)},
       {{"delete", root, "logo.txt", "--skip", tree.Path("sites/alpha/public")}, kUsage, "--skip"},
-      {{"copy", root, "logo.txt", source}, kUsage, std::string(ui::texts::kCopyCaption)},
-      {{"delete", root, "public"}, kUsage, std::string(ui::texts::kDeleteCaption)},
-      {{"replace", root, "rien.txt", source}, kUsage, std::string(ui::texts::kReplaceCaption)},
+      {{"copy", root, "logo.txt", source}, kUsage, std::string(core::texts::kCopyCaption)},
+      {{"delete", root, "public"}, kUsage, std::string(core::texts::kDeleteCaption)},
+      {{"replace", root, "rien.txt", source}, kUsage, std::string(core::texts::kReplaceCaption)},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -256,7 +256,7 @@ TEST(Oxl, WithoutATerminalAnExistingFileIsKeptUnlessOverwriteSaysYes) {
   const ProgramRun yes = Oxl({"copy", tree.Root(), "public", source, "--overwrite=yes"});
   EXPECT_EQ(yes.status, kDone) << yes.error;
   EXPECT_EQ(tree.Read("sites/alpha/public/modele.txt"), "new");
-  EXPECT_EQ(yes.error, ui::texts::FilesCopied(3) + "\n");
+  EXPECT_EQ(yes.error, core::texts::FilesCopied(3) + "\n");
 }
 
 // Names outside any ANSI code page go in as arguments and come back out whole: the root, the

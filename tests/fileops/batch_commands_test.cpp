@@ -7,18 +7,18 @@
 #include <functional>
 #include <ostream>
 
+#include "core/texts.h"
 #include "fileops/command_view.h"
 #include "fileops/leftovers.h"
 #include "support/temp_tree.h"
-#include "ui/texts.h"
 
 namespace oxl::fileops {
 namespace {
 
 namespace fs = std::filesystem;
+using core::Command;
 using test::HasTemporaryFiles;
 using test::TempTree;
-using ui::Command;
 
 // Each entry's path and image index.
 std::vector<std::pair<std::string, int>> Entries(const search::FoundList& found) {
@@ -36,8 +36,8 @@ std::string FolderEntry(const TempTree& tree, const std::string& relative) {
 // file old.txt of each. The source is source/modele.txt.
 struct CommandCase {
   const char* name;
-  Command command;
-  void (*execute)(ui::MainView&, const search::FoundList&);
+  core::Command command;
+  void (*execute)(core::MainView&, const search::FoundList&);
   std::string (*count_text)(std::size_t);
   bool needs_source;
   // Whether the command did its work in `folder`, and whether it left it as it was.
@@ -50,17 +50,17 @@ bool OldFileOnly(const TempTree& tree, const std::string& f) {
 }
 
 const CommandCase kCommands[] = {
-    {"Copy", Command::kCopy, CopyFilesExecute, ui::texts::FilesCopied, true,
+    {"Copy", core::Command::kCopy, CopyFilesExecute, core::texts::FilesCopied, true,
      [](const TempTree& tree, const std::string& f) {
        return tree.Read(f + "/modele.txt") == "new" && tree.Read(f + "/old.txt") == "old";
      },
      OldFileOnly},
-    {"Delete", Command::kDelete, DeleteFilesExecute, ui::texts::FilesDeleted, false,
+    {"Delete", core::Command::kDelete, DeleteFilesExecute, core::texts::FilesDeleted, false,
      [](const TempTree& tree, const std::string& f) {
        return !tree.Exists(f + "/old.txt") && tree.Exists(f);
      },
      OldFileOnly},
-    {"Replace", Command::kReplace, ReplaceFilesExecute, ui::texts::FilesReplaced, true,
+    {"Replace", core::Command::kReplace, ReplaceFilesExecute, core::texts::FilesReplaced, true,
      [](const TempTree& tree, const std::string& f) {
        return tree.Read(f + "/modele.txt") == "new" && !tree.Exists(f + "/old.txt");
      },
@@ -77,7 +77,7 @@ class BatchCommand : public ::testing::TestWithParam<CommandCase> {
     tree.File("source/modele.txt", "new");
     view.source = tree.Path("source/modele.txt");
     view.count_text = "avant";
-    const bool folders = GetParam().command == Command::kCopy;
+    const bool folders = GetParam().command == core::Command::kCopy;
     found.SetFoundImageIndex(folders ? search::kFolderImage : search::kFileImage);
     std::vector<std::string> paths;
     for (const char* f : {"a", "b", "c"}) {
@@ -104,7 +104,7 @@ TEST_P(BatchCommand, ThreeEntriesWithOneOffGiveTwoOperationsAndTheCountTwo) {
   EXPECT_EQ(view.count_text, c.count_text(2));
   // Only its own button, off for the loop and on again after it.
   EXPECT_EQ(view.availability_changes,
-            (std::vector<std::pair<Command, bool>>{{c.command, false}, {c.command, true}}));
+            (std::vector<std::pair<core::Command, bool>>{{c.command, false}, {c.command, true}}));
   EXPECT_EQ(Entries(found), before);
   EXPECT_TRUE(view.errors.empty());
   EXPECT_TRUE(view.file_errors.empty());
@@ -140,7 +140,7 @@ TEST_P(BatchCommand, WithoutASourceFileOnlyCopyAndReplaceRefuseAndChangeNothing)
     view.count_text = "avant";
     Run();
     if (c.needs_source) {
-      EXPECT_EQ(view.errors, std::vector<std::string>{std::string(ui::texts::kChooseFileFirst)});
+      EXPECT_EQ(view.errors, std::vector<std::string>{std::string(core::texts::kChooseFileFirst)});
       EXPECT_EQ(view.count_text, "avant");
       EXPECT_TRUE(view.availability_changes.empty());
       for (const char* f : {"a", "b", "c"})
@@ -187,7 +187,7 @@ TEST_F(BatchCommandTree, CopyAppendsTheSourcesNameToTheFolderEntryAndMakesNoSubf
   EXPECT_TRUE(fs::is_regular_file(tree.FsPath("a/modele.txt")));
   EXPECT_EQ(std::distance(fs::directory_iterator(tree.FsPath("a")), fs::directory_iterator()), 1);
   EXPECT_EQ(tree.Read("new/chain/modele.txt"), "new");  // a missing folder is created
-  EXPECT_EQ(view.count_text, ui::texts::FilesCopied(2));
+  EXPECT_EQ(view.count_text, core::texts::FilesCopied(2));
 }
 
 TEST_F(BatchCommandTree, CopyIntoTheSourcesOwnFolderReportsTheSameFileAndKeepsIt) {
@@ -196,9 +196,9 @@ TEST_F(BatchCommandTree, CopyIntoTheSourcesOwnFolderReportsTheSameFileAndKeepsIt
   CopyFilesExecute(view, found);
   EXPECT_EQ(tree.Read("source/modele.txt"), "new");
   EXPECT_EQ(tree.Read("a/modele.txt"), "new");
-  EXPECT_EQ(view.file_errors, std::vector<std::string>{ui::texts::CopyOntoItself(
+  EXPECT_EQ(view.file_errors, std::vector<std::string>{core::texts::CopyOntoItself(
                                   view.source, FolderEntry(tree, "source") + "modele.txt")});
-  EXPECT_EQ(view.count_text, ui::texts::FilesCopied(2));
+  EXPECT_EQ(view.count_text, core::texts::FilesCopied(2));
 }
 
 TEST_F(BatchCommandTree, OnlyEntriesListedAsFoldersAreRemovedAsFolderTrees) {
@@ -225,9 +225,10 @@ TEST_F(BatchCommandTree, AListedFileThatHasBecomeAFolderIsNeverDeletedWithWhatIt
     EXPECT_EQ(tree.Read("y/old.txt/precious.txt"), "keep");
     EXPECT_FALSE(tree.Exists("y/modele.txt"));
     EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("y")));
-    EXPECT_EQ(view.file_errors, std::vector<std::string>{ui::texts::NowAFolder(paths[0])});
+    EXPECT_EQ(view.file_errors, std::vector<std::string>{core::texts::NowAFolder(paths[0])});
     EXPECT_FALSE(tree.Exists("z/old.txt"));  // the loop went on
-    EXPECT_EQ(view.count_text, replace ? ui::texts::FilesReplaced(2) : ui::texts::FilesDeleted(2));
+    EXPECT_EQ(view.count_text,
+              replace ? core::texts::FilesReplaced(2) : core::texts::FilesDeleted(2));
   }
   EXPECT_EQ(tree.Read("z/modele.txt"), "new");
 }
@@ -239,7 +240,7 @@ TEST_F(BatchCommandTree, DeletedEntriesStayListedAndASecondDeleteStillCountsThem
   DeleteFilesExecute(view, found);
   DeleteFilesExecute(view, found);
   EXPECT_EQ(found.Count(), 2u);
-  EXPECT_EQ(view.count_text, ui::texts::FilesDeleted(2));
+  EXPECT_EQ(view.count_text, core::texts::FilesDeleted(2));
   EXPECT_TRUE(tree.Exists("a") && tree.Exists("b"));
 }
 
@@ -265,7 +266,7 @@ TEST_F(BatchCommandTree, ReplaceLeavesTheSourceItselfAndReplacesEveryOtherEntry)
     EXPECT_EQ(tree.Read(std::string(f) + "/modele.txt"), "new");
     EXPECT_FALSE(tree.Exists(std::string(f) + "/old.txt"));
   }
-  EXPECT_EQ(view.count_text, ui::texts::FilesReplaced(4));
+  EXPECT_EQ(view.count_text, core::texts::FilesReplaced(4));
   EXPECT_TRUE(view.file_errors.empty());
 }
 
@@ -281,11 +282,11 @@ TEST_F(BatchCommandTree, ReplaceAsksBeforeItReplacesAFileOfTheSourcesName) {
     ReplaceFilesExecute(view, found);
     EXPECT_EQ(view.overwrite_questions, std::vector<std::string>{tree.Path("a/modele.txt")});
     ASSERT_EQ(view.availability_at_questions.size(), 1u);
-    EXPECT_FALSE(view.availability_at_questions[0].at(Command::kReplace));
+    EXPECT_FALSE(view.availability_at_questions[0].at(core::Command::kReplace));
     EXPECT_EQ(tree.Read("a/modele.txt"), yes ? "new" : "other");
     EXPECT_EQ(tree.Exists("a/old.txt"), !yes);  // "no" leaves the whole entry as it was
     EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("a")));
-    EXPECT_EQ(view.count_text, ui::texts::FilesReplaced(1));
+    EXPECT_EQ(view.count_text, core::texts::FilesReplaced(1));
   }
 }
 
@@ -304,7 +305,7 @@ TEST_F(BatchCommandTree, ReplaceWhoseCopyFailsKeepsTheListedFileAndLeavesNothing
   EXPECT_FALSE(tree.Exists("b/modele.txt"));
   EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("a")));
   EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("b")));
-  EXPECT_EQ(view.count_text, ui::texts::FilesReplaced(2));
+  EXPECT_EQ(view.count_text, core::texts::FilesReplaced(2));
 }
 
 }  // namespace

@@ -13,13 +13,13 @@ namespace oxl::test {
 
 class CommandView : public RecordingView {
  public:
-  std::vector<std::pair<ui::Command, bool>> availability_changes;
+  std::vector<std::pair<core::Command, bool>> availability_changes;
   // Called with the question's path before the answer is taken from overwrite_answers.
   std::function<void(const std::string&)> on_question;
   // The availability of every command each time the question was asked.
-  std::vector<std::map<ui::Command, bool>> availability_at_questions;
+  std::vector<std::map<core::Command, bool>> availability_at_questions;
 
-  void SetCommandEnabled(ui::Command command, bool on) override {
+  void SetCommandEnabled(core::Command command, bool on) override {
     availability_changes.emplace_back(command, on);
     RecordingView::SetCommandEnabled(command, on);
   }

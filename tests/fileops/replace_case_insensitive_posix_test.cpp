@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/texts.h"
 #include "fileops/batch_commands.h"
 #include "fileops/command_view.h"
 #include "fileops/leftovers.h"
@@ -14,7 +15,6 @@
 #include "support/caseless_mount.h"
 #include "support/found_lists.h"
 #include "support/temp_tree.h"
-#include "ui/texts.h"
 
 namespace oxl::fileops {
 namespace {
@@ -41,7 +41,7 @@ class ReplaceOnCaselessMount : public test::CaselessMountTest {
     ReplaceFilesExecute(view, found);
     EXPECT_EQ(view.overwrite_questions, Names{}) << "Replace asks nothing for the listed file";
     EXPECT_TRUE(view.file_errors.empty());
-    EXPECT_EQ(view.count_text, ui::texts::FilesReplaced(2));
+    EXPECT_EQ(view.count_text, core::texts::FilesReplaced(2));
   }
 
   // The folder holds the source's content under the source's name, and nothing else.

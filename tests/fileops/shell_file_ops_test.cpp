@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
+#include "core/texts.h"
 #include "support/recording_view.h"
 #include "support/temp_tree.h"
-#include "ui/texts.h"
 
 namespace oxl::fileops {
 namespace {
@@ -67,7 +67,8 @@ TEST(ShellCopyFile, OntoTheSourceItselfIsReportedAndNeverTruncatesIt) {
     test::RecordingView view;
     EXPECT_EQ(ShellCopyFile(view, source, dest), CopyOutcome::kSameFile);
     EXPECT_EQ(tree.Read("dir/modele.txt"), "contenu");
-    EXPECT_EQ(view.file_errors, std::vector<std::string>{ui::texts::CopyOntoItself(source, dest)});
+    EXPECT_EQ(view.file_errors,
+              std::vector<std::string>{core::texts::CopyOntoItself(source, dest)});
     EXPECT_TRUE(view.overwrite_questions.empty());
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(tree.FsPath("dir")), fs::directory_iterator()), 1);

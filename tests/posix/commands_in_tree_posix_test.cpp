@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/texts.h"
 #include "fileops/batch_commands.h"
 #include "fileops/leftovers.h"
 #include "platform/file_ops.h"
@@ -18,7 +19,6 @@
 #include "support/found_lists.h"
 #include "support/recording_view.h"
 #include "support/temp_tree.h"
-#include "ui/texts.h"
 
 namespace oxl::fileops {
 namespace {
@@ -28,7 +28,7 @@ using test::ListOf;
 using test::TempTree;
 
 std::string OutsideTree(const std::string& path) {
-  return ui::texts::CannotDelete(path, platform::FileErrorReason(platform::kOutsideTree));
+  return core::texts::CannotDelete(path, platform::FileErrorReason(platform::kOutsideTree));
 }
 
 // The search ran over "root"; then its folder "a" became a link that leads out of the tree.
@@ -67,7 +67,7 @@ TEST_P(SwappedFolder, NoCommandActsOutsideTheTree) {
   ASSERT_EQ(view.file_errors.size(), 4u);
   EXPECT_EQ(view.file_errors[0], OutsideTree(file));
   EXPECT_EQ(view.file_errors[1],
-            ui::texts::CannotReplace(file, platform::FileErrorReason(platform::kOutsideTree)));
+            core::texts::CannotReplace(file, platform::FileErrorReason(platform::kOutsideTree)));
   EXPECT_NE(view.file_errors[2].find(root + "a/b/modele.txt"), std::string::npos);
   EXPECT_EQ(view.file_errors[3], OutsideTree(root + "a/b/"));
 }
@@ -163,7 +163,7 @@ TEST(CommandsInTree, ARemovedFolderNeverEmptiesAFileSystemMountedInside) {
   EXPECT_EQ(tree.Read("root/site/disk/precious.txt"), "keep");
   EXPECT_FALSE(tree.Exists("root/site/own.txt"));
   EXPECT_EQ(view.file_errors,
-            std::vector<std::string>{ui::texts::MountPointKept(tree.Path("root/site/disk"))});
+            std::vector<std::string>{core::texts::MountPointKept(tree.Path("root/site/disk"))});
   // The mount point itself, listed as a folder entry, is not emptied either.
   DeleteFilesExecute(view, ListOf(search::kFolderImage, {root + "site/disk/"}, root));
   EXPECT_EQ(tree.Read("root/site/disk/precious.txt"), "keep");

@@ -11,6 +11,7 @@
 #include <climits>
 #include <filesystem>
 
+#include "core/texts.h"
 #include "fileops/batch_commands.h"
 #include "fileops/leftovers.h"
 #include "fileops/shell_file_ops.h"
@@ -20,7 +21,6 @@
 #include "support/permissions_posix.h"
 #include "support/recording_view.h"
 #include "support/temp_tree.h"
-#include "ui/texts.h"
 
 namespace oxl::fileops {
 namespace {
@@ -100,8 +100,8 @@ TEST(ShellDeletePathPosix, WhatCannotBeRemovedIsReportedAndTheRestGoes) {
     removed = ShellDeletePath(view, tree.Path("site"));
   }
   EXPECT_FALSE(removed);
-  EXPECT_EQ(view.file_errors, std::vector<std::string>{
-                                  ui::texts::CannotDelete(theirs + "/locked.txt", Reason(EACCES))});
+  EXPECT_EQ(view.file_errors, std::vector<std::string>{core::texts::CannotDelete(
+                                  theirs + "/locked.txt", Reason(EACCES))});
   EXPECT_TRUE(tree.Exists("site/theirs/locked.txt"));
   EXPECT_FALSE(tree.Exists("site/a.txt"));
   EXPECT_FALSE(tree.Exists("site/z"));
@@ -124,7 +124,7 @@ TEST(ShellDeletePathPosix, TheFolderHoldingTheDeletedPathKeepsItsPermissions) {
   ::chmod(holder.c_str(), 0755);
   EXPECT_FALSE(removed);
   EXPECT_TRUE(tree.Exists("read-only/listed.txt"));
-  EXPECT_EQ(view.file_errors, std::vector<std::string>{ui::texts::CannotDelete(
+  EXPECT_EQ(view.file_errors, std::vector<std::string>{core::texts::CannotDelete(
                                   tree.Path("read-only/listed.txt"), Reason(EACCES))});
 }
 
@@ -253,7 +253,7 @@ TEST(ShellCopyFilePosix, ALinkThatLeadsNowhereIsNoSource) {
   search::FoundList found = test::ListOf(search::kFolderImage, {tree.Path("site") + "/"});
   CopyFilesExecute(view, found);
   ReplaceFilesExecute(view, found);
-  EXPECT_EQ(view.errors, (std::vector<std::string>(2, std::string(ui::texts::kChooseFileFirst))));
+  EXPECT_EQ(view.errors, (std::vector<std::string>(2, std::string(core::texts::kChooseFileFirst))));
   EXPECT_TRUE(fs::is_empty(tree.FsPath("site")));
 }
 
@@ -302,7 +302,7 @@ TEST(BatchCommandsPosix, ReplaceLeavesTheSourceThroughAHardLinkOrALinkAndReplace
   EXPECT_FALSE(tree.Exists("a/old.txt"));
   EXPECT_EQ(tree.Read("b/modele.txt"), "new");
   EXPECT_FALSE(tree.Exists("b/old.txt"));
-  EXPECT_EQ(view.count_text, ui::texts::FilesReplaced(5));
+  EXPECT_EQ(view.count_text, core::texts::FilesReplaced(5));
   EXPECT_TRUE(view.file_errors.empty());
 }
 
@@ -333,7 +333,7 @@ TEST(BatchCommandsPosix, ReplaceIntoAFolderWithoutWritePermissionKeepsTheListedF
     EXPECT_NE(message.find(tree.Path("locked") + "/"), std::string::npos) << message;
     EXPECT_NE(message.find(" : permission refusée"), std::string::npos) << message;
   }
-  EXPECT_EQ(view.count_text, ui::texts::FilesReplaced(3));
+  EXPECT_EQ(view.count_text, core::texts::FilesReplaced(3));
 }
 
 TEST(BatchCommandsPosix, CopyDistributesALinkSourceAsTheLinkItself) {
@@ -351,7 +351,7 @@ TEST(BatchCommandsPosix, CopyDistributesALinkSourceAsTheLinkItself) {
     ASSERT_TRUE(fs::is_symlink(tree.FsPath(copy))) << copy;
     EXPECT_EQ(fs::read_symlink(tree.FsPath(copy)), tree.FsPath("models/real.txt"));
   }
-  EXPECT_EQ(view.count_text, ui::texts::FilesCopied(2));
+  EXPECT_EQ(view.count_text, core::texts::FilesCopied(2));
 }
 
 TEST(FileErrorReason, CommonErrorsReadInFrenchWhateverTheMachinesLanguage) {

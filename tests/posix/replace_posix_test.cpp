@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/texts.h"
 #include "fileops/batch_commands.h"
 #include "fileops/shell_file_ops.h"
 #include "platform/file_ops.h"
@@ -18,7 +19,6 @@
 #include "support/permissions_posix.h"
 #include "support/recording_view.h"
 #include "support/temp_tree.h"
-#include "ui/texts.h"
 
 namespace oxl::fileops {
 namespace {
@@ -96,8 +96,8 @@ TEST(ReplacePosix, AFailedReplaceNamesTheListedFileNeverATemporaryOne) {
   }
   ::chmod(tree.Path("locked").c_str(), 0755);
   EXPECT_EQ(view.file_errors,
-            std::vector<std::string>{ui::texts::CannotReplace(tree.Path("locked/notes.txt"),
-                                                              platform::FileErrorReason(EACCES))});
+            std::vector<std::string>{core::texts::CannotReplace(
+                tree.Path("locked/notes.txt"), platform::FileErrorReason(EACCES))});
   EXPECT_EQ(tree.Read("locked/notes.txt"), "old");
   EXPECT_EQ(tree.Names("locked"), std::vector<std::string>{"notes.txt"});
 }

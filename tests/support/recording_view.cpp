@@ -4,10 +4,10 @@ namespace oxl::test {
 
 RecordingView::RecordingView() {
   // As the window starts: Search usable, the three bulk commands greyed.
-  enabled = {{ui::Command::kSearch, true},
-             {ui::Command::kCopy, false},
-             {ui::Command::kDelete, false},
-             {ui::Command::kReplace, false}};
+  enabled = {{core::Command::kSearch, true},
+             {core::Command::kCopy, false},
+             {core::Command::kDelete, false},
+             {core::Command::kReplace, false}};
 }
 
 bool RecordingView::ProcessPendingEvents() {

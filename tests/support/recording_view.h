@@ -21,7 +21,7 @@ class RecordingView : public ui::FormView {
   std::string root;
   std::string source;
   std::string count_text;
-  std::map<ui::Command, bool> enabled;
+  std::map<core::Command, bool> enabled;
   std::vector<std::string> errors;       // error boxes shown
   std::vector<std::string> file_errors;  // failed copies and deletions reported
   std::vector<std::string> overwrite_questions;
@@ -42,8 +42,8 @@ class RecordingView : public ui::FormView {
   std::string SearchRoot() const override { return root; }
   std::string SourceFile() const override { return source; }
   void SetCountText(const std::string& text) override { count_text = text; }
-  bool CommandEnabled(ui::Command command) const override { return enabled.at(command); }
-  void SetCommandEnabled(ui::Command command, bool on) override { enabled[command] = on; }
+  bool CommandEnabled(core::Command command) const override { return enabled.at(command); }
+  void SetCommandEnabled(core::Command command, bool on) override { enabled[command] = on; }
   void ShowError(const std::string& message) override { errors.push_back(message); }
   bool ProcessPendingEvents() override;
   std::optional<std::size_t> FirstSelectedEntry() const override { return selected; }

@@ -15,7 +15,7 @@ namespace oxl::test {
 namespace {
 
 using namespace ui::win32;
-using ui::Command;
+using core::Command;
 
 struct DesignedControl {
   ControlId id;
@@ -111,7 +111,8 @@ TEST_F(WindowLayoutTest, EveryControlUsesMsShellDlgAtEightPoints) {
 }
 
 TEST_F(WindowLayoutTest, TabGoesFromTheListThroughThePanelInItsOrder) {
-  for (Command command : {Command::kCopy, Command::kDelete, Command::kReplace})
+  for (core::Command command :
+       {core::Command::kCopy, core::Command::kDelete, core::Command::kReplace})
     window.SetCommandEnabled(command, true);
   const std::vector<ControlId> expected = {kListView1,  kBitBtnSelect, kEditFiltre,   kBitBtnSearch,
                                            kBitBtnCopy, kBitBtnDelete, kBitBtnReplace};

@@ -10,9 +10,9 @@
 #include <set>
 #include <string>
 
+#include "core/texts.h"
 #include "platform/path.h"
 #include "support/temp_tree.h"
-#include "ui/texts.h"
 #include "ui/win32/control_table.h"
 #include "window_test_support.h"
 

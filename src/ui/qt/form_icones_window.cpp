@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/texts.h"
 #include "ui/qt/form_layout.h"
 #include "ui/qt/found_list_model.h"
 #include "ui/qt/found_list_view.h"
 #include "ui/qt/qt_text.h"
-#include "ui/texts.h"
 
 namespace oxl::ui::qt {
 
@@ -27,7 +27,7 @@ FormIcones::FormIcones(DialogSeam& dialogs, QWidget* parent)
       handlers_(*this),
       model_(std::make_unique<FoundListModel>(handlers_.FoundList(), images_)) {
   setObjectName(QStringLiteral("FormIcones"));
-  setWindowTitle(ToQt(texts::kWindowCaption));
+  setWindowTitle(ToQt(core::texts::kWindowCaption));
   setWindowIcon(images_.ProgramIcon());
   // The form's 8 point "MS Sans Serif" is a Windows font; Liberation Sans has the widths of the
   // Windows sans serif fonts, so the texts fit the form's places. Without it the desktop's sans
@@ -52,9 +52,9 @@ FormIcones::FormIcones(DialogSeam& dialogs, QWidget* parent)
   SetTabOrder();
 
   // At start only "..." and "Chercher" can be used.
-  SetCommandEnabled(Command::kCopy, false);
-  SetCommandEnabled(Command::kDelete, false);
-  SetCommandEnabled(Command::kReplace, false);
+  SetCommandEnabled(core::Command::kCopy, false);
+  SetCommandEnabled(core::Command::kDelete, false);
+  SetCommandEnabled(core::Command::kReplace, false);
 
   qApp->installEventFilter(this);  // the program-wide hint switch
   resize(layout::kClientSize);
@@ -80,16 +80,16 @@ QAction* FormIcones::AddAction(const char* name, int image, std::string_view cap
 void FormIcones::CreateActions() {
   action_list_ = new QObject(this);
   action_list_->setObjectName(QStringLiteral("ActionList1"));
-  search_ = AddAction("Search", ImageList::kSearch, texts::kSearchCaption, texts::kSearchHint,
-                      &TFormIcones::SearchExecute);
-  select_file_ = AddAction("SelectFile", ImageList::kSelectFile, texts::kSelectCaption,
-                           texts::kSelectFileHint, &TFormIcones::SelectFileExecute);
-  copy_files_ = AddAction("CopyFiles", ImageList::kCopy, texts::kCopyCaption, texts::kCopyHint,
-                          &TFormIcones::CopyFilesExecute);
-  delete_files_ = AddAction("DeleteFiles", ImageList::kDelete, texts::kDeleteCaption,
-                            texts::kDeleteHint, &TFormIcones::DeleteFilesExecute);
-  replace_files_ = AddAction("ReplaceFiles", ImageList::kReplace, texts::kReplaceCaption,
-                             texts::kReplaceHint, &TFormIcones::ReplaceFilesExecute);
+  search_ = AddAction("Search", ImageList::kSearch, core::texts::kSearchCaption,
+                      core::texts::kSearchHint, &TFormIcones::SearchExecute);
+  select_file_ = AddAction("SelectFile", ImageList::kSelectFile, core::texts::kSelectCaption,
+                           core::texts::kSelectFileHint, &TFormIcones::SelectFileExecute);
+  copy_files_ = AddAction("CopyFiles", ImageList::kCopy, core::texts::kCopyCaption,
+                          core::texts::kCopyHint, &TFormIcones::CopyFilesExecute);
+  delete_files_ = AddAction("DeleteFiles", ImageList::kDelete, core::texts::kDeleteCaption,
+                            core::texts::kDeleteHint, &TFormIcones::DeleteFilesExecute);
+  replace_files_ = AddAction("ReplaceFiles", ImageList::kReplace, core::texts::kReplaceCaption,
+                             core::texts::kReplaceHint, &TFormIcones::ReplaceFilesExecute);
 }
 
 QPushButton* FormIcones::AddButton(const char* name, QAction* action, const QRect& geometry) {
@@ -114,15 +114,16 @@ void FormIcones::CreatePanel() {
   panel_->setFixedHeight(layout::kPanelHeight);
 
   select_button_ = AddButton("BitBtnSelect", select_file_, layout::kSelectButton);
-  select_button_->setToolTip(ToQt(texts::kSelectButtonHint));  // its own hint, not the action's
-  select_button_->setStatusTip(ToQt(texts::kSelectButtonHint));
+  select_button_->setToolTip(
+      ToQt(core::texts::kSelectButtonHint));  // its own hint, not the action's
+  select_button_->setStatusTip(ToQt(core::texts::kSelectButtonHint));
 
   file_label_ = new QLabel(panel_);
   file_label_->setObjectName(QStringLiteral("LabelFile"));
   file_label_->move(layout::kFileLabel);
   file_label_->adjustSize();
 
-  filter_label_ = new QLabel(ToQt(texts::kFilterLabel), panel_);
+  filter_label_ = new QLabel(ToQt(core::texts::kFilterLabel), panel_);
   filter_label_->setObjectName(QStringLiteral("Label1"));
   // The form measured this label in a narrower font; it may grow to its text, never onto the edit.
   QRect filter_label_place = layout::kFilterLabel;
@@ -145,8 +146,8 @@ void FormIcones::CreateList() {
   list_ = new FoundListView(this);
   list_->setObjectName(QStringLiteral("ListView1"));
   list_->setModel(model_.get());
-  list_->setToolTip(ToQt(texts::kListHint));
-  list_->setStatusTip(ToQt(texts::kListHint));
+  list_->setToolTip(ToQt(core::texts::kListHint));
+  list_->setStatusTip(ToQt(core::texts::kListHint));
   connect(list_, &FoundListView::listDoubleClicked, this,
           [this] { Run([this] { handlers_.ListView1DblClick(); }); });
   connect(list_, &FoundListView::headerClicked, this,
@@ -200,19 +201,19 @@ void FormIcones::Run(const std::function<void()>& handler) {
   } catch (const std::exception& error) {
     dialogs_.ShowError(this, ToQt(error.what()));
   } catch (...) {
-    dialogs_.ShowError(this, ToQt(texts::kUnexpectedError));
+    dialogs_.ShowError(this, ToQt(core::texts::kUnexpectedError));
   }
 }
 
-QPushButton* FormIcones::ButtonOf(Command command) const {
+QPushButton* FormIcones::ButtonOf(core::Command command) const {
   switch (command) {
-    case Command::kSearch:
+    case core::Command::kSearch:
       return search_button_;
-    case Command::kCopy:
+    case core::Command::kCopy:
       return copy_button_;
-    case Command::kDelete:
+    case core::Command::kDelete:
       return delete_button_;
-    case Command::kReplace:
+    case core::Command::kReplace:
       return replace_button_;
   }
   return search_button_;
@@ -230,11 +231,11 @@ void FormIcones::SetCountText(const std::string& text) {
   count_panel_->setText(ToQt(text));
 }
 
-bool FormIcones::CommandEnabled(Command command) const {
+bool FormIcones::CommandEnabled(core::Command command) const {
   return ButtonOf(command)->isEnabled();
 }
 
-void FormIcones::SetCommandEnabled(Command command, bool enabled) {
+void FormIcones::SetCommandEnabled(core::Command command, bool enabled) {
   ButtonOf(command)->setEnabled(enabled);
 }
 

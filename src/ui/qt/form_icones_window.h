@@ -40,8 +40,8 @@ class FormIcones : public QMainWindow, public FormView {
   std::string SearchRoot() const override;
   std::string SourceFile() const override { return source_file_; }
   void SetCountText(const std::string& text) override;
-  bool CommandEnabled(Command command) const override;
-  void SetCommandEnabled(Command command, bool enabled) override;
+  bool CommandEnabled(core::Command command) const override;
+  void SetCommandEnabled(core::Command command, bool enabled) override;
   void ShowError(const std::string& message) override;
   bool ProcessPendingEvents() override;
   std::optional<std::size_t> FirstSelectedEntry() const override;
@@ -70,7 +70,7 @@ class FormIcones : public QMainWindow, public FormView {
   QAction* AddAction(const char* name, int image, std::string_view caption, std::string_view hint,
                      void (TFormIcones::*handler)());
   QPushButton* AddButton(const char* name, QAction* action, const QRect& geometry);
-  QPushButton* ButtonOf(Command command) const;
+  QPushButton* ButtonOf(core::Command command) const;
   // Runs a handler; an exception that escapes it is shown in the error box and the program
   // goes on, as no exception may cross Qt's event loop.
   void Run(const std::function<void()>& handler);

@@ -6,8 +6,8 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include "core/texts.h"
 #include "ui/qt/qt_text.h"
-#include "ui/texts.h"
 
 namespace oxl::ui::qt {
 
@@ -58,23 +58,23 @@ std::unique_ptr<QFileDialog> MakeSourceFileDialog(QWidget* parent, const QString
 
 std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& message) {
   auto box = std::make_unique<QMessageBox>(parent);
-  box->setWindowTitle(ToQt(texts::kErrorTitle));
+  box->setWindowTitle(ToQt(core::texts::kErrorTitle));
   box->setIcon(QMessageBox::Critical);
   box->setText(message);
   box->setStandardButtons(QMessageBox::Ok);
-  box->button(QMessageBox::Ok)->setText(ToQt(texts::kOkButton));
+  box->button(QMessageBox::Ok)->setText(ToQt(core::texts::kOkButton));
   box->setEscapeButton(QMessageBox::Ok);
   return box;
 }
 
 std::unique_ptr<QMessageBox> MakeOverwriteQuestion(QWidget* parent, const QString& path) {
   auto box = std::make_unique<QMessageBox>(parent);
-  box->setWindowTitle(ToQt(texts::kOverwriteTitle));
+  box->setWindowTitle(ToQt(core::texts::kOverwriteTitle));
   box->setIcon(QMessageBox::Question);
-  box->setText(ToQt(texts::OverwriteQuestion(FromQt(path))));
+  box->setText(ToQt(core::texts::OverwriteQuestion(FromQt(path))));
   box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-  box->button(QMessageBox::Yes)->setText(ToQt(texts::kYesButton));
-  box->button(QMessageBox::No)->setText(ToQt(texts::kNoButton));
+  box->button(QMessageBox::Yes)->setText(ToQt(core::texts::kYesButton));
+  box->button(QMessageBox::No)->setText(ToQt(core::texts::kNoButton));
   box->setDefaultButton(QMessageBox::No);
   box->setEscapeButton(QMessageBox::No);
   return box;

@@ -1,15 +1,18 @@
 #include "ui/win32/control_table.h"
 
-#include "ui/texts.h"
+#include "core/texts.h"
 #include "ui/win32/resource_ids.h"
 
 namespace oxl::ui::win32 {
 
 namespace {
 
-using texts::kCopyCaption, texts::kCopyHint, texts::kDeleteCaption, texts::kDeleteHint;
-using texts::kFilterLabel, texts::kListHint, texts::kReplaceCaption, texts::kReplaceHint;
-using texts::kSearchCaption, texts::kSearchHint, texts::kSelectButtonHint, texts::kSelectCaption;
+using core::texts::kCopyCaption, core::texts::kCopyHint, core::texts::kDeleteCaption,
+    core::texts::kDeleteHint;
+using core::texts::kFilterLabel, core::texts::kListHint, core::texts::kReplaceCaption,
+    core::texts::kReplaceHint;
+using core::texts::kSearchCaption, core::texts::kSearchHint, core::texts::kSelectButtonHint,
+    core::texts::kSelectCaption;
 
 constexpr ControlId kWindow = static_cast<ControlId>(0);
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/texts.h"
 #include "platform/wide_text_win32.h"
-#include "ui/texts.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/pictures.h"
 #include "ui/win32/resource_ids.h"
@@ -126,7 +126,7 @@ bool FormIconesWindow::Create() {
   RegisterClasses(instance_);
   const SIZE design_outer =
       OuterSize({kDesignClientWidth, kDesignClientHeight}, kWindowStyle, kWindowExStyle, 96);
-  CreateWindowExW(kWindowExStyle, kWindowClass, platform::Wide(texts::kWindowCaption).c_str(),
+  CreateWindowExW(kWindowExStyle, kWindowClass, platform::Wide(core::texts::kWindowCaption).c_str(),
                   kWindowStyle, kDesignLeft, kDesignTop, design_outer.cx, design_outer.cy, nullptr,
                   nullptr, instance_, this);
   if (window_ == nullptr)
@@ -389,7 +389,7 @@ void FormIconesWindow::RunHandler(Handler handler) {
   } catch (const std::exception& error) {
     ShowError(error.what());
   } catch (...) {
-    ShowError(std::string(texts::kUnexpectedError));
+    ShowError(std::string(core::texts::kUnexpectedError));
   }
 }
 
@@ -473,15 +473,15 @@ void FormIconesWindow::Dispatch(MSG& message) {
   DispatchMessageW(&message);
 }
 
-HWND FormIconesWindow::ButtonOf(Command command) const {
+HWND FormIconesWindow::ButtonOf(core::Command command) const {
   switch (command) {
-    case Command::kSearch:
+    case core::Command::kSearch:
       return ControlHandle(kBitBtnSearch);
-    case Command::kCopy:
+    case core::Command::kCopy:
       return ControlHandle(kBitBtnCopy);
-    case Command::kDelete:
+    case core::Command::kDelete:
       return ControlHandle(kBitBtnDelete);
-    case Command::kReplace:
+    case core::Command::kReplace:
       return ControlHandle(kBitBtnReplace);
   }
   return nullptr;
@@ -511,11 +511,11 @@ void FormIconesWindow::SetCountText(const std::string& text) {
   SendMessageW(ControlHandle(kStatusBar1), SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
-bool FormIconesWindow::CommandEnabled(Command command) const {
+bool FormIconesWindow::CommandEnabled(core::Command command) const {
   return IsWindowEnabled(ButtonOf(command)) != FALSE;
 }
 
-void FormIconesWindow::SetCommandEnabled(Command command, bool enabled) {
+void FormIconesWindow::SetCommandEnabled(core::Command command, bool enabled) {
   const HWND button = ButtonOf(command);
   if (button == nullptr)
     return;

@@ -47,8 +47,8 @@ class FormIconesWindow final : public FormView, private search::FoundListObserve
   std::string SearchRoot() const override;
   std::string SourceFile() const override;
   void SetCountText(const std::string& text) override;
-  bool CommandEnabled(Command command) const override;
-  void SetCommandEnabled(Command command, bool enabled) override;
+  bool CommandEnabled(core::Command command) const override;
+  void SetCommandEnabled(core::Command command, bool enabled) override;
   void ShowError(const std::string& message) override;
   bool ProcessPendingEvents() override;
   std::optional<std::size_t> FirstSelectedEntry() const override;
@@ -82,7 +82,7 @@ class FormIconesWindow final : public FormView, private search::FoundListObserve
   LRESULT OnNotify(const NMHDR& header);
   void FillDisplayInfo(NMLVDISPINFOW& info) const;
   void OnActivate(bool active);
-  HWND ButtonOf(Command command) const;
+  HWND ButtonOf(core::Command command) const;
 
   // Runs an event handler; whatever escapes it is shown in the error box and the program goes
   // on, as no exception may cross into Windows.

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "core/texts.h"
 #include "platform/wide_text_win32.h"
-#include "ui/texts.h"
 #include "ui/win32/dialogs.h"
 
 namespace oxl::ui::win32 {
@@ -64,16 +64,18 @@ std::optional<std::wstring> SystemDialogs::PickSourceFile(HWND owner, const std:
 }
 
 void SystemDialogs::ShowError(HWND, const std::wstring& message) {
-  ShowMessageBox(message, texts::kErrorTitle, MB_ICONERROR | MB_OK);
+  ShowMessageBox(message, core::texts::kErrorTitle, MB_ICONERROR | MB_OK);
 }
 
 bool SystemDialogs::ConfirmOverwrite(HWND, const std::wstring& path) {
-  const std::wstring question = platform::Wide(texts::OverwriteQuestion(platform::Utf8(path)));
-  return ShowMessageBox(question, texts::kOverwriteTitle, MB_ICONQUESTION | MB_YESNO) == IDYES;
+  const std::wstring question =
+      platform::Wide(core::texts::OverwriteQuestion(platform::Utf8(path)));
+  return ShowMessageBox(question, core::texts::kOverwriteTitle, MB_ICONQUESTION | MB_YESNO) ==
+         IDYES;
 }
 
 void SystemDialogs::ReportFileError(HWND, const std::wstring& message) {
-  ShowMessageBox(message, texts::kErrorTitle, MB_ICONERROR | MB_OK);
+  ShowMessageBox(message, core::texts::kErrorTitle, MB_ICONERROR | MB_OK);
 }
 
 }  // namespace oxl::ui::win32

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace oxl::ui {
+namespace oxl::core {
 
 // The commands whose availability is the enabled state of their button.
 enum class Command { kSearch, kCopy, kDelete, kReplace };
@@ -49,4 +49,4 @@ class MainView {
   virtual bool SystemDialogsAllowed() const { return true; }
 };
 
-}  // namespace oxl::ui
+}  // namespace oxl::core

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace oxl::ui::texts {
+namespace oxl::core::texts {
 
 inline constexpr std::string_view kChooseFilterFirst =
     "Choisir un filtre de recherche au préalable";
@@ -83,4 +83,4 @@ inline constexpr std::string_view kYesButton = "Oui";
 inline constexpr std::string_view kNoButton = "Non";
 inline constexpr std::string_view kUnexpectedError = "Erreur inattendue";
 
-}  // namespace oxl::ui::texts
+}  // namespace oxl::core::texts
