@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace oxl::test {
 namespace {
 
 struct TerminalRun {
+  int opened = 0;  // 0 when a pseudo-terminal was opened, otherwise why not (errno)
   int status = -1;
   std::string screen;  // what the terminal showed, both streams together
 };
@@ -32,8 +34,10 @@ TerminalRun OxlOnATerminal(const std::vector<std::string>& arguments, const std:
   argv.push_back(nullptr);
   int terminal = -1;
   const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
-  if (child < 0)
+  if (child < 0) {
+    run.opened = errno;
     return run;
+  }
   if (child == 0) {
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
@@ -71,6 +75,8 @@ TEST(OxlOnATerminal, AsksBeforeEachOverwriteAndDoesWhatTheAnswerSays) {
   ASSERT_EQ(order.size(), 3u);
   const TerminalRun run =
       OxlOnATerminal({"copy", tree.Root(), "public", tree.Path("source/modele.txt")}, "oui\nnon\n");
+  if (run.opened != 0)
+    GTEST_SKIP() << "no pseudo-terminal can be opened here: " << std::strerror(run.opened);
   EXPECT_EQ(run.status, 0) << run.screen;
   std::vector<std::string> asked, expected_contents;
   for (const std::string& folder : order) {
