@@ -13,12 +13,6 @@ namespace {
 using platform::FileError;
 using platform::kFileOk;
 
-std::string WithoutTrailingDelimiters(std::string path) {
-  while (path.size() > 1 && path.back() == platform::PathDelim())
-    path.pop_back();
-  return path;
-}
-
 class EntryReplacement {
  public:
   EntryReplacement(core::MainView& view, const std::string& source, const std::string& entry,
@@ -27,7 +21,7 @@ class EntryReplacement {
         source_(source),
         entry_(entry),
         scope_(scope),
-        listed_(WithoutTrailingDelimiters(entry)),
+        listed_(platform::ExcludeTrailingPathDelimiter(entry)),
         target_(platform::ExtractFilePath(entry) + platform::ExtractFileName(source)) {}
 
   void Run() {

@@ -19,6 +19,7 @@
 #include "fileops/shell_file_ops.h"
 #include "platform/file_ops.h"
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/wide_text_win32.h"
 #include "platform/win32_error_text.h"
 
@@ -38,12 +39,8 @@ std::string ShellFailure(int result) {
 
 // One path as a shell list: its wide text, then two NUL characters.
 std::wstring ShellList(const std::string& path) {
-  std::wstring list = platform::Wide(path);
   // The shell takes a folder by its name, without the final delimiter of a folder entry.
-  while (list.size() > 1 && list.back() == L'\\' && list[list.size() - 2] != L':' &&
-         list[list.size() - 2] != L'\\') {
-    list.pop_back();
-  }
+  std::wstring list = platform::Wide(platform::ExcludeTrailingPathDelimiter(path));
   list.push_back(L'\0');  // the string's own NUL makes the second one
   return list;
 }

@@ -337,10 +337,8 @@ FileError CopyIntoPlace(const std::string& source, const std::string& dest,
 bool RemovePermanently(const std::string& path, const RemovalFailure& failed, Removal what,
                        const TreeScope& scope) {
   // "folder/" names the folder entry itself: without the delimiter a link is not followed.
-  std::string target = path;
-  while (!target.empty() && target.back() == '/')
-    target.pop_back();
-  if (target.empty()) {
+  const std::string target = ExcludeTrailingPathDelimiter(path, kPosixPathStyle);
+  if (target.empty() || target == "/") {
     failed(path, kRootNotRemovable);
     return false;
   }

@@ -24,9 +24,7 @@ bool FileExists(const std::string& path) {
 bool ForceDirectories(const std::string& path) {
   if (path.empty())
     return false;
-  std::string folder = path;
-  while (folder.size() > 1 && folder.back() == '/')
-    folder.pop_back();
+  const std::string folder = ExcludeTrailingPathDelimiter(path);
   if (DirectoryExists(folder))
     return true;
   const std::string parent = ExtractFileDir(folder);

@@ -13,17 +13,6 @@ DWORD Attributes(const std::string& path) {
   return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(Wide(path).c_str());
 }
 
-// The folder without its final delimiters, except where a delimiter is part of a root: "r:\",
-// "\" or the "\\" of a network name keep theirs, since "r:" alone means the drive's current
-// folder.
-std::string WithoutTrailingDelimiters(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '\\' && folder[folder.size() - 2] != ':' &&
-         folder[folder.size() - 2] != '\\') {
-    folder.pop_back();
-  }
-  return folder;
-}
-
 }  // namespace
 
 bool DirectoryExists(const std::string& path) {
@@ -51,7 +40,7 @@ bool FileExists(const std::string& path) {
 bool ForceDirectories(const std::string& path) {
   if (path.empty())
     return false;
-  const std::string folder = WithoutTrailingDelimiters(path);
+  const std::string folder = ExcludeTrailingPathDelimiter(path);
   if (DirectoryExists(folder))
     return true;
   const std::string parent = ExtractFileDir(folder);

@@ -28,6 +28,18 @@ std::string ExtractFileName(std::string_view s, const PathStyle& style) {
   return std::string(s.substr(EndOfFolderPart(s, style)));
 }
 
+std::string ExcludeTrailingPathDelimiter(std::string_view s, const PathStyle& style) {
+  while (s.size() > 1 && s.back() == style.delimiter) {
+    const char before = s[s.size() - 2];
+    const bool drive =
+        before != style.delimiter && style.separators.find(before) != std::string_view::npos;
+    if (drive || (s.size() == 2 && before == style.delimiter))
+      break;
+    s.remove_suffix(1);
+  }
+  return std::string(s);
+}
+
 std::string ExtractFileDir(std::string_view s, const PathStyle& style) {
   std::size_t end = EndOfFolderPart(s, style);
   if (end > 1 && s[end - 1] == style.delimiter &&

@@ -31,12 +31,19 @@ std::string IncludeTrailingPathDelimiter(std::string_view s, const PathStyle& st
 std::string ExtractFilePath(std::string_view s, const PathStyle& style);
 // The part of S after its last separator; all of S when there is none.
 std::string ExtractFileName(std::string_view s, const PathStyle& style);
+// S without the delimiters at its end, where a root keeps its own: the text stays at least one
+// character long, a delimiter right after a drive separator stays ("r:\"), and so does the
+// second delimiter of a text that is only two ("\\", the start of a network name).
+std::string ExcludeTrailingPathDelimiter(std::string_view s, const PathStyle& style);
 // Like ExtractFilePath without the final delimiter, except when that delimiter follows a drive
 // separator or another delimiter, or starts the text, so that roots ("r:\", "/") stay whole.
 std::string ExtractFileDir(std::string_view s, const PathStyle& style);
 
 inline std::string IncludeTrailingPathDelimiter(std::string_view s) {
   return IncludeTrailingPathDelimiter(s, NativePathStyle());
+}
+inline std::string ExcludeTrailingPathDelimiter(std::string_view s) {
+  return ExcludeTrailingPathDelimiter(s, NativePathStyle());
 }
 inline std::string ExtractFilePath(std::string_view s) {
   return ExtractFilePath(s, NativePathStyle());

@@ -1,5 +1,7 @@
 #include "platform/tree_scope_posix.h"
 
+#include "platform/path.h"
+
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/syscall.h>
@@ -135,9 +137,8 @@ const TreeScope& TreeScope::Anywhere() {
 FileError ResolvePlace(const TreeScope& tree, const std::string& path, Place& out,
                        bool create_folders) {
   const TreeScope::State& scope = tree.state();
-  std::string_view rest = path;
-  while (rest.size() > 1 && rest.back() == '/')
-    rest.remove_suffix(1);
+  const std::string trimmed = ExcludeTrailingPathDelimiter(path, kPosixPathStyle);
+  std::string_view rest = trimmed;
   UniqueFd folder;
   if (scope.anywhere) {
     if (rest.empty())

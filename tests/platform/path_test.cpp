@@ -58,6 +58,28 @@ TEST(PathHelpers, IncludeTrailingPathDelimiterAddsOnlyOne) {
   EXPECT_EQ(IncludeTrailingPathDelimiter("r:\\Données", kWindowsPathStyle), "r:\\Données\\");
 }
 
+TEST(PathHelpers, ExcludeTrailingPathDelimiterKeepsRootsWhole) {
+  const struct {
+    const char* input;
+    const char* windows;
+    const char* posix;
+  } cases[] = {
+      {"r:\\abc\\", "r:\\abc", "r:\\abc\\"},
+      {"r:\\", "r:\\", "r:\\"},
+      {"\\\\server\\share\\", "\\\\server\\share", "\\\\server\\share\\"},
+      {"\\\\", "\\\\", "\\\\"},
+      {"/home/a//", "/home/a//", "/home/a"},
+      {"/", "/", "/"},
+      {"name", "name", "name"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(ExcludeTrailingPathDelimiter(c.input, kWindowsPathStyle), c.windows);
+    EXPECT_EQ(ExcludeTrailingPathDelimiter(c.input, kPosixPathStyle), c.posix);
+  }
+}
+
 TEST(PathHelpers, NativeStyleIsThePlatformsOwn) {
 #ifdef _WIN32
   EXPECT_EQ(PathDelim(), '\\');
