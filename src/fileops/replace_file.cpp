@@ -15,7 +15,7 @@ using platform::kFileOk;
 
 class EntryReplacement {
  public:
-  EntryReplacement(core::MainView& view, const std::string& source, const std::string& entry,
+  EntryReplacement(core::FileOpsDialogue& view, const std::string& source, const std::string& entry,
                    const platform::TreeScope& scope)
       : view_(view),
         source_(source),
@@ -132,7 +132,7 @@ class EntryReplacement {
     }
   }
 
-  core::MainView& view_;
+  core::FileOpsDialogue& view_;
   const std::string& source_;
   const std::string& entry_;
   const platform::TreeScope& scope_;
@@ -142,8 +142,8 @@ class EntryReplacement {
 
 }  // namespace
 
-void ReplaceWithSource(core::MainView& view, const std::string& source, const std::string& entry,
-                       const platform::TreeScope& scope) {
+void ReplaceWithSource(core::FileOpsDialogue& view, const std::string& source,
+                       const std::string& entry, const platform::TreeScope& scope) {
   EntryReplacement(view, source, entry, scope).Run();
 }
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/main_view.h"
+#include "core/file_ops_dialogue.h"
 #include "platform/tree_scope.h"
 
 namespace oxl::fileops {
@@ -24,7 +24,8 @@ namespace oxl::fileops {
 //   entry listed as a folder (ending with the delimiter) is deleted with its content and the
 //   copy goes inside the new, empty folder;
 // - a failure names the entry, never the temporary name.
-void ReplaceWithSource(core::MainView& view, const std::string& source, const std::string& entry,
+void ReplaceWithSource(core::FileOpsDialogue& view, const std::string& source,
+                       const std::string& entry,
                        const platform::TreeScope& scope = platform::TreeScope::Anywhere());
 
 }  // namespace oxl::fileops

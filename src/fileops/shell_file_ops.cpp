@@ -15,8 +15,8 @@ std::string RemovalFailureText(const std::string& path, platform::FileError erro
   return core::texts::CannotDelete(path, platform::FileErrorReason(error));
 }
 
-CopyOutcome ShellCopyFile(core::MainView& view, const std::string& source, const std::string& dest,
-                          const platform::TreeScope& scope) {
+CopyOutcome ShellCopyFile(core::FileOpsDialogue& view, const std::string& source,
+                          const std::string& dest, const platform::TreeScope& scope) {
   // A failure to create the chain is not reported here: it shows up as the copy's own failure.
   const std::string folder = platform::ExtractFileDir(dest);
   if (!platform::DirectoryExists(folder))

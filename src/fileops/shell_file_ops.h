@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "core/main_view.h"
+#include "core/file_ops_dialogue.h"
 #include "platform/file_ops.h"
 #include "platform/tree_scope.h"
 
@@ -31,7 +31,7 @@ enum class CopyOutcome {
 // (never what it leads to) or, unless `what` says kFileOnly, a folder with everything in it (a
 // folder entry may end with the delimiter). Each failure is reported through the view. True
 // when `path` is gone.
-bool ShellDeletePath(core::MainView& view, const std::string& path,
+bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
                      const platform::TreeScope& scope = platform::TreeScope::Anywhere(),
                      platform::Removal what = platform::Removal::kAnything);
 
@@ -41,14 +41,15 @@ std::string RemovalFailureText(const std::string& path, platform::FileError erro
 // Copies the file `source` to `dest`, the full path of the new file, creating the missing
 // folders of its chain first. A source that is a link (a shortcut) is copied as itself. An
 // existing destination is replaced only when the user says yes, before anything is written.
-CopyOutcome ShellCopyFile(core::MainView& view, const std::string& source, const std::string& dest,
+CopyOutcome ShellCopyFile(core::FileOpsDialogue& view, const std::string& source,
+                          const std::string& dest,
                           const platform::TreeScope& scope = platform::TreeScope::Anywhere());
 
 // Each platform's part of ShellCopyFile: called with the folder of `dest` already created and
 // `dest` known not to be `source` itself. Asks before replacing an existing destination and
 // returns kDeclined on "no"; returns kCopied only when `dest` holds a complete copy; on kFailed
 // leaves no partial file at `dest` and an existing `dest` untouched. Never returns kSameFile.
-CopyOutcome SystemCopyFile(core::MainView& view, const std::string& source, const std::string& dest,
-                           const platform::TreeScope& scope);
+CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& source,
+                           const std::string& dest, const platform::TreeScope& scope);
 
 }  // namespace oxl::fileops

@@ -19,7 +19,7 @@ using platform::kFileOk;
 
 }  // namespace
 
-bool ShellDeletePath(core::MainView& view, const std::string& path,
+bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
                      const platform::TreeScope& scope, platform::Removal what) {
   return platform::RemovePermanently(
       path,
@@ -29,8 +29,8 @@ bool ShellDeletePath(core::MainView& view, const std::string& path,
       what, scope);
 }
 
-CopyOutcome SystemCopyFile(core::MainView& view, const std::string& source, const std::string& dest,
-                           const platform::TreeScope& scope) {
+CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& source,
+                           const std::string& dest, const platform::TreeScope& scope) {
   const auto fail = [&](FileError error) {
     view.ReportFileError(core::texts::CannotCopy(source, dest, FileErrorReason(error)));
     return CopyOutcome::kFailed;

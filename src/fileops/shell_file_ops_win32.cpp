@@ -47,8 +47,8 @@ std::wstring ShellList(const std::string& path) {
 
 }  // namespace
 
-bool ShellDeletePath(core::MainView& view, const std::string& path, const platform::TreeScope&,
-                     platform::Removal what) {
+bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
+                     const platform::TreeScope&, platform::Removal what) {
   if (!platform::EntryExists(path)) {
     view.ReportFileError(RemovalFailureText(path, ERROR_FILE_NOT_FOUND));
     return false;
@@ -82,8 +82,8 @@ bool ShellDeletePath(core::MainView& view, const std::string& path, const platfo
   return gone;
 }
 
-CopyOutcome SystemCopyFile(core::MainView& view, const std::string& source, const std::string& dest,
-                           const platform::TreeScope&) {
+CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& source,
+                           const std::string& dest, const platform::TreeScope&) {
   const auto fail = [&](DWORD error) {
     view.ReportFileError(core::texts::CannotCopy(source, dest, platform::FileErrorReason(error)));
     return CopyOutcome::kFailed;
