@@ -1,5 +1,6 @@
 #include "fileops/replace_file.h"
 
+#include "core/error_reason.h"
 #include "core/texts.h"
 #include "fileops/shell_file_ops.h"
 #include "fileops/temporary_name.h"
@@ -11,7 +12,6 @@ namespace oxl::fileops {
 namespace {
 
 using platform::FileError;
-using platform::kFileOk;
 
 class EntryReplacement {
  public:
@@ -57,7 +57,7 @@ class EntryReplacement {
 
  private:
   void Fail(FileError error) {
-    view_.ReportFileError(core::texts::CannotReplace(entry_, platform::FileErrorReason(error)));
+    view_.ReportFileError(core::texts::CannotReplace(entry_, core::FileErrorReason(error)));
   }
 
   platform::CopyRequest Request(bool replace_existing) const {
@@ -73,7 +73,7 @@ class EntryReplacement {
   // spelling of it, the file then takes that spelling.
   void ReplaceInPlace() {
     if (const FileError error = platform::CopyIntoPlace(source_, listed_, Request(true), scope_);
-        error != kFileOk) {
+        error) {
       Fail(error);
       return;
     }
@@ -87,12 +87,12 @@ class EntryReplacement {
     const std::string waiting =
         TemporaryPathIn(platform::ExtractFilePath(listed_), platform::ExtractFileName(source_));
     FileError error = platform::RenameEntry(listed_, waiting, false, scope_);
-    if (error == kFileOk) {
+    if (!error) {
       error = platform::RenameEntry(waiting, target_, true, scope_);
-      if (error != kFileOk)
+      if (error)
         platform::RenameEntry(waiting, listed_, false, scope_);
     }
-    if (error != kFileOk)
+    if (error)
       Fail(error);
   }
 
@@ -101,7 +101,7 @@ class EntryReplacement {
   void ReplaceUnderSourceName(bool target_taken) {
     if (const FileError error =
             platform::CopyIntoPlace(source_, target_, Request(target_taken), scope_);
-        error != kFileOk) {
+        error) {
       Fail(error);
       return;
     }
@@ -115,8 +115,7 @@ class EntryReplacement {
     const std::string waiting =
         TemporaryPathIn(platform::ExtractFilePath(listed_), platform::ExtractFileName(source_));
     platform::CopyRequest request = Request(false);
-    if (const FileError error = platform::CopyIntoPlace(source_, waiting, request, scope_);
-        error != kFileOk) {
+    if (const FileError error = platform::CopyIntoPlace(source_, waiting, request, scope_); error) {
       Fail(error);
       return;
     }
@@ -125,8 +124,7 @@ class EntryReplacement {
       return;
     }
     platform::CreateFolderChain(platform::ExtractFileDir(target_), scope_);
-    if (const FileError error = platform::RenameEntry(waiting, target_, true, scope_);
-        error != kFileOk) {
+    if (const FileError error = platform::RenameEntry(waiting, target_, true, scope_); error) {
       platform::RemoveFile(waiting, scope_);
       Fail(error);
     }

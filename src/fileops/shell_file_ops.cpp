@@ -1,5 +1,6 @@
 #include "fileops/shell_file_ops.h"
 
+#include "core/error_reason.h"
 #include "core/texts.h"
 #include "platform/file_ops.h"
 #include "platform/file_system.h"
@@ -8,11 +9,11 @@
 namespace oxl::fileops {
 
 std::string RemovalFailureText(const std::string& path, platform::FileError error) {
-  if (error == platform::kNowAFolder)
+  if (error == platform::FileErrc::kNowAFolder)
     return core::texts::NowAFolder(path);
-  if (error == platform::kMountPoint)
+  if (error == platform::FileErrc::kMountPoint)
     return core::texts::MountPointKept(path);
-  return core::texts::CannotDelete(path, platform::FileErrorReason(error));
+  return core::texts::CannotDelete(path, core::FileErrorReason(error));
 }
 
 CopyOutcome ShellCopyFile(core::FileOpsDialogue& view, const std::string& source,

@@ -3,6 +3,7 @@
 // seen half-written.
 #include <cerrno>
 
+#include "core/error_reason.h"
 #include "core/texts.h"
 #include "fileops/shell_file_ops.h"
 #include "fileops/temporary_name.h"
@@ -13,9 +14,9 @@ namespace oxl::fileops {
 
 namespace {
 
+using core::FileErrorReason;
+using platform::ErrnoError;
 using platform::FileError;
-using platform::FileErrorReason;
-using platform::kFileOk;
 
 }  // namespace
 
@@ -36,26 +37,26 @@ CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& sourc
     return CopyOutcome::kFailed;
   };
   if (!platform::SourceFileExists(source))
-    return fail(ENOENT);
+    return fail(ErrnoError(ENOENT));
   const bool replacing = platform::EntryExists(dest);
   if (replacing) {
     if (platform::IsFolderEntry(dest))
-      return fail(EISDIR);
+      return fail(ErrnoError(EISDIR));
     if (!view.ConfirmOverwrite(dest))
       return CopyOutcome::kDeclined;
   }
   platform::CopyRequest request;
   // Without the user's yes, a file that appeared meanwhile is not replaced.
   request.replace_existing = replacing;
-  FileError error = EEXIST;
-  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+  FileError error = ErrnoError(EEXIST);
+  for (int attempt = 0; attempt < 100 && error == std::errc::file_exists; ++attempt) {
     request.temporary =
         TemporaryPathIn(platform::ExtractFilePath(dest), platform::ExtractFileName(dest));
     error = platform::CopyIntoPlace(source, dest, request, scope);
     if (!replacing)
       break;  // "exists" is about the destination itself, not the waiting name
   }
-  return error == kFileOk ? CopyOutcome::kCopied : fail(error);
+  return !error ? CopyOutcome::kCopied : fail(error);
 }
 
 }  // namespace oxl::fileops

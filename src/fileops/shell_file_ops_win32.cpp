@@ -15,13 +15,13 @@
 
 #include <shellapi.h>  // after windows.h, which it needs
 
+#include "core/error_reason.h"
 #include "core/texts.h"
 #include "fileops/shell_file_ops.h"
 #include "platform/file_ops.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/wide_text_win32.h"
-#include "platform/win32_error_text.h"
 
 namespace oxl::fileops {
 
@@ -34,7 +34,12 @@ constexpr FILEOP_FLAGS kNoBoxes = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILEN
 // The reason of a failed shell operation. The shell returns the system's error numbers, or for
 // a few old cases numbers of its own, which then read as the system's "failure" text.
 std::string ShellFailure(int result) {
-  return platform::FileErrorReason(result != 0 ? result : ERROR_GEN_FAILURE);
+  return core::FileErrorReason(
+      std::error_code(result != 0 ? result : ERROR_GEN_FAILURE, std::system_category()));
+}
+
+std::error_code SystemError(DWORD error) {
+  return {static_cast<int>(error), std::system_category()};
 }
 
 // One path as a shell list: its wide text, then two NUL characters.
@@ -50,12 +55,12 @@ std::wstring ShellList(const std::string& path) {
 bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
                      const platform::TreeScope&, platform::Removal what) {
   if (!platform::EntryExists(path)) {
-    view.ReportFileError(RemovalFailureText(path, ERROR_FILE_NOT_FOUND));
+    view.ReportFileError(RemovalFailureText(path, SystemError(ERROR_FILE_NOT_FOUND)));
     return false;
   }
   // The shell would take a folder whole: a file that a folder has replaced is left alone.
   if (what == platform::Removal::kFileOnly && platform::IsFolderEntry(path)) {
-    view.ReportFileError(RemovalFailureText(path, platform::kNowAFolder));
+    view.ReportFileError(RemovalFailureText(path, platform::FileErrc::kNowAFolder));
     return false;
   }
   const std::wstring from = ShellList(path);
@@ -84,14 +89,14 @@ bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
 
 CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& source,
                            const std::string& dest, const platform::TreeScope&) {
-  const auto fail = [&](DWORD error) {
-    view.ReportFileError(core::texts::CannotCopy(source, dest, platform::FileErrorReason(error)));
+  const auto fail = [&](std::error_code error) {
+    view.ReportFileError(core::texts::CannotCopy(source, dest, core::FileErrorReason(error)));
     return CopyOutcome::kFailed;
   };
   if (!platform::FileExists(source))
-    return fail(ERROR_FILE_NOT_FOUND);
+    return fail(SystemError(ERROR_FILE_NOT_FOUND));
   if (platform::DirectoryExists(dest))
-    return fail(platform::kErrorIsAFolder);
+    return fail(platform::FileErrc::kIsAFolder);
   const bool replacing = platform::EntryExists(dest);
   const bool boxes = view.SystemDialogsAllowed();
   if (!boxes && replacing && !view.ConfirmOverwrite(dest))

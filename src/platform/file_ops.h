@@ -8,36 +8,20 @@
 // through the shell instead.
 //
 // The operations that change something take the TreeScope they act in: on Linux the path is
-// resolved beneath its root, and refused with kOutsideTree when it would lead out of the tree.
+// resolved beneath its root, and refused with FileErrc::kOutsideTree when it would lead out of
+// the tree.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "platform/file_error.h"
 #include "platform/tree_scope.h"
 
 namespace oxl::platform {
 
-// 0 when the operation worked; otherwise the system's error number (errno on Linux,
-// GetLastError() on Windows) or one of the program's own codes below, which are negative.
-using FileError = int;
-inline constexpr FileError kFileOk = 0;
-// The source is neither a regular file nor a link (a device, a pipe, a socket...).
-inline constexpr FileError kNotARegularFile = -1;
-// The root of the file system is never deleted.
-inline constexpr FileError kRootNotRemovable = -2;
-// The path is not below the tree's root, or one of its folders is a link that leads out of it.
-inline constexpr FileError kOutsideTree = -3;
-// A file was to be removed, and a folder stands at its path now: it is left alone.
-inline constexpr FileError kNowAFolder = -4;
-// A folder being removed holds the mount point of another file system: it is left in place,
-// never emptied.
-inline constexpr FileError kMountPoint = -5;
-
-// Portable commands. The reason of a failure, in French, ready to follow "... : ".
-std::string FileErrorReason(FileError error);
-// The French reason for one of the system's error numbers (each platform has its own).
-std::string SystemErrorReason(FileError error);
+// Empty when the operation worked; otherwise why it failed (platform/file_error.h).
+using FileError = std::error_code;
 
 // Portable commands. True when an entry of any kind exists at `path`, the path's last part not
 // followed: a dangling link exists.
@@ -95,15 +79,15 @@ FileError CopyIntoPlace(const std::string& source, const std::string& dest,
 // What a removal may remove.
 enum class Removal {
   kAnything,  // a file, a link, or a folder with everything it holds
-  kFileOnly,  // a file or a link; a folder found there is left alone (kNowAFolder)
+  kFileOnly,  // a file or a link; a folder found there is left alone (FileErrc::kNowAFolder)
 };
 
 // Linux primitives. Removes `path` permanently: a file or a link itself (never what it points
 // to), or a folder with everything it holds, however deep and whatever the length of the paths.
 // A folder of the user's own whose permission bits forbid the removal is opened up first, as a
 // forced delete would. A folder inside that is the mount point of another file system is left in
-// place (kMountPoint). Every entry that cannot be removed is passed to `failed` and the removal
-// goes on with the rest. True when `path` no longer exists at the end.
+// place (FileErrc::kMountPoint). Every entry that cannot be removed is passed to `failed` and the
+// removal goes on with the rest. True when `path` no longer exists at the end.
 using RemovalFailure = std::function<void(const std::string& path, FileError error)>;
 bool RemovePermanently(const std::string& path, const RemovalFailure& failed,
                        Removal what = Removal::kAnything,

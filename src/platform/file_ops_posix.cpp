@@ -2,7 +2,6 @@
 // holds the entry (tree_scope_posix.h), which keeps it beneath the search root and frees it from
 // the system's limit on the length of a path.
 #include <fcntl.h>
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +10,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/errno_text.h"
 #include "platform/file_ops.h"
 #include "platform/folder_tree_removal_posix.h"
 #include "platform/path.h"
@@ -31,64 +29,51 @@ bool StatPath(const std::string& path, struct stat& st, bool follow) {
   if (errno != ENAMETOOLONG)
     return false;
   Place place;
-  return ResolvePlace(TreeScope::Anywhere(), path, place) == kFileOk &&
+  return !ResolvePlace(TreeScope::Anywhere(), path, place) &&
          ::fstatat(place.folder.get(), place.name.c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) ==
              0;
 }
 
 // Opens a file of any path length for reading, without following a last link.
-UniqueFd OpenForReading(const std::string& path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (fd.valid() || errno != ENAMETOOLONG)
-    return fd;
+FileError OpenForReading(const std::string& path, UniqueFd& fd) {
+  fd = UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (fd.valid())
+    return {};
+  if (errno != ENAMETOOLONG)
+    return ErrnoError(errno);
   Place place;
-  if (const FileError error = ResolvePlace(TreeScope::Anywhere(), path, place); error != kFileOk) {
-    errno = error > 0 ? error : ENOENT;
-    return fd;
-  }
-  return UniqueFd(
-      ::openat(place.folder.get(), place.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (const FileError error = ResolvePlace(TreeScope::Anywhere(), path, place); error)
+    return error;
+  fd =
+      UniqueFd(::openat(place.folder.get(), place.name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  return fd.valid() ? FileError() : ErrnoError(errno);
 }
 
 // renameat2 with RENAME_NOREPLACE, or its nearest equivalent where the file system lacks it.
 FileError RenameWithoutReplacing(int from_fd, const char* from, int to_fd, const char* to) {
   if (::renameat2(from_fd, from, to_fd, to, RENAME_NOREPLACE) == 0)
-    return kFileOk;
+    return {};
   if (errno != EINVAL && errno != ENOSYS)
-    return errno;
+    return ErrnoError(errno);
   // A second name first, then the first one goes.
   if (::linkat(from_fd, from, to_fd, to, 0) == 0)
-    return ::unlinkat(from_fd, from, 0) == 0 ? kFileOk : errno;
+    return ::unlinkat(from_fd, from, 0) == 0 ? FileError() : ErrnoError(errno);
   if (errno == EEXIST)
-    return EEXIST;
+    return ErrnoError(EEXIST);
   // Without hard links either (a FAT stick): refuse an existing name, then rename.
   struct stat st;
   if (::fstatat(to_fd, to, &st, AT_SYMLINK_NOFOLLOW) == 0)
-    return EEXIST;
-  return ::renameat(from_fd, from, to_fd, to) == 0 ? kFileOk : errno;
+    return ErrnoError(EEXIST);
+  return ::renameat(from_fd, from, to_fd, to) == 0 ? FileError() : ErrnoError(errno);
 }
 
 FileError Rename(int from_fd, const char* from, int to_fd, const char* to, bool replace) {
   if (replace)
-    return ::renameat(from_fd, from, to_fd, to) == 0 ? kFileOk : errno;
+    return ::renameat(from_fd, from, to_fd, to) == 0 ? FileError() : ErrnoError(errno);
   return RenameWithoutReplacing(from_fd, from, to_fd, to);
 }
 
 }  // namespace
-
-std::string SystemErrorReason(FileError error) {
-  if (const std::string_view own = FrenchErrnoText(error); !own.empty())
-    return std::string(own);
-  // Otherwise the system's French text, when the machine has it.
-  static const locale_t french = ::newlocale(LC_MESSAGES_MASK, "fr_FR.UTF-8", locale_t{});
-  static const locale_t plain = ::newlocale(LC_MESSAGES_MASK, "C", locale_t{});
-  if (french != locale_t{} && plain != locale_t{}) {
-    const std::string text = ::strerror_l(error, french);
-    if (text != ::strerror_l(error, plain))
-      return text;
-  }
-  return "erreur système n° " + std::to_string(error);
-}
 
 bool EntryExists(const std::string& path) {
   struct stat st;
@@ -120,9 +105,9 @@ bool SameFile(const std::string& a, const std::string& b) {
 FileError RenameEntry(const std::string& from, const std::string& to, bool replace,
                       const TreeScope& scope) {
   Place source, target;
-  if (const FileError error = ResolvePlace(scope, from, source); error != kFileOk)
+  if (const FileError error = ResolvePlace(scope, from, source); error)
     return error;
-  if (const FileError error = ResolvePlace(scope, to, target); error != kFileOk)
+  if (const FileError error = ResolvePlace(scope, to, target); error)
     return error;
   return Rename(source.folder.get(), source.name.c_str(), target.folder.get(), target.name.c_str(),
                 replace);
@@ -130,23 +115,25 @@ FileError RenameEntry(const std::string& from, const std::string& to, bool repla
 
 FileError RemoveFile(const std::string& path, const TreeScope& scope) {
   Place place;
-  if (const FileError error = ResolvePlace(scope, path, place); error != kFileOk)
+  if (const FileError error = ResolvePlace(scope, path, place); error)
     return error;
-  return ::unlinkat(place.folder.get(), place.name.c_str(), 0) == 0 ? kFileOk : errno;
+  return ::unlinkat(place.folder.get(), place.name.c_str(), 0) == 0 ? FileError()
+                                                                    : ErrnoError(errno);
 }
 
 FileError CreateFolderChain(const std::string& folder, const TreeScope& scope) {
   Place place;
-  if (const FileError error = ResolvePlace(scope, folder, place, true); error != kFileOk)
+  if (const FileError error = ResolvePlace(scope, folder, place, true); error)
     return error;
   struct stat st;
   if (::mkdirat(place.folder.get(), place.name.c_str(), 0777) == 0)
-    return kFileOk;
+    return {};
   const int error = errno;
-  return error == EEXIST && ::fstatat(place.folder.get(), place.name.c_str(), &st, 0) == 0 &&
-                 S_ISDIR(st.st_mode)
-             ? kFileOk
-             : error;
+  if (error == EEXIST && ::fstatat(place.folder.get(), place.name.c_str(), &st, 0) == 0 &&
+      S_ISDIR(st.st_mode)) {
+    return {};
+  }
+  return ErrnoError(error);
 }
 
 namespace {
@@ -158,7 +145,7 @@ FileError LinkTarget(const std::string& source, const struct stat& st, std::stri
   for (;;) {
     const ssize_t n = ::readlink(source.c_str(), target.data(), target.size());
     if (n < 0)
-      return errno;
+      return ErrnoError(errno);
     if (static_cast<std::size_t>(n) < target.size()) {
       target.resize(static_cast<std::size_t>(n));
       break;
@@ -171,14 +158,14 @@ FileError LinkTarget(const std::string& source, const struct stat& st, std::stri
       std::vector<char> here(4096);
       while (::getcwd(here.data(), here.size()) == nullptr) {
         if (errno != ERANGE)
-          return errno;
+          return ErrnoError(errno);
         here.resize(here.size() * 2);
       }
       folder = IncludeTrailingPathDelimiter(std::string(here.data()), kPosixPathStyle) + folder;
     }
     target = folder + target;
   }
-  return kFileOk;
+  return {};
 }
 
 FileError CopyBytes(int in, int out) {
@@ -190,28 +177,28 @@ FileError CopyBytes(int in, int out) {
       if (n > 0)
         continue;
       if (n == 0)
-        return kFileOk;
+        return {};
       if (errno == EINTR)
         continue;
       if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
-        return errno;
+        return ErrnoError(errno);
       kernel_copy = false;  // not offered here: copy through memory from where it stopped
       buffer.resize(1 << 20);
     }
     const ssize_t n = ::read(in, buffer.data(), buffer.size());
     if (n == 0)
-      return kFileOk;
+      return {};
     if (n < 0) {
       if (errno == EINTR)
         continue;
-      return errno;
+      return ErrnoError(errno);
     }
     for (ssize_t done = 0; done < n;) {
       const ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
       if (w < 0) {
         if (errno == EINTR)
           continue;
-        return errno;
+        return ErrnoError(errno);
       }
       done += w;
     }
@@ -227,9 +214,9 @@ FileError TakeOwnershipAndMode(int out, const struct stat& source, const std::st
     // still be one of the user's; otherwise the copy stays the user's own.
     if (::fchown(out, replaced.st_uid, replaced.st_gid) != 0)
       (void)::fchown(out, static_cast<uid_t>(-1), replaced.st_gid);
-    return ::fchmod(out, replaced.st_mode & 0777) == 0 ? kFileOk : errno;
+    return ::fchmod(out, replaced.st_mode & 0777) == 0 ? FileError() : ErrnoError(errno);
   }
-  return ::fchmod(out, source.st_mode & 0777) == 0 ? kFileOk : errno;
+  return ::fchmod(out, source.st_mode & 0777) == 0 ? FileError() : ErrnoError(errno);
 }
 
 // True when an unnamed file can be given a name through /proc, which needs no privilege.
@@ -250,54 +237,54 @@ FileError WriteCopy(int in, const struct stat& st, const CopyRequest& request, i
   }
   if (!unnamed) {
     if (temporary.empty())
-      return EOPNOTSUPP;
+      return ErrnoError(EOPNOTSUPP);
     out = UniqueFd(::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                             S_IRUSR | S_IWUSR));
     if (!out.valid())
-      return errno;
+      return ErrnoError(errno);
   }
   FileError error = CopyBytes(in, out.get());
-  if (error == kFileOk)
+  if (!error)
     error = TakeOwnershipAndMode(out.get(), st, request.like);
   // On disk before it takes a name that may have held data.
-  if (error == kFileOk && ::fsync(out.get()) != 0)
-    error = errno;
+  if (!error && ::fsync(out.get()) != 0)
+    error = ErrnoError(errno);
   return error;
 }
 
 FileError CopyRegularFile(const std::string& source, const Place& dest, const CopyRequest& request,
                           const std::string& temporary) {
-  const UniqueFd in = OpenForReading(source);
-  if (!in.valid())
-    return errno;
+  UniqueFd in;
+  if (const FileError error = OpenForReading(source, in); error)
+    return error;
   struct stat st;
   if (::fstat(in.get(), &st) != 0)
-    return errno;
+    return ErrnoError(errno);
   if (!S_ISREG(st.st_mode))
-    return kNotARegularFile;
+    return FileErrc::kNotARegularFile;
   const int folder = dest.folder.get();
   UniqueFd out;
   bool unnamed = false;
   FileError error = WriteCopy(in.get(), st, request, folder, temporary, out, unnamed);
   bool waiting = !unnamed && out.valid();  // the copy has a name of its own, `temporary`
-  if (error == kFileOk && unnamed) {
+  if (!error && unnamed) {
     // The complete copy gets its name: the destination's own when it is new, which cannot replace
     // anything; else the waiting name, renamed over the destination below.
     const std::string proc = "/proc/self/fd/" + std::to_string(out.get());
     const std::string& name = request.replace_existing ? temporary : dest.name;
     if (name.empty())
-      error = EOPNOTSUPP;
+      error = ErrnoError(EOPNOTSUPP);
     else if (::linkat(AT_FDCWD, proc.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
-      error = errno;
-    waiting = error == kFileOk && request.replace_existing;
-    if (error == kFileOk && !request.replace_existing)
-      return kFileOk;
+      error = ErrnoError(errno);
+    waiting = !error && request.replace_existing;
+    if (!error && !request.replace_existing)
+      return {};
   }
-  if (out.valid() && ::close(out.Release()) != 0 && error == kFileOk)
-    error = errno;
-  if (error == kFileOk)
+  if (out.valid() && ::close(out.Release()) != 0 && !error)
+    error = ErrnoError(errno);
+  if (!error)
     error = Rename(folder, temporary.c_str(), folder, dest.name.c_str(), request.replace_existing);
-  if (error != kFileOk && waiting)
+  if (error && waiting)
     ::unlinkat(folder, temporary.c_str(), 0);
   return error;
 }
@@ -308,29 +295,30 @@ FileError CopyIntoPlace(const std::string& source, const std::string& dest,
                         const CopyRequest& request, const TreeScope& scope) {
   struct stat st;
   if (!StatPath(source, st, false))
-    return errno;
+    return ErrnoError(errno);
   Place place;
-  if (const FileError error = ResolvePlace(scope, dest, place); error != kFileOk)
+  if (const FileError error = ResolvePlace(scope, dest, place); error)
     return error;
   const std::string temporary = request.temporary.empty()
                                     ? std::string()
                                     : ExtractFileName(request.temporary, kPosixPathStyle);
   if (S_ISLNK(st.st_mode)) {
     std::string target;
-    if (const FileError error = LinkTarget(source, st, target); error != kFileOk)
+    if (const FileError error = LinkTarget(source, st, target); error)
       return error;
     const int folder = place.folder.get();
     if (!request.replace_existing)
-      return ::symlinkat(target.c_str(), folder, place.name.c_str()) == 0 ? kFileOk : errno;
+      return ::symlinkat(target.c_str(), folder, place.name.c_str()) == 0 ? FileError()
+                                                                          : ErrnoError(errno);
     if (::symlinkat(target.c_str(), folder, temporary.c_str()) != 0)
-      return errno;
+      return ErrnoError(errno);
     const FileError error = Rename(folder, temporary.c_str(), folder, place.name.c_str(), true);
-    if (error != kFileOk)
+    if (error)
       ::unlinkat(folder, temporary.c_str(), 0);
     return error;
   }
   if (!S_ISREG(st.st_mode))
-    return kNotARegularFile;
+    return FileErrc::kNotARegularFile;
   return CopyRegularFile(source, place, request, temporary);
 }
 
@@ -339,18 +327,18 @@ bool RemovePermanently(const std::string& path, const RemovalFailure& failed, Re
   // "folder/" names the folder entry itself: without the delimiter a link is not followed.
   const std::string target = ExcludeTrailingPathDelimiter(path, kPosixPathStyle);
   if (target.empty() || target == "/") {
-    failed(path, kRootNotRemovable);
+    failed(path, FileErrc::kRootNotRemovable);
     return false;
   }
   Place place;
-  if (const FileError error = ResolvePlace(scope, target, place); error != kFileOk) {
+  if (const FileError error = ResolvePlace(scope, target, place); error) {
     failed(path, error);
     return false;
   }
   const int folder = place.folder.get();
   const char* name = place.name.c_str();
   const FileError error = UnlinkIn(folder, name, 0, Within::kHoldingFolder);
-  if (error == kFileOk)
+  if (!error)
     return true;
   struct stat st;
   if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) {
@@ -358,7 +346,7 @@ bool RemovePermanently(const std::string& path, const RemovalFailure& failed, Re
     return false;
   }
   if (what == Removal::kFileOnly) {
-    failed(path, kNowAFolder);
+    failed(path, FileErrc::kNowAFolder);
     return false;
   }
   return RemoveFolderTree(folder, place.name, target, failed);

@@ -9,7 +9,6 @@
 #include "platform/file_ops.h"
 #include "platform/file_system.h"
 #include "platform/wide_text_win32.h"
-#include "platform/win32_error_text.h"
 
 namespace oxl::platform {
 
@@ -29,35 +28,10 @@ std::optional<FileIdentity> Identify(const std::string& path, bool follow_links 
 
 FileError LastError() {
   const DWORD error = ::GetLastError();
-  return error == 0 ? static_cast<FileError>(ERROR_GEN_FAILURE) : static_cast<FileError>(error);
+  return {static_cast<int>(error == 0 ? ERROR_GEN_FAILURE : error), std::system_category()};
 }
 
 }  // namespace
-
-std::string SystemErrorReason(FileError error) {
-  if (const std::string_view own = FrenchWin32ErrorText(static_cast<unsigned long>(error));
-      !own.empty()) {
-    return std::string(own);
-  }
-  // Otherwise the system's French text, when this Windows has it.
-  wchar_t* text = nullptr;
-  const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(error), MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH),
-      reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string reason;
-  if (length > 0 && text != nullptr) {
-    std::wstring_view message(text, length);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                                message.back() == L' ' || message.back() == L'.')) {
-      message.remove_suffix(1);
-    }
-    reason = Utf8(message);
-  }
-  if (text != nullptr)
-    ::LocalFree(text);
-  return reason.empty() ? "erreur système n° " + std::to_string(error) : reason;
-}
 
 bool EntryExists(const std::string& path) {
   return Attributes(path) != INVALID_FILE_ATTRIBUTES;
@@ -96,16 +70,16 @@ FileError RenameEntry(const std::string& from, const std::string& to, bool repla
   const std::wstring target = Wide(to);
   const DWORD flags = replace ? MOVEFILE_REPLACE_EXISTING : 0;
   if (::MoveFileExW(source.c_str(), target.c_str(), flags))
-    return kFileOk;
+    return {};
   FileError error = LastError();
   // A read-only file refuses to be replaced, though the shell deletes it without a word: the
   // copy takes its place all the same, and the attribute comes back if it still cannot.
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
-  if (replace && error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+  if (replace && error.value() == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & FILE_ATTRIBUTE_READONLY) != 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     ::SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
     if (::MoveFileExW(source.c_str(), target.c_str(), flags))
-      return kFileOk;
+      return {};
     error = LastError();
     ::SetFileAttributesW(target.c_str(), attributes);
   }
@@ -120,16 +94,16 @@ FileError RemoveFile(const std::string& path, const TreeScope&) {
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     // A link to a folder is removed as a folder entry, without touching what it leads to.
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
-      return kErrorIsAFolder;
-    return ::RemoveDirectoryW(name.c_str()) ? kFileOk : LastError();
+      return FileErrc::kIsAFolder;
+    return ::RemoveDirectoryW(name.c_str()) ? FileError() : LastError();
   }
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
     ::SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  return ::DeleteFileW(name.c_str()) ? kFileOk : LastError();
+  return ::DeleteFileW(name.c_str()) ? FileError() : LastError();
 }
 
 FileError CreateFolderChain(const std::string& folder, const TreeScope&) {
-  return ForceDirectories(folder) ? kFileOk : LastError();
+  return ForceDirectories(folder) ? FileError() : LastError();
 }
 
 // The copy waits under its temporary name until it is complete, then takes the destination's
@@ -137,12 +111,12 @@ FileError CreateFolderChain(const std::string& folder, const TreeScope&) {
 FileError CopyIntoPlace(const std::string& source, const std::string& dest,
                         const CopyRequest& request, const TreeScope& scope) {
   if (request.temporary.empty())
-    return ERROR_INVALID_PARAMETER;
+    return {ERROR_INVALID_PARAMETER, std::system_category()};
   const std::wstring waiting = Wide(request.temporary);
   if (!::CopyFileW(Wide(source).c_str(), waiting.c_str(), TRUE))
     return LastError();
   const FileError error = RenameEntry(request.temporary, dest, request.replace_existing, scope);
-  if (error != kFileOk) {
+  if (error) {
     ::SetFileAttributesW(waiting.c_str(), FILE_ATTRIBUTE_NORMAL);
     ::DeleteFileW(waiting.c_str());
   }
@@ -153,7 +127,7 @@ FileError CopyIntoPlace(const std::string& source, const std::string& dest,
 // never called here.
 bool RemovePermanently(const std::string& path, const RemovalFailure& failed, Removal,
                        const TreeScope&) {
-  failed(path, ERROR_CALL_NOT_IMPLEMENTED);
+  failed(path, {ERROR_CALL_NOT_IMPLEMENTED, std::system_category()});
   return false;
 }
 

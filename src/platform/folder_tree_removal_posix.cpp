@@ -82,12 +82,12 @@ class FolderTreeRemoval {
   bool Remove(int parent_fd, const std::string& name) {
     UniqueFd fd = OpenSubfolder(parent_fd, name.c_str());
     if (!fd.valid()) {
-      failed_(top_path_, errno);
+      failed_(top_path_, ErrnoError(errno));
       return false;
     }
     top_mount_ = MountOf(fd.get());
     if (!(top_mount_ == MountOf(parent_fd))) {
-      failed_(top_path_, kMountPoint);  // another file system is mounted there
+      failed_(top_path_, FileErrc::kMountPoint);  // another file system is mounted there
       return false;
     }
     if (!Enter(std::move(fd), std::string()))
@@ -100,13 +100,13 @@ class FolderTreeRemoval {
         UniqueFd child_fd = OpenSubfolder(current_.get(), child.c_str());
         if (!child_fd.valid()) {
           if (errno != ENOENT) {
-            failed_(PathOf(child), errno);
+            failed_(PathOf(child), ErrnoError(errno));
             level.incomplete = true;
           }
           continue;
         }
         if (!(MountOf(child_fd.get()) == top_mount_)) {
-          failed_(PathOf(child), kMountPoint);
+          failed_(PathOf(child), FileErrc::kMountPoint);
           level.incomplete = true;
           continue;
         }
@@ -142,7 +142,7 @@ class FolderTreeRemoval {
   bool Enter(UniqueFd fd, std::string name) {
     Level level{std::move(name), {}, {}, false};
     if (::fstat(fd.get(), &level.identity) != 0) {
-      failed_(PathOf(level.name), errno);
+      failed_(PathOf(level.name), ErrnoError(errno));
       return false;
     }
     current_ = std::move(fd);
@@ -155,7 +155,7 @@ class FolderTreeRemoval {
     Level& level = levels_.back();
     DIR* dir = ::fdopendir(::dup(current_.get()));
     if (dir == nullptr) {
-      failed_(PathOf(""), errno);
+      failed_(PathOf(""), ErrnoError(errno));
       level.incomplete = true;
       return;
     }
@@ -167,14 +167,14 @@ class FolderTreeRemoval {
       if (IsFolderAt(current_.get(), entry)) {
         level.subfolders.emplace_back(name);
       } else if (const FileError error = UnlinkIn(current_.get(), name, 0, Within::kRemovedTree);
-                 error != kFileOk && error != ENOENT) {
+                 error && error != std::errc::no_such_file_or_directory) {
         failed_(PathOf(name), error);
         level.incomplete = true;
       }
       errno = 0;
     }
     if (errno != 0) {
-      failed_(PathOf(""), errno);
+      failed_(PathOf(""), ErrnoError(errno));
       level.incomplete = true;
     }
     ::closedir(dir);
@@ -188,7 +188,7 @@ class FolderTreeRemoval {
     if (!parent.valid() || ::fstat(parent.get(), &st) != 0 ||
         !SameIdentity(st, parent_level.identity)) {
       // The tree was moved while being removed: stop rather than remove elsewhere.
-      failed_(PathOf(""), parent.valid() ? EBUSY : errno);
+      failed_(PathOf(""), ErrnoError(parent.valid() ? EBUSY : errno));
       return false;
     }
     const Level done = std::move(levels_.back());
@@ -207,9 +207,10 @@ class FolderTreeRemoval {
   bool RemoveEmptied(int parent_fd, const std::string& name, bool incomplete,
                      const std::string& path, Within where) {
     const FileError error = UnlinkIn(parent_fd, name.c_str(), AT_REMOVEDIR, where);
-    if (error == kFileOk)
+    if (!error)
       return true;
-    if (!(incomplete && (error == ENOTEMPTY || error == EEXIST)))
+    if (!(incomplete &&
+          (error == std::errc::directory_not_empty || error == std::errc::file_exists)))
       failed_(path, error);
     return false;
   }
@@ -225,13 +226,13 @@ class FolderTreeRemoval {
 
 FileError UnlinkIn(int folder_fd, const char* name, int flags, Within where) {
   if (::unlinkat(folder_fd, name, flags) == 0)
-    return kFileOk;
+    return {};
   const int error = errno;
   if (where == Within::kRemovedTree && (error == EACCES || error == EPERM) &&
       OpenUpOwnFolder(folder_fd) && ::unlinkat(folder_fd, name, flags) == 0) {
-    return kFileOk;
+    return {};
   }
-  return error;
+  return ErrnoError(error);
 }
 
 bool RemoveFolderTree(int parent_fd, const std::string& name, const std::string& shown_path,

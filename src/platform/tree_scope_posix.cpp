@@ -33,6 +33,14 @@ std::vector<std::string_view> Components(std::string_view path) {
   return parts;
 }
 
+// Why a path that names no entry of its own ("." or "..", the top of the file system, the root
+// itself) is refused.
+FileError Refused(const TreeScope::State& scope) {
+  if (scope.anywhere)
+    return ErrnoError(EINVAL);
+  return FileErrc::kOutsideTree;
+}
+
 // True when the open folder `fd` is the root of the scope or lies below it.
 bool InsideTree(const TreeScope::State& scope, int fd) {
   struct stat st;
@@ -45,42 +53,42 @@ FileError StepDown(const TreeScope::State& scope, UniqueFd& folder, std::string_
                    bool create) {
   const std::string name(part);
   if (name == "." || name == "..")
-    return scope.anywhere ? EINVAL : kOutsideTree;
+    return Refused(scope);
   struct stat st;
   if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT || !create)
-      return errno;
+      return ErrnoError(errno);
     if (::mkdirat(folder.get(), name.c_str(), 0777) != 0 && errno != EEXIST)
-      return errno;
+      return ErrnoError(errno);
     if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-      return errno;
+      return ErrnoError(errno);
   }
   if (S_ISLNK(st.st_mode)) {
     UniqueFd next(::openat(folder.get(), name.c_str(), kPathFlags));
     if (!next.valid())
-      return errno;
+      return ErrnoError(errno);
     if (!scope.anywhere && !InsideTree(scope, next.get()))
-      return kOutsideTree;
+      return FileErrc::kOutsideTree;
     folder = std::move(next);
-    return kFileOk;
+    return {};
   }
   if (!S_ISDIR(st.st_mode))
-    return ENOTDIR;
+    return ErrnoError(ENOTDIR);
   // Without following: a folder swapped for a link since fstatat fails here instead.
   UniqueFd next(::openat(folder.get(), name.c_str(), kPathFlags | O_NOFOLLOW));
   if (!next.valid())
-    return errno;
+    return ErrnoError(errno);
   folder = std::move(next);
-  return kFileOk;
+  return {};
 }
 
 FileError WalkDown(const TreeScope::State& scope, UniqueFd& folder,
                    const std::vector<std::string_view>& parts, bool create) {
   for (const std::string_view part : parts) {
-    if (const FileError error = StepDown(scope, folder, part, create); error != kFileOk)
+    if (const FileError error = StepDown(scope, folder, part, create); error)
       return error;
   }
-  return kFileOk;
+  return {};
 }
 
 // The kernel's own beneath-the-root resolution, in one call. Absolute links, links that pass
@@ -106,7 +114,7 @@ UniqueFd OpenFolderAnywhere(const std::string& path) {
     return fd;
   fd = UniqueFd(::open(path[0] == '/' ? "/" : ".", kPathFlags));
   static const TreeScope::State anywhere;
-  if (fd.valid() && WalkDown(anywhere, fd, Components(path), false) != kFileOk)
+  if (fd.valid() && WalkDown(anywhere, fd, Components(path), false))
     fd.Reset();
   return fd;
 }
@@ -121,7 +129,7 @@ TreeScope::TreeScope(const std::string& root) : state_(std::make_unique<State>()
   state_->root_fd = OpenFolderAnywhere(root);
   struct stat st;
   if (!state_->root_fd.valid() || ::fstat(state_->root_fd.get(), &st) != 0) {
-    state_->open_error = errno != 0 ? errno : ENOENT;
+    state_->open_error = ErrnoError(errno != 0 ? errno : ENOENT);
     return;
   }
   state_->tree.SetRoot(state_->root_fd.get(), FolderId{st.st_dev, st.st_ino});
@@ -142,27 +150,27 @@ FileError ResolvePlace(const TreeScope& tree, const std::string& path, Place& ou
   UniqueFd folder;
   if (scope.anywhere) {
     if (rest.empty())
-      return ENOENT;
+      return ErrnoError(ENOENT);
     folder = UniqueFd(::open(rest[0] == '/' ? "/" : ".", kPathFlags));
     if (!folder.valid())
-      return errno;
+      return ErrnoError(errno);
   } else {
-    if (scope.open_error != kFileOk)
+    if (scope.open_error)
       return scope.open_error;
     if (rest.size() <= scope.root.size() || rest.substr(0, scope.root.size()) != scope.root)
-      return kOutsideTree;
+      return FileErrc::kOutsideTree;
     rest.remove_prefix(scope.root.size());
     folder = Duplicate(scope.root_fd.get());
     if (!folder.valid())
-      return errno;
+      return ErrnoError(errno);
   }
   std::vector<std::string_view> parts = Components(rest);
   if (parts.empty())
-    return scope.anywhere ? EINVAL : kOutsideTree;  // the top of the file system, or the root
+    return Refused(scope);  // the top of the file system, or the root
   out.name = std::string(parts.back());
   parts.pop_back();
   if (out.name == "." || out.name == "..")
-    return scope.anywhere ? EINVAL : kOutsideTree;
+    return Refused(scope);
   if (!parts.empty()) {
     const std::string_view folder_part = rest.substr(
         0, static_cast<std::size_t>(parts.back().data() + parts.back().size() - rest.data()));
@@ -174,14 +182,13 @@ FileError ResolvePlace(const TreeScope& tree, const std::string& path, Place& ou
       folder = std::move(fast);
     } else if (const int error = errno;
                !create_folders && (error == ENOENT || error == ENOTDIR || error == EACCES)) {
-      return error;
-    } else if (const FileError walked = WalkDown(scope, folder, parts, create_folders);
-               walked != kFileOk) {
+      return ErrnoError(error);
+    } else if (const FileError walked = WalkDown(scope, folder, parts, create_folders); walked) {
       return walked;
     }
   }
   out.folder = std::move(folder);
-  return kFileOk;
+  return {};
 }
 
 }  // namespace oxl::platform

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/error_reason.h"
 #include "core/texts.h"
 #include "fileops/batch_commands.h"
 #include "fileops/leftovers.h"
@@ -28,7 +29,7 @@ using test::ListOf;
 using test::TempTree;
 
 std::string OutsideTree(const std::string& path) {
-  return core::texts::CannotDelete(path, platform::FileErrorReason(platform::kOutsideTree));
+  return core::texts::CannotDelete(path, core::FileErrorReason(platform::FileErrc::kOutsideTree));
 }
 
 // The search ran over "root"; then its folder "a" became a link that leads out of the tree.
@@ -66,8 +67,9 @@ TEST_P(SwappedFolder, NoCommandActsOutsideTheTree) {
   EXPECT_EQ(tree.Read("root/a.moved/b/notes.txt"), "inside");
   ASSERT_EQ(view.file_errors.size(), 4u);
   EXPECT_EQ(view.file_errors[0], OutsideTree(file));
-  EXPECT_EQ(view.file_errors[1],
-            core::texts::CannotReplace(file, platform::FileErrorReason(platform::kOutsideTree)));
+  EXPECT_EQ(
+      view.file_errors[1],
+      core::texts::CannotReplace(file, core::FileErrorReason(platform::FileErrc::kOutsideTree)));
   EXPECT_NE(view.file_errors[2].find(root + "a/b/modele.txt"), std::string::npos);
   EXPECT_EQ(view.file_errors[3], OutsideTree(root + "a/b/"));
 }
@@ -124,7 +126,7 @@ TEST(CommandsInTree, CopyAndReplaceWorkOnPathsLongerThanTheSystemTakes) {
   EXPECT_EQ(view.file_errors, std::vector<std::string>{});
   // The chain's clean-up expects the file it was made with at the bottom.
   ASSERT_EQ(platform::RenameEntry(bottom + "/modele.txt", bottom + "/bottom.txt", false),
-            platform::kFileOk);
+            std::error_code());
   test::RemoveDeepChain(tree.Path("long"), kDepth);
 }
 

@@ -11,6 +11,7 @@
 #include <climits>
 #include <filesystem>
 
+#include "core/error_reason.h"
 #include "core/texts.h"
 #include "fileops/batch_commands.h"
 #include "fileops/leftovers.h"
@@ -36,7 +37,7 @@ mode_t ModeOf(const std::string& path) {
 }
 
 std::string Reason(int error) {
-  return platform::FileErrorReason(error);
+  return core::FileErrorReason(platform::ErrnoError(error));
 }
 
 TEST(ShellDeletePathPosix, ALinkIsRemovedItselfNeverWhatItLeadsTo) {
@@ -352,13 +353,6 @@ TEST(BatchCommandsPosix, CopyDistributesALinkSourceAsTheLinkItself) {
     EXPECT_EQ(fs::read_symlink(tree.FsPath(copy)), tree.FsPath("models/real.txt"));
   }
   EXPECT_EQ(view.count_text, core::texts::FilesCopied(2));
-}
-
-TEST(FileErrorReason, CommonErrorsReadInFrenchWhateverTheMachinesLanguage) {
-  EXPECT_EQ(Reason(ENOENT), "fichier ou dossier introuvable");
-  EXPECT_EQ(Reason(EACCES), "permission refusée");
-  EXPECT_EQ(Reason(ENOSPC), "plus de place sur le disque");
-  EXPECT_EQ(Reason(platform::kNotARegularFile), "ce n'est ni un fichier ordinaire ni un lien");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/error_reason.h"
 #include "core/texts.h"
 #include "fileops/batch_commands.h"
 #include "fileops/shell_file_ops.h"
@@ -95,9 +96,9 @@ TEST(ReplacePosix, AFailedReplaceNamesTheListedFileNeverATemporaryOne) {
     ReplaceFilesExecute(view, ListOf(search::kFileImage, {tree.Path("locked/notes.txt")}));
   }
   ::chmod(tree.Path("locked").c_str(), 0755);
-  EXPECT_EQ(view.file_errors,
-            std::vector<std::string>{core::texts::CannotReplace(
-                tree.Path("locked/notes.txt"), platform::FileErrorReason(EACCES))});
+  EXPECT_EQ(view.file_errors, std::vector<std::string>{core::texts::CannotReplace(
+                                  tree.Path("locked/notes.txt"),
+                                  core::FileErrorReason(platform::ErrnoError(EACCES)))});
   EXPECT_EQ(tree.Read("locked/notes.txt"), "old");
   EXPECT_EQ(tree.Names("locked"), std::vector<std::string>{"notes.txt"});
 }

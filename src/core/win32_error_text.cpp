@@ -1,11 +1,19 @@
-#include "platform/win32_error_text.h"
-
 #include <windows.h>
 
-namespace oxl::platform {
+#include "core/errno_text.h"
 
-std::string_view FrenchWin32ErrorText(unsigned long error) {
-  switch (error) {
+namespace oxl::core {
+
+namespace {
+
+// ERROR_DIRECTORY_NOT_SUPPORTED, which older headers do not name: an operation on files only was
+// given a folder.
+constexpr DWORD kDirectoryNotSupported = 336;
+
+}  // namespace
+
+std::string_view FrenchSystemErrorText(int error) {
+  switch (static_cast<DWORD>(error)) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
       return "fichier ou dossier introuvable";
@@ -22,7 +30,7 @@ std::string_view FrenchWin32ErrorText(unsigned long error) {
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
       return "le fichier existe déjà";
-    case kErrorIsAFolder:
+    case kDirectoryNotSupported:
       return "c'est un dossier";
     case ERROR_FILENAME_EXCED_RANGE:
       return "nom ou chemin trop long";
@@ -41,4 +49,4 @@ std::string_view FrenchWin32ErrorText(unsigned long error) {
   }
 }
 
-}  // namespace oxl::platform
+}  // namespace oxl::core

@@ -4,9 +4,13 @@
 
 #include <string_view>
 
-namespace oxl::platform {
+namespace oxl::core {
 
 // The reason for `error` (an errno value), or empty when the program has no text of its own.
 std::string_view FrenchErrnoText(int error);
 
-}  // namespace oxl::platform
+// The same for one of the platform's own error numbers (std::system_category): errno values on
+// Linux, GetLastError() values on Windows (win32_error_text.cpp).
+std::string_view FrenchSystemErrorText(int error);
+
+}  // namespace oxl::core

@@ -1,8 +1,8 @@
-#include "platform/errno_text.h"
+#include "core/errno_text.h"
 
 #include <cerrno>
 
-namespace oxl::platform {
+namespace oxl::core {
 
 std::string_view FrenchErrnoText(int error) {
   switch (error) {
@@ -45,4 +45,4 @@ std::string_view FrenchErrnoText(int error) {
   }
 }
 
-}  // namespace oxl::platform
+}  // namespace oxl::core

@@ -1,0 +1,48 @@
+#include "core/error_reason.h"
+
+#include "core/errno_text.h"
+#include "platform/file_error.h"
+#include "platform/system_message.h"
+
+namespace oxl::core {
+
+namespace {
+
+using platform::FileErrc;
+
+std::string_view OwnCaseText(FileErrc error) {
+  switch (error) {
+    case FileErrc::kNotARegularFile:
+      return "ce n'est ni un fichier ordinaire ni un lien";
+    case FileErrc::kRootNotRemovable:
+      return "la racine du système de fichiers n'est jamais supprimée";
+    case FileErrc::kOutsideTree:
+      return "le chemin mène hors du dossier de recherche";
+    case FileErrc::kNowAFolder:
+      return "c'est maintenant un dossier";
+    case FileErrc::kMountPoint:
+      return "c'est le point de montage d'un autre système de fichiers";
+    case FileErrc::kIsAFolder:
+      return "c'est un dossier";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string FileErrorReason(const std::error_code& error) {
+  std::string_view own;
+  if (error.category() == platform::ProgramErrorCategory())
+    own = OwnCaseText(static_cast<FileErrc>(error.value()));
+  else if (error.category() == std::generic_category())
+    own = FrenchErrnoText(error.value());
+  else if (error.category() == std::system_category())
+    own = FrenchSystemErrorText(error.value());
+  if (!own.empty())
+    return std::string(own);
+  if (std::string text = platform::SystemFrenchMessage(error); !text.empty())
+    return text;
+  return "erreur système n° " + std::to_string(error.value());
+}
+
+}  // namespace oxl::core

@@ -1,0 +1,41 @@
+// Reasons of failed file operations read in French whatever the machine's language, for every
+// category a failure can be carried in.
+#include "core/error_reason.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "platform/file_error.h"
+
+namespace oxl::core {
+namespace {
+
+using platform::ErrnoError;
+using platform::FileErrc;
+
+TEST(FileErrorReason, EachCategoryReadsInFrench) {
+  const struct {
+    std::error_code error;
+    const char* reason;
+  } cases[] = {
+      {ErrnoError(ENOENT), "fichier ou dossier introuvable"},
+      {ErrnoError(EACCES), "permission refusée"},
+      {ErrnoError(ENOSPC), "plus de place sur le disque"},
+      {FileErrc::kNotARegularFile, "ce n'est ni un fichier ordinaire ni un lien"},
+      {FileErrc::kOutsideTree, "le chemin mène hors du dossier de recherche"},
+      {FileErrc::kIsAFolder, "c'est un dossier"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error.message());
+    EXPECT_EQ(FileErrorReason(c.error), c.reason);
+  }
+}
+
+TEST(FileErrorReason, ACodeWithoutAnyTextIsGivenByItsNumber) {
+  EXPECT_EQ(FileErrorReason(std::error_code(99, platform::ProgramErrorCategory())),
+            "erreur système n° 99");
+}
+
+}  // namespace
+}  // namespace oxl::core
