@@ -9,6 +9,7 @@
 #include "fileops/temporary_name.h"
 #include "platform/file_ops.h"
 #include "platform/path.h"
+#include "platform/permanent_removal_posix.h"
 
 namespace oxl::fileops {
 

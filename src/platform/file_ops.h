@@ -2,17 +2,15 @@
 // of the Replace command. Nothing here asks or reports anything: each operation returns an error
 // code that the caller turns into a French message with FileErrorReason.
 //
-// Every platform implements this header in file_ops_<platform>.cpp. The functions marked
-// "portable commands" are used by code shared by all platforms and must work everywhere; the
-// ones marked "Linux primitives" serve the Linux copy and delete, the Windows primitives going
-// through the shell instead.
+// Every platform implements this header in file_ops_<platform>.cpp (the Linux copy in
+// file_copy_posix.cpp). The Linux removal of whole trees has a header of its own
+// (permanent_removal_posix.h): on Windows the shell removes.
 //
 // The operations that change something take the TreeScope they act in: on Linux the path is
 // resolved beneath its root, and refused with FileErrc::kOutsideTree when it would lead out of
 // the tree.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/file_error.h"
@@ -23,37 +21,37 @@ namespace oxl::platform {
 // Empty when the operation worked; otherwise why it failed (platform/file_error.h).
 using FileError = std::error_code;
 
-// Portable commands. True when an entry of any kind exists at `path`, the path's last part not
+// True when an entry of any kind exists at `path`, the path's last part not
 // followed: a dangling link exists.
 bool EntryExists(const std::string& path);
 
-// Portable commands. True when `path` itself is a folder, not a link to one.
+// True when `path` itself is a folder, not a link to one.
 bool IsFolderEntry(const std::string& path);
 
-// Portable commands. True when `path` is a file, or a link that leads to an existing file: what
+// True when `path` is a file, or a link that leads to an existing file: what
 // can be copied as a source. A dangling link is not.
 bool SourceFileExists(const std::string& path);
 
-// Portable commands. True when both paths name the same file, however they are spelt: the same
+// True when both paths name the same file, however they are spelt: the same
 // entry (another letter case where the file system ignores it, a hard link), or, following
 // links, the same file at the end. False when either does not exist.
 bool SameFile(const std::string& a, const std::string& b);
 
-// Portable commands. True when both paths name the same entry itself, links not followed: the
+// True when both paths name the same entry itself, links not followed: the
 // same name under another spelling where the file system ignores letter case, or two hard
 // links of one file.
 bool SameEntry(const std::string& a, const std::string& b);
 
-// Portable commands. Gives the entry `from` the path `to`, in one step. With `replace`, an
+// Gives the entry `from` the path `to`, in one step. With `replace`, an
 // existing file or link at `to` is replaced by it atomically; without, an existing `to` makes it
 // fail and is left alone.
 FileError RenameEntry(const std::string& from, const std::string& to, bool replace,
                       const TreeScope& scope = TreeScope::Anywhere());
 
-// Portable commands. Removes one file or link (never a folder): used for leftovers.
+// Removes one file or link (never a folder): used for leftovers.
 FileError RemoveFile(const std::string& path, const TreeScope& scope = TreeScope::Anywhere());
 
-// Portable commands. Creates every missing folder of the chain `folder`, outermost first.
+// Creates every missing folder of the chain `folder`, outermost first.
 FileError CreateFolderChain(const std::string& folder,
                             const TreeScope& scope = TreeScope::Anywhere());
 
@@ -69,28 +67,17 @@ struct CopyRequest {
   std::string temporary;
 };
 
-// Portable commands. Puts a complete copy of `source` at `dest`: for a regular file its bytes
+// Puts a complete copy of `source` at `dest`: for a regular file its bytes
 // and permission bits, on disk before it takes the name; for a link, a link that leads where the
 // source leads (a relative target made absolute). The destination's name appears only once the
 // copy is complete, and a failure leaves neither the destination changed nor a partial file.
 FileError CopyIntoPlace(const std::string& source, const std::string& dest,
                         const CopyRequest& request, const TreeScope& scope = TreeScope::Anywhere());
 
-// What a removal may remove.
+// What a removal may remove (the shell's delete on Windows, permanent_removal_posix.h on Linux).
 enum class Removal {
   kAnything,  // a file, a link, or a folder with everything it holds
   kFileOnly,  // a file or a link; a folder found there is left alone (FileErrc::kNowAFolder)
 };
-
-// Linux primitives. Removes `path` permanently: a file or a link itself (never what it points
-// to), or a folder with everything it holds, however deep and whatever the length of the paths.
-// A folder of the user's own whose permission bits forbid the removal is opened up first, as a
-// forced delete would. A folder inside that is the mount point of another file system is left in
-// place (FileErrc::kMountPoint). Every entry that cannot be removed is passed to `failed` and the
-// removal goes on with the rest. True when `path` no longer exists at the end.
-using RemovalFailure = std::function<void(const std::string& path, FileError error)>;
-bool RemovePermanently(const std::string& path, const RemovalFailure& failed,
-                       Removal what = Removal::kAnything,
-                       const TreeScope& scope = TreeScope::Anywhere());
 
 }  // namespace oxl::platform

@@ -123,12 +123,4 @@ FileError CopyIntoPlace(const std::string& source, const std::string& dest,
   return error;
 }
 
-// The Linux removal: on Windows the shell deletes (fileops/shell_file_ops_win32.cpp), so this is
-// never called here.
-bool RemovePermanently(const std::string& path, const RemovalFailure& failed, Removal,
-                       const TreeScope&) {
-  failed(path, {ERROR_CALL_NOT_IMPLEMENTED, std::system_category()});
-  return false;
-}
-
 }  // namespace oxl::platform

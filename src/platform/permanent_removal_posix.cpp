@@ -1,4 +1,4 @@
-#include "platform/folder_tree_removal_posix.h"
+#include "platform/permanent_removal_posix.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/path.h"
 #include "platform/tree_scope_posix.h"
 #include "platform/unique_fd_posix.h"
 
@@ -62,6 +63,23 @@ UniqueFd OpenSubfolder(int parent_fd, const char* name) {
     return fd;
   }
   return UniqueFd(::openat(parent_fd, name, kFolderFlags | O_NOFOLLOW));
+}
+
+// Where a removal may change permission bits: only inside the tree being removed, never in the
+// folder that holds it.
+enum class Within { kRemovedTree, kHoldingFolder };
+
+// Removes the entry `name` of a folder with `flags` (0 or AT_REMOVEDIR), opening up the folder
+// once if it is part of the removed tree and its permission bits stand in the way.
+FileError UnlinkIn(int folder_fd, const char* name, int flags, Within where) {
+  if (::unlinkat(folder_fd, name, flags) == 0)
+    return {};
+  const int error = errno;
+  if (where == Within::kRemovedTree && (error == EACCES || error == EPERM) &&
+      OpenUpOwnFolder(folder_fd) && ::unlinkat(folder_fd, name, flags) == 0) {
+    return {};
+  }
+  return ErrnoError(error);
 }
 
 bool IsFolderAt(int folder_fd, const dirent* entry) {
@@ -224,20 +242,34 @@ class FolderTreeRemoval {
 
 }  // namespace
 
-FileError UnlinkIn(int folder_fd, const char* name, int flags, Within where) {
-  if (::unlinkat(folder_fd, name, flags) == 0)
-    return {};
-  const int error = errno;
-  if (where == Within::kRemovedTree && (error == EACCES || error == EPERM) &&
-      OpenUpOwnFolder(folder_fd) && ::unlinkat(folder_fd, name, flags) == 0) {
-    return {};
+bool RemovePermanently(const std::string& path, const RemovalFailure& failed, Removal what,
+                       const TreeScope& scope) {
+  // "folder/" names the folder entry itself: without the delimiter a link is not followed.
+  const std::string target = ExcludeTrailingPathDelimiter(path, kPosixPathStyle);
+  if (target.empty() || target == "/") {
+    failed(path, FileErrc::kRootNotRemovable);
+    return false;
   }
-  return ErrnoError(error);
-}
-
-bool RemoveFolderTree(int parent_fd, const std::string& name, const std::string& shown_path,
-                      const RemovalFailure& failed) {
-  return FolderTreeRemoval(shown_path, failed).Remove(parent_fd, name);
+  Place place;
+  if (const FileError error = ResolvePlace(scope, target, place); error) {
+    failed(path, error);
+    return false;
+  }
+  const int folder = place.folder.get();
+  const char* name = place.name.c_str();
+  const FileError error = UnlinkIn(folder, name, 0, Within::kHoldingFolder);
+  if (!error)
+    return true;
+  struct stat st;
+  if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) {
+    failed(path, error);
+    return false;
+  }
+  if (what == Removal::kFileOnly) {
+    failed(path, FileErrc::kNowAFolder);
+    return false;
+  }
+  return FolderTreeRemoval(target, failed).Remove(folder, place.name);
 }
 
 }  // namespace oxl::platform
