@@ -9,12 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace oxl::search {
+#include "search/image_index.h"
 
-// Image indices of found entries (pictures of the window's image list).
-inline constexpr int kInactiveImage = 0;
-inline constexpr std::uint8_t kFolderImage = 1;
-inline constexpr std::uint8_t kFileImage = 3;
+namespace oxl::search {
 
 struct FoundEntry {
   std::string path;  // a folder ends with the delimiter, a file does not

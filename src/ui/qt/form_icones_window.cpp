@@ -80,15 +80,15 @@ QAction* FormIcones::AddAction(const char* name, int image, std::string_view cap
 void FormIcones::CreateActions() {
   action_list_ = new QObject(this);
   action_list_->setObjectName(QStringLiteral("ActionList1"));
-  search_ = AddAction("Search", ImageList::kSearch, core::texts::kSearchCaption,
+  search_ = AddAction("Search", search::kSearchImage, core::texts::kSearchCaption,
                       core::texts::kSearchHint, &TFormIcones::SearchExecute);
-  select_file_ = AddAction("SelectFile", ImageList::kSelectFile, core::texts::kSelectCaption,
+  select_file_ = AddAction("SelectFile", search::kFileImage, core::texts::kSelectCaption,
                            core::texts::kSelectFileHint, &TFormIcones::SelectFileExecute);
-  copy_files_ = AddAction("CopyFiles", ImageList::kCopy, core::texts::kCopyCaption,
+  copy_files_ = AddAction("CopyFiles", search::kCopyImage, core::texts::kCopyCaption,
                           core::texts::kCopyHint, &TFormIcones::CopyFilesExecute);
-  delete_files_ = AddAction("DeleteFiles", ImageList::kDelete, core::texts::kDeleteCaption,
+  delete_files_ = AddAction("DeleteFiles", search::kDeleteImage, core::texts::kDeleteCaption,
                             core::texts::kDeleteHint, &TFormIcones::DeleteFilesExecute);
-  replace_files_ = AddAction("ReplaceFiles", ImageList::kReplace, core::texts::kReplaceCaption,
+  replace_files_ = AddAction("ReplaceFiles", search::kReplaceImage, core::texts::kReplaceCaption,
                              core::texts::kReplaceHint, &TFormIcones::ReplaceFilesExecute);
 }
 
