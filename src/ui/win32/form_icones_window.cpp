@@ -23,7 +23,6 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 // The font of the form: "MS Shell Dlg", 8 points.
 constexpr wchar_t kFontFace[] = L"MS Shell Dlg";
-constexpr int kFontPoints = 8;
 // Longest path text the list header and the list hold.
 constexpr int kTextBufferLength = 32768;
 // How often a running walk lets the window handle its events. Often enough for the window to
@@ -43,8 +42,8 @@ LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wparam, LPARAM lpara
 }
 
 HFONT CreateFormFont(UINT dpi) {
-  return CreateFontW(-MulDiv(kFontPoints, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE,
-                     FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+  return CreateFontW(-MulDiv(layout::kFontPoints, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL,
+                     FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kFontFace);
 }
 
@@ -59,14 +58,13 @@ WindowKind KindOf(Kind kind) {
     case Kind::kPanel:
       return {kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
     case Kind::kButton:
-      return {WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON, 0};
+      return {WC_BUTTONW, BS_PUSHBUTTON, 0};
     case Kind::kAutoSizeLabel:
       return {WC_STATICW, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
     case Kind::kEdit:
-      return {WC_EDITW, WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+      return {WC_EDITW, ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
     case Kind::kListView:
-      return {WC_LISTVIEWW, WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHAREIMAGELISTS,
-              WS_EX_CLIENTEDGE};
+      return {WC_LISTVIEWW, LVS_REPORT | LVS_OWNERDATA | LVS_SHAREIMAGELISTS, WS_EX_CLIENTEDGE};
     case Kind::kStatusBar:
       return {STATUSCLASSNAMEW, SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN, 0};
   }
@@ -124,11 +122,11 @@ void FormIconesWindow::RegisterClasses(HINSTANCE instance) {
 
 bool FormIconesWindow::Create() {
   RegisterClasses(instance_);
-  const SIZE design_outer =
-      OuterSize({kDesignClientWidth, kDesignClientHeight}, kWindowStyle, kWindowExStyle, 96);
+  const SIZE design_outer = OuterSize({layout::kClientWidth, layout::kClientHeight}, kWindowStyle,
+                                      kWindowExStyle, layout::kDesignDpi);
   CreateWindowExW(kWindowExStyle, kWindowClass, platform::Wide(core::texts::kWindowCaption).c_str(),
-                  kWindowStyle, kDesignLeft, kDesignTop, design_outer.cx, design_outer.cy, nullptr,
-                  nullptr, instance_, this);
+                  kWindowStyle, layout::kWindowLeft, layout::kWindowTop, design_outer.cx,
+                  design_outer.cy, nullptr, nullptr, instance_, this);
   if (window_ == nullptr)
     return false;
   RunHandler([this] { form_.FormCreate(); });
@@ -213,15 +211,18 @@ void FormIconesWindow::CreateControls() {
 
   for (const ControlSpec& place : Controls()) {
     const WindowKind kind = KindOf(place.kind);
-    const HWND parent = place.parent == kPanel1 ? controls_.at(kPanel1) : window_;
+    const layout::Place& design = place.Place();
+    const HWND parent = design.parent ? controls_.at(IdOf(*design.parent)) : window_;
     DWORD style = WS_CHILD | WS_VISIBLE | kind.style;
+    if (design.tab_stop)
+      style |= WS_TABSTOP;
     if (!place.enabled)
       style |= WS_DISABLED;
+    const layout::Rect& rect = design.rect;
     const HWND control = CreateWindowExW(
         kind.ex_style, kind.window_class, platform::Wide(place.caption).c_str(), style,
-        Scale(place.x, dpi_), Scale(place.y, dpi_), Scale(place.width, dpi_),
-        Scale(place.height, dpi_), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
-        instance_, nullptr);
+        Scale(rect.x, dpi_), Scale(rect.y, dpi_), Scale(rect.width, dpi_), Scale(rect.height, dpi_),
+        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)), instance_, nullptr);
     controls_[place.id] = control;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   }
@@ -237,8 +238,9 @@ void FormIconesWindow::CreateControls() {
              platform::Wide(Control(kListView1).hint));
 
   // The client area as designed, at the window's DPI.
-  const SIZE outer = OuterSize({Scale(kDesignClientWidth, dpi_), Scale(kDesignClientHeight, dpi_)},
-                               kWindowStyle, kWindowExStyle, dpi_);
+  const SIZE outer =
+      OuterSize({Scale(layout::kClientWidth, dpi_), Scale(layout::kClientHeight, dpi_)},
+                kWindowStyle, kWindowExStyle, dpi_);
   SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   ApplyDpi(dpi_);
@@ -253,7 +255,7 @@ void FormIconesWindow::SetUpListView() {
   LVCOLUMNW column{};
   column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_IMAGE;
   column.fmt = LVCFMT_LEFT | LVCFMT_IMAGE;
-  column.cx = Scale(Control(kListView1).width, dpi_);
+  column.cx = Scale(layout::PlaceOf(layout::Control::kListView1).rect.width, dpi_);
   column.pszText = const_cast<wchar_t*>(L"");
   column.iImage = search::kFolderImage;
   ListView_InsertColumn(list, 0, &column);
@@ -342,12 +344,13 @@ void FormIconesWindow::ApplyDpi(UINT dpi) {
   for (const ControlSpec& place : Controls()) {
     if (place.kind == Kind::kAutoSizeLabel) {
       SizeLabelToText(place);
-    } else if (place.align == Align::kNone) {
-      MoveWindow(controls_.at(place.id), Scale(place.x, dpi_), Scale(place.y, dpi_),
-                 Scale(place.width, dpi_), Scale(place.height, dpi_), TRUE);
+    } else if (place.Place().align == layout::Align::kNone) {
+      const layout::Rect& rect = place.Place().rect;
+      MoveWindow(controls_.at(place.id), Scale(rect.x, dpi_), Scale(rect.y, dpi_),
+                 Scale(rect.width, dpi_), Scale(rect.height, dpi_), TRUE);
     }
   }
-  const int parts[] = {Scale(kDesignHintPanelWidth, dpi_), -1};  // the count panel takes the rest
+  const int parts[] = {Scale(layout::kHintPanelWidth, dpi_), -1};  // the count panel takes the rest
   SendMessageW(controls_.at(kStatusBar1), SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
   hints_.Reposition();
   LayOut();
@@ -359,8 +362,8 @@ void FormIconesWindow::LayOut() {
   RECT client;
   GetClientRect(window_, &client);
   const int width = client.right;
-  const int top = Scale(Control(kPanel1).height, dpi_);
-  const int bottom = Scale(Control(kStatusBar1).height, dpi_);
+  const int top = Scale(layout::PlaceOf(layout::Control::kPanel1).rect.height, dpi_);
+  const int bottom = Scale(layout::PlaceOf(layout::Control::kStatusBar1).rect.height, dpi_);
   MoveWindow(controls_.at(kPanel1), 0, 0, width, top, TRUE);
   MoveWindow(controls_.at(kStatusBar1), 0, client.bottom - bottom, width, bottom, TRUE);
   MoveWindow(controls_.at(kListView1), 0, top, width, std::max(0L, client.bottom - top - bottom),
@@ -377,8 +380,9 @@ void FormIconesWindow::SizeLabelToText(const ControlSpec& place) {
   GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &extent);
   SelectObject(context, previous);
   ReleaseDC(label, context);
-  MoveWindow(label, Scale(place.x, dpi_), Scale(place.y, dpi_), extent.cx,
-             std::max<int>(extent.cy, Scale(place.height, dpi_)), TRUE);
+  const layout::Rect& rect = place.Place().rect;
+  MoveWindow(label, Scale(rect.x, dpi_), Scale(rect.y, dpi_), extent.cx,
+             std::max<int>(extent.cy, Scale(rect.height, dpi_)), TRUE);
 }
 
 template <typename Handler>

@@ -103,7 +103,7 @@ class FormIconesWindow final : public FormView, private search::FoundListObserve
   HIMAGELIST image_list1_ = nullptr;
   std::vector<HIMAGELIST> glyphs_;
   int picture_scale_ = 0;  // of the pictures shown; 0 before the first
-  UINT dpi_ = kDesignDpi;
+  UINT dpi_ = layout::kDesignDpi;
   // OpenDialog1's file name: the source file.
   std::wstring source_file_;
   // Set once the window is being closed: a running walk stops at its next folder.
