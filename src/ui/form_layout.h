@@ -10,7 +10,8 @@
 
 namespace oxl::ui::layout {
 
-enum class Control {
+// The names are the form's; the numbers say nothing but the order of the list below.
+enum Control : int {
   kPanel1,
   kBitBtnSelect,
   kLabelFile,
@@ -59,7 +60,6 @@ inline constexpr int kCountPanelWidth = 100;
 
 namespace detail {
 
-using enum Control;
 inline constexpr std::optional<Control> kWindow = std::nullopt;
 
 // clang-format off

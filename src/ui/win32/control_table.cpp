@@ -36,10 +36,19 @@ constexpr ControlSpec kById[] = {
 constexpr std::size_t kCount = std::size(kById);
 static_assert(kCount == layout::Places().size());
 
+constexpr bool InTheOrderOfTheirNames() {
+  for (std::size_t i = 0; i < kCount; ++i) {
+    if (kById[i].id != static_cast<ControlId>(i))
+      return false;
+  }
+  return true;
+}
+static_assert(InTheOrderOfTheirNames());
+
 constexpr std::array<ControlSpec, kCount> InTabOrder() {
   std::array<ControlSpec, kCount> ordered{};
   for (std::size_t i = 0; i < kCount; ++i)
-    ordered[i] = kById[IdOf(layout::Places()[i].control) - kPanel1];
+    ordered[i] = kById[layout::Places()[i].control];
   return ordered;
 }
 
@@ -52,7 +61,7 @@ std::span<const ControlSpec> Controls() {
 }
 
 const ControlSpec& Control(ControlId id) {
-  const auto index = static_cast<std::size_t>(id - kPanel1);
+  const auto index = static_cast<std::size_t>(id);
   return index < kCount ? kById[index] : kById[0];
 }
 

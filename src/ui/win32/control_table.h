@@ -11,26 +11,17 @@
 
 namespace oxl::ui::win32 {
 
-// Control identifiers, in the order of layout::Control. 1 and 2 (IDOK, IDCANCEL) stay unused,
-// so that Enter and Escape, which the dialog manager turns into those commands, start nothing.
-enum ControlId : int {
-  kPanel1 = 100,
-  kBitBtnSelect,
-  kLabelFile,
-  kLabel1,
-  kEditFiltre,
-  kBitBtnSearch,
-  kBitBtnCopy,
-  kBitBtnDelete,
-  kBitBtnReplace,
-  kListView1,
-  kStatusBar1,
-};
+// The window names its controls as the form does: kPanel1, kListView1 and so on.
+using ControlId = layout::Control;
+using enum layout::Control;
 
-constexpr ControlId IdOf(layout::Control control) {
-  return static_cast<ControlId>(kPanel1 + static_cast<int>(control));
+// The identifier a control is created with, which its notifications carry. They start above
+// 1 and 2 (IDOK, IDCANCEL), so that Enter and Escape, which the dialog manager turns into those
+// commands, start nothing.
+inline constexpr int kFirstIdentifier = 100;
+constexpr int IdentifierOf(ControlId control) {
+  return kFirstIdentifier + static_cast<int>(control);
 }
-static_assert(IdOf(layout::Control::kStatusBar1) == kStatusBar1);
 
 enum class Kind { kPanel, kButton, kAutoSizeLabel, kEdit, kListView, kStatusBar };
 
@@ -43,9 +34,7 @@ struct ControlSpec {
   int glyph;           // bitmap resource of a button's glyph, 0 for none
   int glyph_disabled;  // its greyed form
 
-  const layout::Place& Place() const {
-    return layout::PlaceOf(static_cast<layout::Control>(id - kPanel1));
-  }
+  const layout::Place& Place() const { return layout::PlaceOf(id); }
 };
 
 // Every control, in the order of layout::Places(): the order of creation and of tabbing.

@@ -212,7 +212,7 @@ void FormIconesWindow::CreateControls() {
   for (const ControlSpec& place : Controls()) {
     const WindowKind kind = KindOf(place.kind);
     const layout::Place& design = place.Place();
-    const HWND parent = design.parent ? controls_.at(IdOf(*design.parent)) : window_;
+    const HWND parent = design.parent ? controls_.at(*design.parent) : window_;
     DWORD style = WS_CHILD | WS_VISIBLE | kind.style;
     if (design.tab_stop)
       style |= WS_TABSTOP;
@@ -222,7 +222,8 @@ void FormIconesWindow::CreateControls() {
     const HWND control = CreateWindowExW(
         kind.ex_style, kind.window_class, platform::Wide(place.caption).c_str(), style,
         Scale(rect.x, dpi_), Scale(rect.y, dpi_), Scale(rect.width, dpi_), Scale(rect.height, dpi_),
-        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)), instance_, nullptr);
+        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdentifierOf(place.id))), instance_,
+        nullptr);
     controls_[place.id] = control;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   }
@@ -400,7 +401,7 @@ void FormIconesWindow::RunHandler(Handler handler) {
 void FormIconesWindow::OnCommand(int id, int code) {
   if (code != BN_CLICKED)
     return;
-  switch (id) {
+  switch (id - kFirstIdentifier) {
     case kBitBtnSelect:
       RunHandler([this] { form_.SelectFileExecute(); });
       break;
@@ -422,7 +423,7 @@ void FormIconesWindow::OnCommand(int id, int code) {
 }
 
 LRESULT FormIconesWindow::OnNotify(const NMHDR& header) {
-  if (header.idFrom != kListView1)
+  if (header.idFrom != static_cast<UINT_PTR>(IdentifierOf(kListView1)))
     return 0;
   switch (header.code) {
     case LVN_GETDISPINFOW:
