@@ -204,32 +204,9 @@ int FormIcones::StatusBarHeight() {
   return DesignedRect(Control::kStatusBar1).height();
 }
 
+// Every control carries its name in the form as its object name.
 QWidget* FormIcones::WidgetOf(Control control) const {
-  switch (control) {
-    case Control::kPanel1:
-      return panel_;
-    case Control::kBitBtnSelect:
-      return select_button_;
-    case Control::kLabelFile:
-      return file_label_;
-    case Control::kLabel1:
-      return filter_label_;
-    case Control::kEditFiltre:
-      return filter_edit_;
-    case Control::kBitBtnSearch:
-      return search_button_;
-    case Control::kBitBtnCopy:
-      return copy_button_;
-    case Control::kBitBtnDelete:
-      return delete_button_;
-    case Control::kBitBtnReplace:
-      return replace_button_;
-    case Control::kListView1:
-      return list_;
-    case Control::kStatusBar1:
-      return status_bar_;
-  }
-  return nullptr;
+  return findChild<QWidget*>(NameOf(control));
 }
 
 void FormIcones::SetTabOrder() {
