@@ -10,7 +10,8 @@
 
 namespace oxl::ui::layout {
 
-// The names are the form's; the numbers say nothing but the order of the list below.
+// The names are the form's. The numbers only count the controls, for tables indexed by them;
+// the order of creation and of tabbing is that of Places().
 enum Control : int {
   kPanel1,
   kBitBtnSelect,
