@@ -4,15 +4,24 @@
 
 namespace oxl::search {
 
-void FoundList::NotifyReset() {
+// Before every change that ends in a reset; inside an update, only before its first.
+void FoundList::AnnounceReset() {
   if (update_depth_ > 0) {
+    if (reset_pending_)
+      return;
     reset_pending_ = true;
-  } else if (observer_ != nullptr) {
-    observer_->FoundListReset();
   }
+  if (observer_ != nullptr)
+    observer_->FoundListAboutToReset();
+}
+
+void FoundList::NotifyReset() {
+  if (update_depth_ == 0 && observer_ != nullptr)
+    observer_->FoundListReset();
 }
 
 void FoundList::Clear() {
+  AnnounceReset();
   entries_.clear();
   NotifyReset();
 }
@@ -31,17 +40,18 @@ void FoundList::EndUpdate() {
 }
 
 void FoundList::Add(std::string path, int image_index) {
+  AnnounceReset();
   entries_.push_back({std::move(path), image_index});
   NotifyReset();
 }
 
 void FoundList::SetImageIndex(std::size_t index, int value) {
-  entries_.at(index).image_index = value;
-  if (update_depth_ > 0) {
-    reset_pending_ = true;
-  } else if (observer_ != nullptr) {
+  FoundEntry& entry = entries_.at(index);
+  if (update_depth_ > 0)
+    AnnounceReset();  // inside an update every change is told as part of its one reset
+  entry.image_index = value;
+  if (update_depth_ == 0 && observer_ != nullptr)
     observer_->FoundEntryChanged(index);
-  }
 }
 
 void FoundList::Toggle(std::size_t index) {

@@ -9,12 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace oxl::search {
+#include "search/image_index.h"
 
-// Image indices of found entries (pictures of the window's image list).
-inline constexpr int kInactiveImage = 0;
-inline constexpr std::uint8_t kFolderImage = 1;
-inline constexpr std::uint8_t kFileImage = 3;
+namespace oxl::search {
 
 struct FoundEntry {
   std::string path;  // a folder ends with the delimiter, a file does not
@@ -26,6 +23,9 @@ struct FoundEntry {
 class FoundListObserver {
  public:
   virtual ~FoundListObserver() = default;
+  // The whole list is about to change: said before the first change, while the entries are
+  // still the old ones, and followed by FoundListReset once they are the new ones.
+  virtual void FoundListAboutToReset() {}
   // The whole list changed (cleared or refilled).
   virtual void FoundListReset() = 0;
   // One entry's image index changed.
@@ -47,7 +47,8 @@ class FoundList {
   void SetSearchRoot(std::string root) { search_root_ = std::move(root); }
 
   void Clear();
-  // Between BeginUpdate and EndUpdate the observer hears of the changes once, at the end.
+  // Between BeginUpdate and EndUpdate the observer hears of the changes once: "about to" before
+  // the first, the reset at the end.
   void BeginUpdate();
   void EndUpdate();
   void Add(std::string path, int image_index);
@@ -67,6 +68,7 @@ class FoundList {
   std::size_t ActiveCount() const;
 
  private:
+  void AnnounceReset();
   void NotifyReset();
 
   std::vector<FoundEntry> entries_;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "support/found_lists.h"
 
 namespace oxl::search {
@@ -70,6 +74,66 @@ TEST(FoundList, ObserverHearsOfARefillOnceAndOfEachToggle) {
   EXPECT_EQ(observer.resets, 1);
   list.Toggle(2);
   EXPECT_EQ(observer.changed, std::vector<std::size_t>{2});
+}
+
+// What the observer sees at each notice: a model that brackets its reset must be warned while
+// the entries are still the old ones, and only once for a whole update.
+class BracketObserver : public FoundListObserver {
+ public:
+  explicit BracketObserver(const FoundList& list) : list_(list) {}
+  std::vector<std::string> heard;
+  void FoundListAboutToReset() override { Hear("about"); }
+  void FoundListReset() override { Hear("reset"); }
+  void FoundEntryChanged(std::size_t index) override { Hear("entry", index); }
+
+ private:
+  // What was told, then the count and image indices the list holds at that moment.
+  void Hear(const char* what, std::optional<std::size_t> index = std::nullopt) {
+    std::string line = what;
+    if (index) {
+      line += ' ';
+      line += std::to_string(*index);
+    }
+    line += ' ';
+    line += std::to_string(list_.Count());
+    for (std::size_t i = 0; i < list_.Count(); ++i) {
+      line += ':';
+      line += std::to_string(list_.At(i).image_index);
+    }
+    heard.push_back(line);
+  }
+  const FoundList& list_;
+};
+
+TEST(FoundList, ObserverIsWarnedBeforeTheEntriesChangeAndOncePerUpdate) {
+  FoundList list = test::ListOf(kFileImage, {"/a.txt", "/b.txt"});
+  BracketObserver observer(list);
+  list.SetObserver(&observer);
+
+  list.Refill({"/c.txt"});
+  EXPECT_EQ(observer.heard, (std::vector<std::string>{"about 2:3:3", "reset 1:3"}));
+
+  observer.heard.clear();
+  list.Clear();
+  EXPECT_EQ(observer.heard, (std::vector<std::string>{"about 1:3", "reset 0"}));
+
+  observer.heard.clear();
+  list.BeginUpdate();
+  list.Add("/d.txt", kFileImage);
+  list.Add("/e.txt", kFileImage);
+  list.SetImageIndex(0, kInactiveImage);
+  list.EndUpdate();
+  EXPECT_EQ(observer.heard, (std::vector<std::string>{"about 0", "reset 2:0:3"}));
+
+  // Outside an update one entry's change is told after it, alone.
+  observer.heard.clear();
+  list.Toggle(0);
+  EXPECT_EQ(observer.heard, (std::vector<std::string>{"entry 0 2:3:3"}));
+
+  observer.heard.clear();
+  list.BeginUpdate();
+  list.EndUpdate();
+  EXPECT_TRUE(observer.heard.empty()) << "an update that changed nothing is not told";
 }
 
 }  // namespace

@@ -14,12 +14,29 @@
 #include <exception>
 
 #include "core/texts.h"
-#include "ui/qt/form_layout.h"
+#include "ui/form_layout.h"
 #include "ui/qt/found_list_model.h"
 #include "ui/qt/found_list_view.h"
 #include "ui/qt/qt_text.h"
 
 namespace oxl::ui::qt {
+
+namespace {
+
+using layout::Control;
+
+// A control's place as designed at 96 dpi; Qt scales it on denser screens.
+QRect DesignedRect(Control control) {
+  const layout::Rect& rect = layout::PlaceOf(control).rect;
+  return QRect(rect.x, rect.y, rect.width, rect.height);
+}
+
+QString NameOf(Control control) {
+  const std::string_view name = layout::PlaceOf(control).name;
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+}  // namespace
 
 FormIcones::FormIcones(DialogSeam& dialogs, QWidget* parent)
     : QMainWindow(parent),
@@ -35,7 +52,7 @@ FormIcones::FormIcones(DialogSeam& dialogs, QWidget* parent)
   QFont form_font = font();
   form_font.setFamilies(
       {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), form_font.family()});
-  form_font.setPointSize(layout::kFontPointSize);
+  form_font.setPointSize(layout::kFontPoints);
   setFont(form_font);
 
   CreateActions();
@@ -57,8 +74,8 @@ FormIcones::FormIcones(DialogSeam& dialogs, QWidget* parent)
   SetCommandEnabled(core::Command::kReplace, false);
 
   qApp->installEventFilter(this);  // the program-wide hint switch
-  resize(layout::kClientSize);
-  move(layout::kWindowPosition);
+  resize(layout::kClientWidth, layout::kClientHeight);
+  move(layout::kWindowLeft, layout::kWindowTop);
   list_->setFocus();
 }
 
@@ -80,24 +97,24 @@ QAction* FormIcones::AddAction(const char* name, int image, std::string_view cap
 void FormIcones::CreateActions() {
   action_list_ = new QObject(this);
   action_list_->setObjectName(QStringLiteral("ActionList1"));
-  search_ = AddAction("Search", ImageList::kSearch, core::texts::kSearchCaption,
+  search_ = AddAction("Search", search::kSearchImage, core::texts::kSearchCaption,
                       core::texts::kSearchHint, &TFormIcones::SearchExecute);
-  select_file_ = AddAction("SelectFile", ImageList::kSelectFile, core::texts::kSelectCaption,
+  select_file_ = AddAction("SelectFile", search::kFileImage, core::texts::kSelectCaption,
                            core::texts::kSelectFileHint, &TFormIcones::SelectFileExecute);
-  copy_files_ = AddAction("CopyFiles", ImageList::kCopy, core::texts::kCopyCaption,
+  copy_files_ = AddAction("CopyFiles", search::kCopyImage, core::texts::kCopyCaption,
                           core::texts::kCopyHint, &TFormIcones::CopyFilesExecute);
-  delete_files_ = AddAction("DeleteFiles", ImageList::kDelete, core::texts::kDeleteCaption,
+  delete_files_ = AddAction("DeleteFiles", search::kDeleteImage, core::texts::kDeleteCaption,
                             core::texts::kDeleteHint, &TFormIcones::DeleteFilesExecute);
-  replace_files_ = AddAction("ReplaceFiles", ImageList::kReplace, core::texts::kReplaceCaption,
+  replace_files_ = AddAction("ReplaceFiles", search::kReplaceImage, core::texts::kReplaceCaption,
                              core::texts::kReplaceHint, &TFormIcones::ReplaceFilesExecute);
 }
 
-QPushButton* FormIcones::AddButton(const char* name, QAction* action, const QRect& geometry) {
+QPushButton* FormIcones::AddButton(Control control, QAction* action) {
   // A button takes caption, glyph and hint from its action; the glyph is drawn greyed by the
   // style when the button is disabled.
   auto* button = new QPushButton(action->icon(), action->text(), panel_);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(geometry);
+  button->setObjectName(NameOf(control));
+  button->setGeometry(DesignedRect(control));
   button->setIconSize(QSize(16, 16));
   button->setToolTip(action->toolTip());
   button->setStatusTip(action->statusTip());
@@ -109,42 +126,42 @@ QPushButton* FormIcones::AddButton(const char* name, QAction* action, const QRec
 
 void FormIcones::CreatePanel() {
   panel_ = new QFrame(this);
-  panel_->setObjectName(QStringLiteral("Panel1"));
+  panel_->setObjectName(NameOf(Control::kPanel1));
   panel_->setFrameShape(QFrame::NoFrame);
-  panel_->setFixedHeight(layout::kPanelHeight);
+  panel_->setFixedHeight(DesignedRect(Control::kPanel1).height());
 
-  select_button_ = AddButton("BitBtnSelect", select_file_, layout::kSelectButton);
+  select_button_ = AddButton(Control::kBitBtnSelect, select_file_);
   select_button_->setToolTip(
       ToQt(core::texts::kSelectButtonHint));  // its own hint, not the action's
   select_button_->setStatusTip(ToQt(core::texts::kSelectButtonHint));
 
   file_label_ = new QLabel(panel_);
-  file_label_->setObjectName(QStringLiteral("LabelFile"));
-  file_label_->move(layout::kFileLabel);
+  file_label_->setObjectName(NameOf(Control::kLabelFile));
+  file_label_->move(DesignedRect(Control::kLabelFile).topLeft());
   file_label_->adjustSize();
 
   filter_label_ = new QLabel(ToQt(core::texts::kFilterLabel), panel_);
-  filter_label_->setObjectName(QStringLiteral("Label1"));
+  filter_label_->setObjectName(NameOf(Control::kLabel1));
   // The form measured this label in a narrower font; it may grow to its text, never onto the edit.
-  QRect filter_label_place = layout::kFilterLabel;
+  QRect filter_label_place = DesignedRect(Control::kLabel1);
   const int text_width = filter_label_->fontMetrics().horizontalAdvance(filter_label_->text());
-  const int room = layout::kFilterEdit.left() - layout::kFilterLabel.left() - 2;
-  filter_label_place.setWidth(std::clamp(text_width, layout::kFilterLabel.width(), room));
+  const int room = DesignedRect(Control::kEditFiltre).left() - filter_label_place.left() - 2;
+  filter_label_place.setWidth(std::clamp(text_width, filter_label_place.width(), room));
   filter_label_->setGeometry(filter_label_place);
 
   filter_edit_ = new QLineEdit(panel_);
-  filter_edit_->setObjectName(QStringLiteral("EditFiltre"));
-  filter_edit_->setGeometry(layout::kFilterEdit);
+  filter_edit_->setObjectName(NameOf(Control::kEditFiltre));
+  filter_edit_->setGeometry(DesignedRect(Control::kEditFiltre));
 
-  search_button_ = AddButton("BitBtnSearch", search_, layout::kSearchButton);
-  copy_button_ = AddButton("BitBtnCopy", copy_files_, layout::kCopyButton);
-  delete_button_ = AddButton("BitBtnDelete", delete_files_, layout::kDeleteButton);
-  replace_button_ = AddButton("BitBtnReplace", replace_files_, layout::kReplaceButton);
+  search_button_ = AddButton(Control::kBitBtnSearch, search_);
+  copy_button_ = AddButton(Control::kBitBtnCopy, copy_files_);
+  delete_button_ = AddButton(Control::kBitBtnDelete, delete_files_);
+  replace_button_ = AddButton(Control::kBitBtnReplace, replace_files_);
 }
 
 void FormIcones::CreateList() {
   list_ = new FoundListView(this);
-  list_->setObjectName(QStringLiteral("ListView1"));
+  list_->setObjectName(NameOf(Control::kListView1));
   list_->setModel(model_.get());
   list_->setToolTip(ToQt(core::texts::kListHint));
   list_->setStatusTip(ToQt(core::texts::kListHint));
@@ -156,8 +173,8 @@ void FormIcones::CreateList() {
 
 void FormIcones::CreateStatusBar() {
   status_bar_ = new QStatusBar(this);
-  status_bar_->setObjectName(QStringLiteral("StatusBar1"));
-  status_bar_->setFixedHeight(layout::kStatusBarHeight);
+  status_bar_->setObjectName(NameOf(Control::kStatusBar1));
+  status_bar_->setFixedHeight(StatusBarHeight());
   status_bar_->setSizeGripEnabled(true);
   // Two fixed panels at the left, as the form has them; they are not items of the bar's own
   // layout, which would move them and hide them behind its messages.
@@ -166,7 +183,7 @@ void FormIcones::CreateStatusBar() {
     panel->setObjectName(QString::fromLatin1(name));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setIndent(2);
-    panel->setGeometry(x, 0, width, layout::kStatusBarHeight);
+    panel->setGeometry(x, 0, width, StatusBarHeight());
     return panel;
   };
   hint_panel_ = make_panel("StatusPanel0", 0, layout::kHintPanelWidth);
@@ -177,22 +194,36 @@ void FormIcones::CreateStatusBar() {
 void FormIcones::PlaceStatusPanels() {
   // As in a native status bar, the last panel reaches the bar's right end (short of the size
   // grip), so that a long count is not cut; it is never narrower than its width.
-  const int grip = status_bar_->isSizeGripEnabled() ? layout::kStatusBarHeight : 0;
+  const int grip = status_bar_->isSizeGripEnabled() ? StatusBarHeight() : 0;
   const int room = status_bar_->width() - layout::kHintPanelWidth - grip;
   count_panel_->setGeometry(layout::kHintPanelWidth, 0, std::max(layout::kCountPanelWidth, room),
-                            layout::kStatusBarHeight);
+                            StatusBarHeight());
+}
+
+int FormIcones::StatusBarHeight() {
+  return DesignedRect(Control::kStatusBar1).height();
+}
+
+// Every control carries its name in the form as its object name.
+QWidget* FormIcones::WidgetOf(Control control) const {
+  return findChild<QWidget*>(NameOf(control));
 }
 
 void FormIcones::SetTabOrder() {
-  // In the window the list comes first, then the panel; in the panel "...", the filter and the
-  // four command buttons.
-  QWidget* order[] = {list_,        select_button_, filter_edit_,   search_button_,
-                      copy_button_, delete_button_, replace_button_};
-  for (std::size_t i = 0; i + 1 < std::size(order); ++i)
-    setTabOrder(order[i], order[i + 1]);
-  for (QWidget* passive : {static_cast<QWidget*>(file_label_), static_cast<QWidget*>(filter_label_),
-                           static_cast<QWidget*>(hint_panel_), static_cast<QWidget*>(count_panel_)})
-    passive->setFocusPolicy(Qt::NoFocus);
+  // The controls the keyboard stops on, in the form's tab order; the others never take the focus.
+  QWidget* previous = nullptr;
+  for (const layout::Place& place : layout::Places()) {
+    QWidget* widget = WidgetOf(place.control);
+    if (!place.tab_stop) {
+      widget->setFocusPolicy(Qt::NoFocus);
+      continue;
+    }
+    if (previous != nullptr)
+      setTabOrder(previous, widget);
+    previous = widget;
+  }
+  hint_panel_->setFocusPolicy(Qt::NoFocus);
+  count_panel_->setFocusPolicy(Qt::NoFocus);
 }
 
 void FormIcones::Run(const std::function<void()>& handler) {

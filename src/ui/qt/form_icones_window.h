@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ui/form_icones.h"
+#include "ui/form_layout.h"
 #include "ui/form_view.h"
 #include "ui/qt/dialog_seam.h"
 #include "ui/qt/image_list.h"
@@ -67,9 +68,11 @@ class FormIcones : public QMainWindow, public FormView {
   void CreateStatusBar();
   void PlaceStatusPanels();
   void SetTabOrder();
+  static int StatusBarHeight();
+  QWidget* WidgetOf(layout::Control control) const;
   QAction* AddAction(const char* name, int image, std::string_view caption, std::string_view hint,
                      void (TFormIcones::*handler)());
-  QPushButton* AddButton(const char* name, QAction* action, const QRect& geometry);
+  QPushButton* AddButton(layout::Control control, QAction* action);
   QPushButton* ButtonOf(core::Command command) const;
   // Runs a handler; an exception that escapes it is shown in the error box and the program
   // goes on, as no exception may cross Qt's event loop.

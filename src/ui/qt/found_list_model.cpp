@@ -55,8 +55,11 @@ Qt::ItemFlags FoundListModel::flags(const QModelIndex& index) const {
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-void FoundListModel::FoundListReset() {
+void FoundListModel::FoundListAboutToReset() {
   beginResetModel();
+}
+
+void FoundListModel::FoundListReset() {
   endResetModel();
 }
 

@@ -27,8 +27,9 @@ class FoundListModel : public QAbstractListModel, private search::FoundListObser
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
-  // The core tells of its changes after making them, synchronously: nothing reads the model
-  // between the change and the notice, so the reset brackets are emitted together.
+  // The core says "about to" while its entries are still the old ones and "reset" once they
+  // are the new ones: the two ends of Qt's reset bracket.
+  void FoundListAboutToReset() override;
   void FoundListReset() override;
   void FoundEntryChanged(std::size_t index) override;
 

@@ -15,7 +15,7 @@ namespace oxl::ui::qt {
 
 namespace {
 
-constexpr const char* kImageFiles[ImageList::kCount] = {
+constexpr const char* kImageFiles[search::kImageCount] = {
     "00-inactive.png", "01-folder.png", "02-search.png",  "03-file.png",
     "04-copy.png",     "05-delete.png", "06-replace.png",
 };
@@ -26,14 +26,14 @@ constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 ImageList::ImageList() {
   RegisterProgramResources();
-  for (int i = 0; i < kCount; ++i)
+  for (int i = 0; i < search::kImageCount; ++i)
     images_[i] = QIcon(QStringLiteral(":/images/") + QString::fromLatin1(kImageFiles[i]));
   for (int size : kIconSizes)
     program_icon_.addFile(QStringLiteral(":/images/icon-%1.png").arg(size), QSize(size, size));
 }
 
 const QIcon& ImageList::At(int index) const {
-  if (index < 0 || index >= kCount)
+  if (index < 0 || index >= search::kImageCount)
     return none_;
   return images_[index];
 }

@@ -5,25 +5,20 @@
 #include <QIcon>
 #include <array>
 
+#include "search/image_index.h"
+
 namespace oxl::ui::qt {
 
 class ImageList {
  public:
-  static constexpr int kCount = 7;
-  static constexpr int kSearch = 2;
-  static constexpr int kSelectFile = 3;
-  static constexpr int kCopy = 4;
-  static constexpr int kDelete = 5;
-  static constexpr int kReplace = 6;
-
   ImageList();
 
-  // The picture of image index `index`; an empty icon outside 0 .. 6.
+  // The picture of image index `index`; an empty icon for an index that has no picture.
   const QIcon& At(int index) const;
   const QIcon& ProgramIcon() const { return program_icon_; }
 
  private:
-  std::array<QIcon, kCount> images_;
+  std::array<QIcon, search::kImageCount> images_;
   QIcon none_;
   QIcon program_icon_;
 };

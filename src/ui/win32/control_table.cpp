@@ -1,5 +1,7 @@
 #include "ui/win32/control_table.h"
 
+#include <array>
+
 #include "core/texts.h"
 #include "ui/win32/resource_ids.h"
 
@@ -14,24 +16,43 @@ using core::texts::kFilterLabel, core::texts::kListHint, core::texts::kReplaceCa
 using core::texts::kSearchCaption, core::texts::kSearchHint, core::texts::kSelectButtonHint,
     core::texts::kSelectCaption;
 
-constexpr ControlId kWindow = static_cast<ControlId>(0);
-
 // clang-format off
-constexpr ControlSpec kControls[] = {
-  // id            name             kind                 parent   align          x    y    w    h   caption         hint               enabled glyph                 greyed glyph
-  {kListView1,     "ListView1",     Kind::kListView,     kWindow, Align::kClient, 0,  57, 609, 263, "",             kListHint,         true,  0,                    0},
-  {kPanel1,        "Panel1",        Kind::kPanel,        kWindow, Align::kTop,    0,   0, 609,  57, "",             "",                true,  0,                    0},
-  {kBitBtnSelect,  "BitBtnSelect",  Kind::kButton,       kPanel1, Align::kNone,   2,   0,  41,  25, kSelectCaption, kSelectButtonHint, true,  IDB_GLYPH_SELECT,     IDB_GLYPH_SELECT_DISABLED},
-  {kLabelFile,     "LabelFile",     Kind::kAutoSizeLabel,kPanel1, Align::kNone,  48,   8,   0,  13, "",             "",                true,  0,                    0},
-  {kLabel1,        "Label1",        Kind::kAutoSizeLabel,     kPanel1, Align::kNone,   2,  40,  88,  13, kFilterLabel,   "",                true,  0,                    0},
-  {kEditFiltre,    "EditFiltre",    Kind::kEdit,         kPanel1, Align::kNone,  96,  32, 153,  21, "",             "",                true,  0,                    0},
-  {kBitBtnSearch,  "BitBtnSearch",  Kind::kButton,       kPanel1, Align::kNone, 256,  28,  75,  25, kSearchCaption, kSearchHint,       true,  IDB_GLYPH_SEARCH,     IDB_GLYPH_SEARCH_DISABLED},
-  {kBitBtnCopy,    "BitBtnCopy",    Kind::kButton,       kPanel1, Align::kNone, 352,  28,  73,  25, kCopyCaption,   kCopyHint,         false, IDB_GLYPH_COPY,       IDB_GLYPH_COPY_DISABLED},
-  {kBitBtnDelete,  "BitBtnDelete",  Kind::kButton,       kPanel1, Align::kNone, 432,  28,  81,  25, kDeleteCaption, kDeleteHint,       false, IDB_GLYPH_DELETE,     IDB_GLYPH_DELETE_DISABLED},
-  {kBitBtnReplace, "BitBtnReplace", Kind::kButton,       kPanel1, Align::kNone, 520,  28,  81,  25, kReplaceCaption,kReplaceHint,      false, IDB_GLYPH_REPLACE,    IDB_GLYPH_REPLACE_DISABLED},
-  {kStatusBar1,    "StatusBar1",    Kind::kStatusBar,    kWindow, Align::kBottom, 0, 320, 609,  19, "",             "",                true,  0,                    0},
+constexpr ControlSpec kById[] = {
+  // id            kind                  caption          hint               enabled glyph              greyed glyph
+  {kPanel1,        Kind::kPanel,         "",              "",                true,  0,                  0},
+  {kBitBtnSelect,  Kind::kButton,        kSelectCaption,  kSelectButtonHint, true,  IDB_GLYPH_SELECT,   IDB_GLYPH_SELECT_DISABLED},
+  {kLabelFile,     Kind::kAutoSizeLabel, "",              "",                true,  0,                  0},
+  {kLabel1,        Kind::kAutoSizeLabel, kFilterLabel,    "",                true,  0,                  0},
+  {kEditFiltre,    Kind::kEdit,          "",              "",                true,  0,                  0},
+  {kBitBtnSearch,  Kind::kButton,        kSearchCaption,  kSearchHint,       true,  IDB_GLYPH_SEARCH,   IDB_GLYPH_SEARCH_DISABLED},
+  {kBitBtnCopy,    Kind::kButton,        kCopyCaption,    kCopyHint,         false, IDB_GLYPH_COPY,     IDB_GLYPH_COPY_DISABLED},
+  {kBitBtnDelete,  Kind::kButton,        kDeleteCaption,  kDeleteHint,       false, IDB_GLYPH_DELETE,   IDB_GLYPH_DELETE_DISABLED},
+  {kBitBtnReplace, Kind::kButton,        kReplaceCaption, kReplaceHint,      false, IDB_GLYPH_REPLACE,  IDB_GLYPH_REPLACE_DISABLED},
+  {kListView1,     Kind::kListView,      "",              kListHint,         true,  0,                  0},
+  {kStatusBar1,    Kind::kStatusBar,     "",              "",                true,  0,                  0},
 };
 // clang-format on
+
+constexpr std::size_t kCount = std::size(kById);
+static_assert(kCount == layout::Places().size());
+
+constexpr bool InTheOrderOfTheirNames() {
+  for (std::size_t i = 0; i < kCount; ++i) {
+    if (kById[i].id != static_cast<ControlId>(i))
+      return false;
+  }
+  return true;
+}
+static_assert(InTheOrderOfTheirNames());
+
+constexpr std::array<ControlSpec, kCount> InTabOrder() {
+  std::array<ControlSpec, kCount> ordered{};
+  for (std::size_t i = 0; i < kCount; ++i)
+    ordered[i] = kById[layout::Places()[i].control];
+  return ordered;
+}
+
+constexpr std::array<ControlSpec, kCount> kControls = InTabOrder();
 
 }  // namespace
 
@@ -40,11 +61,8 @@ std::span<const ControlSpec> Controls() {
 }
 
 const ControlSpec& Control(ControlId id) {
-  for (const ControlSpec& place : kControls) {
-    if (place.id == id)
-      return place;
-  }
-  return kControls[0];
+  const auto index = static_cast<std::size_t>(id);
+  return index < kCount ? kById[index] : kById[0];
 }
 
 }  // namespace oxl::ui::win32

@@ -1,6 +1,5 @@
-// The main window's controls as they were designed at 96 dpi: names, kinds, places, sizes,
-// texts, hints, enabled states and glyphs. The window creates them in this order, which is also
-// the tab order among the controls of one parent.
+// What the Win32 window adds to the form's geometry (ui/form_layout.h) for each control: its
+// identifier, the kind of window it is, its caption, hint, enabled state and glyphs.
 #pragma once
 
 #include <windows.h>
@@ -8,59 +7,37 @@
 #include <span>
 #include <string_view>
 
+#include "ui/form_layout.h"
+
 namespace oxl::ui::win32 {
 
-// Control identifiers. 1 and 2 (IDOK, IDCANCEL) stay unused, so that Enter and Escape, which the
-// dialog manager turns into those commands, start nothing.
-enum ControlId : int {
-  kPanel1 = 100,
-  kBitBtnSelect,
-  kLabelFile,
-  kLabel1,
-  kEditFiltre,
-  kBitBtnSearch,
-  kBitBtnCopy,
-  kBitBtnDelete,
-  kBitBtnReplace,
-  kListView1,
-  kStatusBar1,
-};
+// The window names its controls as the form does: kPanel1, kListView1 and so on.
+using ControlId = layout::Control;
+using enum layout::Control;
 
-// How a control follows the window's client area when it is resized.
-enum class Align {
-  kNone,    // keeps its place and size
-  kTop,     // keeps its height, spans the width at the top
-  kClient,  // takes what the top and bottom controls leave
-  kBottom,  // keeps its height, spans the width at the bottom
-};
+// The identifier a control is created with, which its notifications carry. They start above
+// 1 and 2 (IDOK, IDCANCEL), so that Enter and Escape, which the dialog manager turns into those
+// commands, start nothing.
+inline constexpr int kFirstIdentifier = 100;
+constexpr int IdentifierOf(ControlId control) {
+  return kFirstIdentifier + static_cast<int>(control);
+}
 
 enum class Kind { kPanel, kButton, kAutoSizeLabel, kEdit, kListView, kStatusBar };
 
 struct ControlSpec {
   ControlId id;
-  std::string_view name;  // the control's name in the form
   Kind kind;
-  ControlId parent;  // 0: the window itself
-  Align align;
-  // Pixels at 96 dpi, relative to the parent's client area. A label sized to its text keeps
-  // only its place and its least height.
-  int x, y, width, height;
   std::string_view caption;
   std::string_view hint;
   bool enabled;
   int glyph;           // bitmap resource of a button's glyph, 0 for none
   int glyph_disabled;  // its greyed form
+
+  const layout::Place& Place() const { return layout::PlaceOf(id); }
 };
 
-constexpr int kDesignDpi = 96;
-constexpr int kDesignClientWidth = 609;
-constexpr int kDesignClientHeight = 339;
-constexpr int kDesignLeft = 269;
-constexpr int kDesignTop = 110;
-// Status bar panel 0 (hints) is this wide; panel 1 (counts) takes the rest.
-constexpr int kDesignHintPanelWidth = 300;
-constexpr int kDesignCountPanelWidth = 100;
-
+// Every control, in the order of layout::Places(): the order of creation and of tabbing.
 std::span<const ControlSpec> Controls();
 const ControlSpec& Control(ControlId id);
 

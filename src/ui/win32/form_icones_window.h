@@ -1,27 +1,28 @@
-// FormIcones, the program's main window, in plain Win32: it lays out the controls of the
-// control table, shows the core's found list in a virtual list view and hands every event to
-// TFormIcones. Dialogs go through a Dialogs seam so that tests can answer them.
+// FormIcones, the program's main window, in plain Win32: its window procedure hands every event
+// to TFormIcones and gives the commands what they see of the window. The controls, the found
+// list view and the pictures are classes of their own. Dialogs go through a Dialogs seam so that
+// tests can answer them.
 #pragma once
 
 #include <windows.h>
 
 #include <commctrl.h>
 
-#include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "search/found_list.h"
 #include "ui/form_icones.h"
 #include "ui/form_view.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/dialogs.h"
+#include "ui/win32/form_controls.h"
+#include "ui/win32/form_pictures.h"
+#include "ui/win32/found_list_view.h"
 #include "ui/win32/hint_display.h"
 
 namespace oxl::ui::win32 {
 
-class FormIconesWindow final : public FormView, private search::FoundListObserver {
+class FormIconesWindow final : public FormView {
  public:
   FormIconesWindow(HINSTANCE instance, Dialogs& dialogs);
   ~FormIconesWindow() override;
@@ -34,7 +35,7 @@ class FormIconesWindow final : public FormView, private search::FoundListObserve
   void Show(int show_command);
 
   HWND Handle() const { return window_; }
-  HWND ControlHandle(ControlId id) const;
+  HWND ControlHandle(ControlId id) const { return controls_.Handle(id); }
   TFormIcones& Form() { return form_; }
   HWND Tooltip() const { return hints_.Tooltip(); }
 
@@ -64,23 +65,14 @@ class FormIconesWindow final : public FormView, private search::FoundListObserve
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  static LRESULT CALLBACK ListViewProc(HWND list, UINT message, WPARAM wparam, LPARAM lparam,
-                                       UINT_PTR id, DWORD_PTR self);
   static void RegisterClasses(HINSTANCE instance);
 
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void CreateControls();
-  void SetUpListView();
+  void AddHints();
   void ApplyDpi(UINT dpi);
-  void ApplyPictures();
-  void DestroyPictures();
-  void LayOut();
-  void FitColumnToList();
-  void ShowFolderInHeader();
-  void SizeLabelToText(const ControlSpec& place);
   void OnCommand(int id, int code);
   LRESULT OnNotify(const NMHDR& header);
-  void FillDisplayInfo(NMLVDISPINFOW& info) const;
   void OnActivate(bool active);
   HWND ButtonOf(core::Command command) const;
 
@@ -89,21 +81,15 @@ class FormIconesWindow final : public FormView, private search::FoundListObserve
   template <typename Handler>
   void RunHandler(Handler handler);
 
-  // FoundListObserver
-  void FoundListReset() override;
-  void FoundEntryChanged(std::size_t index) override;
-
   HINSTANCE instance_;
   Dialogs& dialogs_;
   TFormIcones form_{*this};
+  FoundListView list_view_{form_.FoundList()};
   HWND window_ = nullptr;
-  std::map<ControlId, HWND> controls_;
+  FormControls controls_;
   HintDisplay hints_;
-  HFONT font_ = nullptr;
-  HIMAGELIST image_list1_ = nullptr;
-  std::vector<HIMAGELIST> glyphs_;
-  int picture_scale_ = 0;  // of the pictures shown; 0 before the first
-  UINT dpi_ = kDesignDpi;
+  FormPictures pictures_;
+  UINT dpi_ = layout::kDesignDpi;
   // OpenDialog1's file name: the source file.
   std::wstring source_file_;
   // Set once the window is being closed: a running walk stops at its next folder.

@@ -1,5 +1,6 @@
 #include "ui/win32/pictures.h"
 
+#include "search/image_index.h"
 #include "ui/win32/resource_ids.h"
 
 namespace oxl::ui::win32 {
@@ -59,7 +60,7 @@ int PictureScale(UINT dpi) {
 }
 
 HIMAGELIST CreateImageList1(HINSTANCE instance, int scale) {
-  HIMAGELIST images = CreateMaskedImageList(7, scale);
+  HIMAGELIST images = CreateMaskedImageList(search::kImageCount, scale);
   AddMaskedBitmap(images, instance, IDB_IMAGE_LIST, scale);
   return images;
 }

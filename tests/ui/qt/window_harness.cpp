@@ -86,7 +86,7 @@ QStringList WindowHarness::ListedPaths() const {
 int WindowHarness::ShownImage(int row) const {
   const QAbstractItemModel* model = Child<QTreeView>("ListView1")->model();
   const QIcon shown = qvariant_cast<QIcon>(model->index(row, 0).data(Qt::DecorationRole));
-  for (int image = 0; image < ui::qt::ImageList::kCount; ++image) {
+  for (int image = 0; image < search::kImageCount; ++image) {
     if (!shown.isNull() && shown.cacheKey() == window.Images().At(image).cacheKey())
       return image;
   }

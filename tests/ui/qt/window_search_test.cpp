@@ -79,6 +79,22 @@ TEST_F(WindowSearchTest, FileSearchListsTheFilesAndOffersDeleteAndReplace) {
   EXPECT_FALSE(ui.Button("BitBtnReplace")->isEnabled());
 }
 
+// Qt asks a model to announce a reset while its rows are still the old ones: a view that
+// reads the model at that moment must find the list it showed, not the new one.
+TEST_F(WindowSearchTest, ANewSearchResetsTheListInsideQtsResetBracket) {
+  ui.TypeFilter("DOCS");
+  ui.Click("BitBtnSearch");
+  const QAbstractItemModel* model = ui.Child<QTreeView>("ListView1")->model();
+  QStringList seen;
+  QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset,
+                   [&] { seen << QStringLiteral("about %1").arg(model->rowCount()); });
+  QObject::connect(model, &QAbstractItemModel::modelReset,
+                   [&] { seen << QStringLiteral("reset %1").arg(model->rowCount()); });
+  ui.TypeFilter("lettre.txt");
+  ui.Click("BitBtnSearch");
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("about 3"), QStringLiteral("reset 2")}));
+}
+
 TEST_F(WindowSearchTest, EmptyFilterShowsTheErrorBoxAndChangesNothing) {
   ui.TypeFilter("docs");
   ui.Click("BitBtnSearch");

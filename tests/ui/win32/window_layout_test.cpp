@@ -327,7 +327,8 @@ TEST_F(WindowLayoutTest, TooltipsShowTheHintsOfEnabledAndDisabledControls) {
         TooltipText(tooltip, GetParent(control), reinterpret_cast<UINT_PTR>(control));
     EXPECT_FALSE(hint.empty()) << id;
     // Over a disabled control the tooltip only sees its parent: the control's place there.
-    EXPECT_EQ(TooltipText(tooltip, GetParent(control), static_cast<UINT_PTR>(id)), hint);
+    EXPECT_EQ(TooltipText(tooltip, GetParent(control), static_cast<UINT_PTR>(IdentifierOf(id))),
+              hint);
   }
   EXPECT_EQ(
       TooltipText(tooltip, Control(kPanel1), reinterpret_cast<UINT_PTR>(Control(kBitBtnSelect))),

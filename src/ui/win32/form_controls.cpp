@@ -1,0 +1,162 @@
+#include "ui/win32/form_controls.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "platform/wide_text_win32.h"
+#include "ui/win32/dpi.h"
+#include "ui/win32/window_class.h"
+
+namespace oxl::ui::win32 {
+
+namespace {
+
+// The window class carries the form's class name.
+constexpr wchar_t kPanelClass[] = L"TPanel";
+// The font of the form: "MS Shell Dlg", 8 points.
+constexpr wchar_t kFontFace[] = L"MS Shell Dlg";
+
+// A panel only holds controls: it hands their notifications to the window.
+LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+      return SendMessageW(GetAncestor(panel, GA_ROOT), message, wparam, lparam);
+    default:
+      return DefWindowProcW(panel, message, wparam, lparam);
+  }
+}
+
+HFONT CreateFormFont(UINT dpi) {
+  return CreateFontW(-MulDiv(layout::kFontPoints, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL,
+                     FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kFontFace);
+}
+
+struct WindowKind {
+  const wchar_t* window_class;
+  DWORD style;
+  DWORD ex_style;
+};
+
+WindowKind KindOf(Kind kind) {
+  switch (kind) {
+    case Kind::kPanel:
+      return {kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+    case Kind::kButton:
+      return {WC_BUTTONW, BS_PUSHBUTTON, 0};
+    case Kind::kAutoSizeLabel:
+      return {WC_STATICW, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
+    case Kind::kEdit:
+      return {WC_EDITW, ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case Kind::kListView:
+      return {WC_LISTVIEWW, LVS_REPORT | LVS_OWNERDATA | LVS_SHAREIMAGELISTS, WS_EX_CLIENTEDGE};
+    case Kind::kStatusBar:
+      return {STATUSCLASSNAMEW, SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN, 0};
+  }
+  return {WC_STATICW, 0, 0};
+}
+
+int DesignedHeight(layout::Control control, UINT dpi) {
+  return Scale(layout::PlaceOf(control).rect.height, dpi);
+}
+
+}  // namespace
+
+std::wstring WindowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void FormControls::RegisterPanelClass(HINSTANCE instance) {
+  RegisterWindowClass(instance, kPanelClass, PanelProc);
+}
+
+void FormControls::Create(HINSTANCE instance, HWND window, UINT dpi) {
+  window_ = window;
+  dpi_ = dpi;
+  font_.reset(CreateFormFont(dpi_));
+  for (const ControlSpec& spec : Controls()) {
+    const WindowKind kind = KindOf(spec.kind);
+    const layout::Place& design = spec.Place();
+    const HWND parent = design.parent ? controls_.at(*design.parent) : window_;
+    DWORD style = WS_CHILD | WS_VISIBLE | kind.style;
+    if (design.tab_stop)
+      style |= WS_TABSTOP;
+    if (!spec.enabled)
+      style |= WS_DISABLED;
+    const layout::Rect& rect = design.rect;
+    const HWND control = CreateWindowExW(
+        kind.ex_style, kind.window_class, platform::Wide(spec.caption).c_str(), style,
+        Scale(rect.x, dpi_), Scale(rect.y, dpi_), Scale(rect.width, dpi_), Scale(rect.height, dpi_),
+        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdentifierOf(spec.id))), instance,
+        nullptr);
+    controls_[spec.id] = control;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  }
+}
+
+void FormControls::Forget() {
+  controls_.clear();
+  window_ = nullptr;
+}
+
+HWND FormControls::Handle(ControlId id) const {
+  const auto found = controls_.find(id);
+  return found == controls_.end() ? nullptr : found->second;
+}
+
+void FormControls::ApplyDpi(UINT dpi) {
+  dpi_ = dpi;
+  OwnedFont old_font = std::move(font_);
+  font_.reset(CreateFormFont(dpi_));
+  for (const auto& [id, control] : controls_)
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+  old_font.reset();  // no control shows it any more
+
+  for (const ControlSpec& spec : Controls()) {
+    const layout::Place& design = spec.Place();
+    if (spec.kind == Kind::kAutoSizeLabel) {
+      SizeLabelToText(spec.id);
+    } else if (design.align == layout::Align::kNone) {
+      const layout::Rect& rect = design.rect;
+      MoveWindow(controls_.at(spec.id), Scale(rect.x, dpi_), Scale(rect.y, dpi_),
+                 Scale(rect.width, dpi_), Scale(rect.height, dpi_), TRUE);
+    }
+  }
+  const int parts[] = {Scale(layout::kHintPanelWidth, dpi_), -1};  // the count panel takes the rest
+  SendMessageW(controls_.at(kStatusBar1), SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
+}
+
+void FormControls::LayOut() const {
+  if (controls_.empty())
+    return;
+  RECT client;
+  GetClientRect(window_, &client);
+  const int width = client.right;
+  const int top = DesignedHeight(layout::Control::kPanel1, dpi_);
+  const int bottom = DesignedHeight(layout::Control::kStatusBar1, dpi_);
+  MoveWindow(controls_.at(kPanel1), 0, 0, width, top, TRUE);
+  MoveWindow(controls_.at(kStatusBar1), 0, client.bottom - bottom, width, bottom, TRUE);
+  MoveWindow(controls_.at(kListView1), 0, top, width, std::max(0L, client.bottom - top - bottom),
+             TRUE);
+}
+
+void FormControls::SizeLabelToText(ControlId id) const {
+  const HWND label = controls_.at(id);
+  const std::wstring text = WindowText(label);
+  SIZE extent{0, 0};
+  HDC context = GetDC(label);
+  const HGDIOBJ previous = SelectObject(context, font_.get());
+  GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(context, previous);
+  ReleaseDC(label, context);
+  const layout::Rect& rect = Control(id).Place().rect;
+  MoveWindow(label, Scale(rect.x, dpi_), Scale(rect.y, dpi_), extent.cx,
+             std::max<int>(extent.cy, Scale(rect.height, dpi_)), TRUE);
+}
+
+}  // namespace oxl::ui::win32

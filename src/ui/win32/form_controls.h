@@ -1,0 +1,47 @@
+// The window's controls as the control table and the form's geometry describe them: created in
+// tab order, in the form's font at the window's DPI, at their designed places scaled to it, and
+// the aligned ones following the window's client area when it is resized or changes DPI.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+#include "ui/form_layout.h"
+#include "ui/win32/control_table.h"
+#include "ui/win32/owned_handles.h"
+
+namespace oxl::ui::win32 {
+
+class FormControls {
+ public:
+  // The window class of the panels (TPanel); registering it again does nothing.
+  static void RegisterPanelClass(HINSTANCE instance);
+
+  // Creates every control in `window`, in the form's font at `dpi`.
+  void Create(HINSTANCE instance, HWND window, UINT dpi);
+  // Forgets the controls once Windows has destroyed them with their window.
+  void Forget();
+
+  HWND Handle(ControlId id) const;
+
+  // The font, the places of the controls that keep theirs, the labels' sizes and the status
+  // bar's panels at `dpi`, then the aligned controls.
+  void ApplyDpi(UINT dpi);
+  // The aligned controls after the client area changed its size.
+  void LayOut() const;
+  // A label as wide as its text in the window's font, at least as high as designed.
+  void SizeLabelToText(ControlId label) const;
+
+ private:
+  HWND window_ = nullptr;
+  std::map<ControlId, HWND> controls_;
+  OwnedFont font_;
+  UINT dpi_ = layout::kDesignDpi;
+};
+
+// The text a window shows.
+std::wstring WindowText(HWND window);
+
+}  // namespace oxl::ui::win32

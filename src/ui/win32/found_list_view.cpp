@@ -1,0 +1,140 @@
+#include "ui/win32/found_list_view.h"
+
+#include <algorithm>
+
+#include "platform/wide_text_win32.h"
+
+namespace oxl::ui::win32 {
+
+namespace {
+
+// Longest path text the list header holds.
+constexpr int kTextBufferLength = 32768;
+
+}  // namespace
+
+FoundListView::FoundListView(search::FoundList& found) : found_(found) {
+  found_.SetObserver(this);
+}
+
+FoundListView::~FoundListView() {
+  found_.SetObserver(nullptr);
+}
+
+void FoundListView::Attach(HWND list, int column_width) {
+  list_ = list;
+  ListView_SetExtendedListViewStyle(list,
+                                    LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+
+  // One column; its header shows image 1 (the folder) and the search root.
+  LVCOLUMNW column{};
+  column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_IMAGE;
+  column.fmt = LVCFMT_LEFT | LVCFMT_IMAGE;
+  column.cx = column_width;
+  column.pszText = const_cast<wchar_t*>(L"");
+  column.iImage = search::kFolderImage;
+  ListView_InsertColumn(list, 0, &column);
+  ShowFolderInHeader();
+
+  // The column follows the list's width, scroll bar or not.
+  SetWindowSubclass(list, ListViewProc, 0, reinterpret_cast<DWORD_PTR>(this));
+  FitColumnToList();
+}
+
+LRESULT CALLBACK FoundListView::ListViewProc(HWND list, UINT message, WPARAM wparam, LPARAM lparam,
+                                             UINT_PTR, DWORD_PTR self) {
+  auto* view = reinterpret_cast<FoundListView*>(self);
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(list, ListViewProc, 0);
+    view->list_ = nullptr;  // the found list may change after the window is gone
+  }
+  const LRESULT result = DefSubclassProc(list, message, wparam, lparam);
+  if (message == WM_SIZE)
+    view->FitColumnToList();
+  return result;
+}
+
+void FoundListView::SetImages(HIMAGELIST images) {
+  ListView_SetImageList(list_, images, LVSIL_SMALL);
+  // The header draws its image from its own image list, which not every list view sets.
+  Header_SetImageList(ListView_GetHeader(list_), images);
+}
+
+// Said to the header itself, after every change of the column: some list views (Wine's) drop
+// the column's image from the header item when its text changes.
+void FoundListView::ShowFolderInHeader() {
+  HDITEMW item{};
+  item.mask = HDI_FORMAT | HDI_IMAGE;
+  item.fmt = HDF_LEFT | HDF_STRING | HDF_IMAGE;
+  item.iImage = search::kFolderImage;
+  Header_SetItem(ListView_GetHeader(list_), 0, &item);
+}
+
+void FoundListView::FitColumnToList() {
+  RECT client;
+  GetClientRect(list_, &client);
+  if (ListView_GetColumnWidth(list_, 0) != client.right)
+    ListView_SetColumnWidth(list_, 0, client.right);
+}
+
+std::string FoundListView::SearchRoot() const {
+  std::wstring text(kTextBufferLength, L'\0');
+  LVCOLUMNW column{};
+  column.mask = LVCF_TEXT;
+  column.pszText = text.data();
+  column.cchTextMax = kTextBufferLength;
+  if (!ListView_GetColumn(list_, 0, &column))
+    return {};
+  return platform::Utf8(column.pszText);
+}
+
+void FoundListView::SetSearchRoot(const std::string& root) {
+  std::wstring text = platform::Wide(root);
+  LVCOLUMNW column{};
+  column.mask = LVCF_TEXT;
+  column.pszText = text.data();
+  ListView_SetColumn(list_, 0, &column);
+  ShowFolderInHeader();
+}
+
+std::optional<std::size_t> FoundListView::FirstSelectedEntry() const {
+  const int selected = ListView_GetNextItem(list_, -1, LVNI_SELECTED);
+  if (selected < 0)
+    return std::nullopt;
+  return static_cast<std::size_t>(selected);
+}
+
+void FoundListView::FillDisplayInfo(NMLVDISPINFOW& info) const {
+  LVITEMW& item = info.item;
+  if (item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= found_.Count())
+    return;
+  const search::FoundEntry& entry = found_.At(static_cast<std::size_t>(item.iItem));
+  if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
+    const std::wstring text = platform::Wide(entry.path);
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax) - 1);
+    text.copy(item.pszText, length);
+    item.pszText[length] = L'\0';
+  }
+  if ((item.mask & LVIF_IMAGE) != 0)
+    item.iImage = entry.image_index;
+}
+
+void FoundListView::FoundListReset() {
+  if (list_ == nullptr)
+    return;
+  // A new list: nothing selected, shown from its top.
+  ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  ListView_SetSelectionMark(list_, -1);
+  const int count = static_cast<int>(found_.Count());
+  ListView_SetItemCountEx(list_, count, 0);
+  if (count > 0)
+    ListView_EnsureVisible(list_, 0, FALSE);
+  InvalidateRect(list_, nullptr, TRUE);
+}
+
+void FoundListView::FoundEntryChanged(std::size_t index) {
+  if (list_ != nullptr)
+    ListView_RedrawItems(list_, static_cast<int>(index), static_cast<int>(index));
+}
+
+}  // namespace oxl::ui::win32
