@@ -6,27 +6,12 @@ namespace oxl::platform {
 
 namespace {
 
-// The names only identify the cases; what the user reads is core/error_reason.h's French.
+// The category only tells the program's own cases apart; what the user reads is
+// core/error_reason.h's French.
 class ProgramCategory : public std::error_category {
  public:
   const char* name() const noexcept override { return "oxl"; }
-  std::string message(int value) const override {
-    switch (static_cast<FileErrc>(value)) {
-      case FileErrc::kNotARegularFile:
-        return "not a regular file";
-      case FileErrc::kRootNotRemovable:
-        return "root not removable";
-      case FileErrc::kOutsideTree:
-        return "outside the tree";
-      case FileErrc::kNowAFolder:
-        return "now a folder";
-      case FileErrc::kMountPoint:
-        return "mount point";
-      case FileErrc::kIsAFolder:
-        return "is a folder";
-    }
-    return "oxl error " + std::to_string(value);
-  }
+  std::string message(int value) const override { return "oxl " + std::to_string(value); }
 };
 
 }  // namespace
