@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "platform/unique_fd_posix.h"
+
 namespace oxl::platform {
 
 namespace {
@@ -25,23 +27,17 @@ std::optional<FolderId> Identify(int fd) {
 // reached the top without `visit` stopping it.
 template <typename Visit>
 bool ClimbFrom(int fd, const FolderId& id, Visit visit) {
-  int current = ::openat(fd, "..", kParentFlags);
+  UniqueFd current(::openat(fd, "..", kParentFlags));
   FolderId below = id;
-  while (current >= 0) {
-    const std::optional<FolderId> parent = Identify(current);
+  while (current.valid()) {
+    const std::optional<FolderId> parent = Identify(current.get());
     if (!parent || *parent == below)
       break;  // "/" is its own parent
-    if (visit(*parent)) {
-      ::close(current);
+    if (visit(*parent))
       return true;
-    }
-    const int next = ::openat(current, "..", kParentFlags);
-    ::close(current);
-    current = next;
+    current = UniqueFd(::openat(current.get(), "..", kParentFlags));
     below = *parent;
   }
-  if (current >= 0)
-    ::close(current);
   return false;
 }
 
