@@ -50,7 +50,9 @@ class ConsoleView final : public ui::FormView {
   void SetSearchRoot(const std::string& root) override { root_ = root; }
   void SetSourceFile(const std::string& path) override { source_ = path; }
   void SetHintsEnabled(bool) override {}
-  std::optional<std::string> PickFolder(const std::string&) override { return folder_answer_; }
+  std::optional<std::string> PickFolder(const std::string&, const std::string&) override {
+    return folder_answer_;
+  }
   std::optional<std::string> PickSourceFile(const std::string&) override { return file_answer_; }
 
  private:

@@ -7,6 +7,9 @@
 
 namespace oxl::core {
 
+// The answers to the overwrite question; an answer "for all" holds until the command ends.
+enum class OverwriteAnswer { kYes, kYesToAll, kNo, kNoToAll };
+
 class FileOpsDialogue {
  public:
   virtual ~FileOpsDialogue() = default;

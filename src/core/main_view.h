@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/file_ops_dialogue.h"
 
@@ -38,6 +39,33 @@ class MainView : public FileOpsDialogue {
 
   // Index of the selected entry nearest the top of the found list, if any.
   virtual std::optional<std::size_t> FirstSelectedEntry() const = 0;
+
+  // Long work. A view that offers less keeps the behaviour of a plain window: these defaults.
+
+  // The progress of a running search or command, in a part of the status bar of its own; an
+  // empty text takes the part away.
+  virtual void SetProgressText(const std::string&) {}
+  // Between two entries of a command: the window is painted and sees Échap, and nothing else.
+  virtual void LetCommandShowProgress() {}
+  // The overwrite question with its four answers, naming the full destination path.
+  virtual OverwriteAnswer AskOverwrite(const std::string& path) {
+    return ConfirmOverwrite(path) ? OverwriteAnswer::kYes : OverwriteAnswer::kNo;
+  }
+  // The one report of a command's failures: `summary`, then a line per failure (path and
+  // reason) that the user can scroll and copy.
+  virtual void ShowFailureReport(const std::string& summary,
+                                 const std::vector<std::string>& failures) {
+    (void)summary;
+    for (const std::string& failure : failures)
+      ReportFileError(failure);
+  }
+  // Every selected entry, from the top.
+  virtual std::vector<std::size_t> SelectedEntries() const {
+    const std::optional<std::size_t> first = FirstSelectedEntry();
+    return first ? std::vector<std::size_t>{*first} : std::vector<std::size_t>{};
+  }
+  // Puts `text` on the clipboard.
+  virtual void SetClipboardText(const std::string&) {}
 };
 
 }  // namespace oxl::core

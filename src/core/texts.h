@@ -77,6 +77,35 @@ inline std::string CopyOntoItself(const std::string& source, const std::string& 
   return CannotCopy(source, dest, "c'est le même fichier");
 }
 
+// Long work: the progress part of the status bar, the report of failures, the list's menu.
+// Numbers are grouped by thousands with a no-break space, as French writes them.
+inline std::string GroupedNumber(std::size_t n) {
+  std::string digits = std::to_string(n);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0)
+      grouped += "\u00a0";
+    grouped += digits[i];
+  }
+  return grouped;
+}
+inline std::string SearchProgress(std::size_t folders, std::size_t found) {
+  return GroupedNumber(folders) + " dossier(s) lu(s), " + GroupedNumber(found) + " trouvé(s)";
+}
+inline constexpr std::string_view kSearchStopped = "Recherche interrompue";
+inline std::string CommandProgress(std::size_t done, std::size_t total) {
+  return GroupedNumber(done) + " / " + GroupedNumber(total);
+}
+inline std::string FailureSummary(std::size_t failed, std::size_t operations) {
+  return GroupedNumber(failed) + (failed > 1 ? " opérations sur " : " opération sur ") +
+         GroupedNumber(operations) + (failed > 1 ? " n'ont pas abouti" : " n'a pas abouti");
+}
+inline constexpr std::string_view kYesToAllButton = "Oui pour tous";
+inline constexpr std::string_view kNoToAllButton = "Non pour tous";
+inline constexpr std::string_view kMenuChooseRoot = "Choisir le dossier de recherche…";
+inline constexpr std::string_view kMenuToggleSelection = "Activer / désactiver la sélection";
+inline constexpr std::string_view kMenuCopyPaths = "Copier les chemins";
+
 // Button texts of the message boxes, and the message of an unforeseen failure.
 inline constexpr std::string_view kOkButton = "OK";
 inline constexpr std::string_view kYesButton = "Oui";

@@ -1,9 +1,12 @@
 #include "fileops/batch_commands.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
+#include "core/progress_pace.h"
 #include "core/texts.h"
+#include "fileops/command_dialogue.h"
 #include "fileops/replace_file.h"
 #include "fileops/shell_file_ops.h"
 #include "platform/file_ops.h"
@@ -31,25 +34,40 @@ class ButtonOffDuringLoop {
   Command command_;
 };
 
-// Runs `operation` on the path of every active entry and returns the count: the number of
-// entries less one per inactive entry, whatever each operation achieved.
+using Operation = std::function<void(core::FileOpsDialogue&, const std::string&)>;
+
+// Runs `operation` on the path of every active entry, showing how far it got, and returns the
+// count: the number of active entries handled, whatever each operation achieved (all of them,
+// unless Échap stopped the loop after one). Failures are shown in one report at the end.
 std::size_t ForEachActiveEntry(core::MainView& view, Command command,
-                               const search::FoundList& found,
-                               const std::function<void(const std::string&)>& operation) {
-  std::size_t count = 0;
-  if (found.Count() > 0) {
+                               const search::FoundList& found, const core::StopSignal& stop,
+                               const Operation& operation) {
+  if (found.Count() == 0)
+    return 0;
+  CommandDialogue dialogue(view);
+  std::size_t handled = 0;
+  {
     ButtonOffDuringLoop off(view, command);
-    count = found.Count();
-    for (std::size_t i = 0; i < found.Count(); ++i) {
+    const std::size_t active = found.ActiveCount();
+    core::ProgressPace pace(std::chrono::milliseconds(100));
+    for (std::size_t i = 0; i < found.Count() && !stop.Raised(); ++i) {
       const search::FoundEntry& entry = found.At(i);
-      if (entry.Active()) {
-        operation(entry.path);
-      } else {
-        --count;
+      if (!entry.Active())
+        continue;
+      if (pace.Due()) {
+        view.SetProgressText(core::texts::CommandProgress(handled, active));
+        view.LetCommandShowProgress();
+        if (stop.Raised())
+          break;
       }
+      dialogue.BeginOperation();
+      operation(dialogue, entry.path);
+      ++handled;
     }
+    view.SetProgressText(std::string());
   }
-  return count;
+  dialogue.ShowReport(handled);
+  return handled;
 }
 
 // Copy and Replace need a source file that exists now (a link whose target is gone does not);
@@ -81,38 +99,46 @@ bool IsFolderEntryText(const std::string& path) {
 
 }  // namespace
 
-void CopyFilesExecute(core::MainView& view, const search::FoundList& found) {
+void CopyFilesExecute(core::MainView& view, const search::FoundList& found,
+                      const core::StopSignal& stop) {
   const std::string source = view.SourceFile();
   if (!SourceFileChosen(view, source))
     return;
   const std::string name = platform::ExtractFileName(source);
   const CommandScope scope(found);
-  const std::size_t count = ForEachActiveEntry(
-      view, Command::kCopy, found,
-      [&](const std::string& path) { ShellCopyFile(view, source, path + name, scope.get()); });
+  const std::size_t count =
+      ForEachActiveEntry(view, Command::kCopy, found, stop,
+                         [&](core::FileOpsDialogue& dialogue, const std::string& path) {
+                           ShellCopyFile(dialogue, source, path + name, scope.get());
+                         });
   view.SetCountText(core::texts::FilesCopied(count));
 }
 
-void DeleteFilesExecute(core::MainView& view, const search::FoundList& found) {
+void DeleteFilesExecute(core::MainView& view, const search::FoundList& found,
+                        const core::StopSignal& stop) {
   const CommandScope scope(found);
   // Only entries listed as folders are removed as folder trees.
   const std::size_t count =
-      ForEachActiveEntry(view, Command::kDelete, found, [&](const std::string& path) {
-        ShellDeletePath(
-            view, path, scope.get(),
-            IsFolderEntryText(path) ? platform::Removal::kAnything : platform::Removal::kFileOnly);
-      });
+      ForEachActiveEntry(view, Command::kDelete, found, stop,
+                         [&](core::FileOpsDialogue& dialogue, const std::string& path) {
+                           ShellDeletePath(dialogue, path, scope.get(),
+                                           IsFolderEntryText(path) ? platform::Removal::kAnything
+                                                                   : platform::Removal::kFileOnly);
+                         });
   view.SetCountText(core::texts::FilesDeleted(count));
 }
 
-void ReplaceFilesExecute(core::MainView& view, const search::FoundList& found) {
+void ReplaceFilesExecute(core::MainView& view, const search::FoundList& found,
+                         const core::StopSignal& stop) {
   const std::string source = view.SourceFile();
   if (!SourceFileChosen(view, source))
     return;
   const CommandScope scope(found);
-  const std::size_t count = ForEachActiveEntry(
-      view, Command::kReplace, found,
-      [&](const std::string& path) { ReplaceWithSource(view, source, path, scope.get()); });
+  const std::size_t count =
+      ForEachActiveEntry(view, Command::kReplace, found, stop,
+                         [&](core::FileOpsDialogue& dialogue, const std::string& path) {
+                           ReplaceWithSource(dialogue, source, path, scope.get());
+                         });
   view.SetCountText(core::texts::FilesReplaced(count));
 }
 

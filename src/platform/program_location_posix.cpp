@@ -1,7 +1,11 @@
+#include <pwd.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <vector>
 
+#include "platform/path.h"
 #include "platform/program_location.h"
 
 namespace oxl::platform {
@@ -19,7 +23,13 @@ std::string ProgramFile() {
 }
 
 std::string PreferredSearchRoot() {
-  return std::string();
+  std::string home;
+  if (const char* variable = std::getenv("HOME"); variable != nullptr && *variable != '\0') {
+    home = variable;
+  } else if (const passwd* user = ::getpwuid(::geteuid()); user != nullptr && user->pw_dir) {
+    home = user->pw_dir;
+  }
+  return home.empty() ? home : IncludeTrailingPathDelimiter(home);
 }
 
 }  // namespace oxl::platform

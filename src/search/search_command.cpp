@@ -1,8 +1,10 @@
 #include "search/search_command.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "core/progress_pace.h"
 #include "core/texts.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
@@ -44,7 +46,7 @@ void UpdateCommandAvailability(core::MainView& view, const FoundList& found) {
 
 }  // namespace
 
-void SearchExecute(core::MainView& view, FoundList& found) {
+void SearchExecute(core::MainView& view, FoundList& found, const core::StopSignal& stop) {
   const std::string filter = view.FilterText();
   if (filter.empty()) {
     view.ShowError(std::string(core::texts::kChooseFilterFirst));
@@ -54,12 +56,24 @@ void SearchExecute(core::MainView& view, FoundList& found) {
     SearchButtonGuard guard(view);
     std::vector<std::string> paths;
     const std::string root = view.SearchRoot();
-    const PendingEvents pending = [&view] { return view.ProcessPendingEvents(); };
+    std::size_t folders_read = 0;
+    core::ProgressPace pace(std::chrono::milliseconds(250));
+    const PendingEvents pending = [&] {
+      ++folders_read;
+      if (pace.Due())
+        view.SetProgressText(core::texts::SearchProgress(folders_read, paths.size()));
+      return view.ProcessPendingEvents() && !stop.Raised();
+    };
     const bool file_mode = filter.find('.') != std::string::npos;
     const bool completed = file_mode ? FindFilesContaining(root, filter, paths, pending)
                                      : FindFoldersContaining(root, filter, paths, pending);
-    if (!completed)
-      return;  // the window is closing: leave everything as it is
+    if (!completed) {
+      // Closing the window or Échap: the previous list, its count and the commands stay.
+      if (stop.Raised())
+        view.SetProgressText(std::string(core::texts::kSearchStopped));
+      return;
+    }
+    view.SetProgressText(std::string());
     found.SetFoundImageIndex(file_mode ? kFileImage : kFolderImage);
     found.SetSearchRoot(platform::IncludeTrailingPathDelimiter(root));
     view.SetCountText(file_mode ? core::texts::FilesFound(paths.size())

@@ -21,7 +21,7 @@ void TFormIcones::FormCreate() {
 
 void TFormIcones::ListView1ColumnClick() {
   const std::optional<std::string> folder =
-      view_.PickFolder(std::string(core::texts::kPickFolderTitle));
+      view_.PickFolder(std::string(core::texts::kPickFolderTitle), view_.SearchRoot());
   if (folder && !folder->empty()) {
     view_.SetSearchRoot(platform::IncludeTrailingPathDelimiter(*folder));
   }
@@ -40,19 +40,40 @@ void TFormIcones::SelectFileExecute() {
 }
 
 void TFormIcones::SearchExecute() {
-  search::SearchExecute(view_, found_);
+  stop_.Lower();
+  search::SearchExecute(view_, found_, stop_);
 }
 
 void TFormIcones::CopyFilesExecute() {
-  fileops::CopyFilesExecute(view_, found_);
+  stop_.Lower();
+  fileops::CopyFilesExecute(view_, found_, stop_);
 }
 
 void TFormIcones::DeleteFilesExecute() {
-  fileops::DeleteFilesExecute(view_, found_);
+  stop_.Lower();
+  fileops::DeleteFilesExecute(view_, found_, stop_);
 }
 
 void TFormIcones::ReplaceFilesExecute() {
-  fileops::ReplaceFilesExecute(view_, found_);
+  stop_.Lower();
+  fileops::ReplaceFilesExecute(view_, found_, stop_);
+}
+
+void TFormIcones::ToggleSelectedEntries() {
+  for (const std::size_t index : view_.SelectedEntries()) {
+    if (index < found_.Count())
+      found_.Toggle(index);
+  }
+}
+
+void TFormIcones::CopySelectedPaths() {
+  std::string text;
+  for (const std::size_t index : view_.SelectedEntries()) {
+    if (index < found_.Count())
+      text.append(found_.At(index).path).push_back('\n');
+  }
+  if (!text.empty())
+    view_.SetClipboardText(text);
 }
 
 }  // namespace oxl::ui

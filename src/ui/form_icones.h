@@ -1,6 +1,7 @@
 // The main window's behaviour: its event handlers, written once for every window toolkit.
 #pragma once
 
+#include "core/stop_signal.h"
 #include "search/found_list.h"
 #include "ui/form_view.h"
 
@@ -26,9 +27,18 @@ class TFormIcones {
   void DeleteFilesExecute();
   void ReplaceFilesExecute();
 
+  // Échap: stops a running search (the previous list stays) or a running command after its
+  // current entry. It starts nothing.
+  void EscapePressed() { stop_.Raise(); }
+  // Space in the list, or the list's menu: switches every selected entry off or on.
+  void ToggleSelectedEntries();
+  // The list's menu: the selected entries' paths, one a line, to the clipboard.
+  void CopySelectedPaths();
+
  private:
   FormView& view_;
   search::FoundList found_;
+  core::StopSignal stop_;
 };
 
 }  // namespace oxl::ui

@@ -18,8 +18,10 @@ class FormView : public core::MainView {
   // Switches the hints (tooltips and status panel 0) on or off for the whole program.
   virtual void SetHintsEnabled(bool enabled) = 0;
 
-  // The folder picker titled `title`; nothing when the user cancels.
-  virtual std::optional<std::string> PickFolder(const std::string& title) = 0;
+  // The folder picker titled `title`, opening on the folder `current` (may be empty); nothing
+  // when the user cancels.
+  virtual std::optional<std::string> PickFolder(const std::string& title,
+                                                const std::string& current) = 0;
   // The file-open dialog, opening on `current` (may be empty); it returns links and shortcuts
   // as themselves. Nothing when the user cancels.
   virtual std::optional<std::string> PickSourceFile(const std::string& current) = 0;

@@ -37,7 +37,7 @@ std::string FolderEntry(const TempTree& tree, const std::string& relative) {
 struct CommandCase {
   const char* name;
   core::Command command;
-  void (*execute)(core::MainView&, const search::FoundList&);
+  void (*execute)(core::MainView&, const search::FoundList&, const core::StopSignal&);
   std::string (*count_text)(std::size_t);
   bool needs_source;
   // Whether the command did its work in `folder`, and whether it left it as it was.
@@ -86,7 +86,7 @@ class BatchCommand : public ::testing::TestWithParam<CommandCase> {
     }
     found.Refill(std::move(paths));
   }
-  void Run() { GetParam().execute(view, found); }
+  void Run() { GetParam().execute(view, found, core::StopSignal::Never()); }
 
   TempTree tree;
   test::CommandView view;

@@ -24,4 +24,23 @@ bool RecordingView::ConfirmOverwrite(const std::string& path) {
   return answer;
 }
 
+core::OverwriteAnswer RecordingView::AskOverwrite(const std::string& path) {
+  if (overwrite_choices.empty())
+    return MainView::AskOverwrite(path);
+  overwrite_questions.push_back(path);
+  const core::OverwriteAnswer answer = overwrite_choices.front();
+  overwrite_choices.pop_front();
+  return answer;
+}
+
+void RecordingView::ShowFailureReport(const std::string& summary,
+                                      const std::vector<std::string>& failures) {
+  failure_reports.push_back({summary, failures});
+  file_errors.insert(file_errors.end(), failures.begin(), failures.end());
+}
+
+std::vector<std::size_t> RecordingView::SelectedEntries() const {
+  return selected_entries.empty() ? MainView::SelectedEntries() : selected_entries;
+}
+
 }  // namespace oxl::test

@@ -26,6 +26,21 @@ class RecordingView : public ui::FormView {
   std::vector<std::string> file_errors;  // failed copies and deletions reported
   std::vector<std::string> overwrite_questions;
   std::deque<bool> overwrite_answers;  // answers to give, in order; "no" once they run out
+  // Answers of the four-way question, in order; while there are none, overwrite_answers speak.
+  std::deque<core::OverwriteAnswer> overwrite_choices;
+  struct FailureReport {
+    std::string summary;
+    std::vector<std::string> failures;
+  };
+  // Reports of failures shown; their lines are also added to file_errors.
+  std::vector<FailureReport> failure_reports;
+  std::vector<std::string> progress_texts;  // every text of the progress part, in order
+  // Runs each time a command lets the window show its progress, as the window would handle
+  // Échap then.
+  std::function<void()> on_command_progress;
+  std::vector<std::size_t> selected_entries;  // when empty, the one `selected`
+  std::string clipboard;
+  std::vector<std::string> folder_picker_starts;  // the folder each folder picker opened on
   std::optional<std::size_t> selected;
   int pending_calls = 0;
   // Runs at each pending-events call, as the window's event handlers would; returning false
@@ -49,12 +64,24 @@ class RecordingView : public ui::FormView {
   std::optional<std::size_t> FirstSelectedEntry() const override { return selected; }
   bool ConfirmOverwrite(const std::string& path) override;
   void ReportFileError(const std::string& message) override { file_errors.push_back(message); }
+  void SetProgressText(const std::string& text) override { progress_texts.push_back(text); }
+  void LetCommandShowProgress() override {
+    if (on_command_progress)
+      on_command_progress();
+  }
+  core::OverwriteAnswer AskOverwrite(const std::string& path) override;
+  void ShowFailureReport(const std::string& summary,
+                         const std::vector<std::string>& failures) override;
+  std::vector<std::size_t> SelectedEntries() const override;
+  void SetClipboardText(const std::string& text) override { clipboard = text; }
 
   void SetSearchRoot(const std::string& text) override { root = text; }
   void SetSourceFile(const std::string& path) override { source = path; }
   void SetHintsEnabled(bool on) override { hints_enabled = on; }
-  std::optional<std::string> PickFolder(const std::string& title) override {
+  std::optional<std::string> PickFolder(const std::string& title,
+                                        const std::string& current) override {
     folder_picker_titles.push_back(title);
+    folder_picker_starts.push_back(current);
     return folder_answer;
   }
   std::optional<std::string> PickSourceFile(const std::string& current) override {

@@ -310,7 +310,8 @@ void FormIcones::SetHintsEnabled(bool enabled) {
     hint_panel_->clear();
 }
 
-std::optional<std::string> FormIcones::PickFolder(const std::string& title) {
+std::optional<std::string> FormIcones::PickFolder(const std::string& title,
+                                                  const std::string& /*current*/) {
   const std::optional<QString> folder = dialogs_.PickFolder(this, ToQt(title));
   if (!folder)
     return std::nullopt;

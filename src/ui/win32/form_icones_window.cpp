@@ -328,7 +328,8 @@ void FormIconesWindow::SetHintsEnabled(bool enabled) {
   hints_.SetEnabled(enabled);
 }
 
-std::optional<std::string> FormIconesWindow::PickFolder(const std::string& title) {
+std::optional<std::string> FormIconesWindow::PickFolder(const std::string& title,
+                                                        const std::string& /*current*/) {
   const std::optional<std::wstring> folder = dialogs_.PickFolder(window_, platform::Wide(title));
   if (!folder)
     return std::nullopt;

@@ -60,7 +60,8 @@ class FormIconesWindow final : public FormView {
   void SetSearchRoot(const std::string& root) override;
   void SetSourceFile(const std::string& path) override;
   void SetHintsEnabled(bool enabled) override;
-  std::optional<std::string> PickFolder(const std::string& title) override;
+  std::optional<std::string> PickFolder(const std::string& title,
+                                        const std::string& current) override;
   std::optional<std::string> PickSourceFile(const std::string& current) override;
 
  private:

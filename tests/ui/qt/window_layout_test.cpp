@@ -14,6 +14,7 @@
 #include <QToolTip>
 #include <QTreeView>
 
+#include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/program_location.h"
 #include "window_harness.h"
@@ -174,7 +175,10 @@ TEST_F(WindowLayoutTest, ListIsOneColumnWithTheRootAndFolderPictureInItsHeader) 
   const QAbstractItemModel* model = list->model();
   EXPECT_EQ(model->columnCount(), 1);
   EXPECT_EQ(model->rowCount(), 0);
-  const std::string root = platform::ExtractFilePath(platform::ProgramFile());
+  const std::string home = platform::PreferredSearchRoot();  // the user's home folder
+  const std::string root = !home.empty() && platform::DirectoryExists(home)
+                               ? home
+                               : platform::ExtractFilePath(platform::ProgramFile());
   EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
             QString::fromStdString(root));
   EXPECT_EQ(ui.window.SearchRoot(), root);

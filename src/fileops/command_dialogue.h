@@ -1,0 +1,37 @@
+// What one Copy, Delete or Replace says to the user, gathered: an answer "pour tous" to the
+// overwrite question holds for the rest of the command, and the failures of the whole loop are
+// shown at its end in one report instead of one box each. The command asks and reports itself,
+// so the system's own file operations are told to open no box of their own.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/file_ops_dialogue.h"
+#include "core/main_view.h"
+
+namespace oxl::fileops {
+
+class CommandDialogue final : public core::FileOpsDialogue {
+ public:
+  explicit CommandDialogue(core::MainView& view) : view_(view) {}
+
+  bool ConfirmOverwrite(const std::string& path) override;
+  void ReportFileError(const std::string& message) override { failures_.push_back(message); }
+  bool SystemDialogsAllowed() const override { return false; }
+
+  // Marks the start of one entry's operation, so that its failures count once.
+  void BeginOperation();
+  // Shows the report of the failures of `operations` operations, when there were any.
+  void ShowReport(std::size_t operations) const;
+
+ private:
+  core::MainView& view_;
+  std::optional<bool> answer_for_all_;
+  std::vector<std::string> failures_;
+  std::size_t failures_before_operation_ = 0;
+  std::size_t failed_operations_ = 0;
+};
+
+}  // namespace oxl::fileops
