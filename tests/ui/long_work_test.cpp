@@ -1,0 +1,183 @@
+// Long work through the window's behaviour: progress shown while a search or a command runs,
+// Échap stopping each, one report of a command's failures, an answer "pour tous" holding, and
+// the list's keyboard and menu actions.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/texts.h"
+#include "fileops/command_view.h"
+#include "platform/path.h"
+#include "support/temp_tree.h"
+#include "ui/form_icones.h"
+
+namespace oxl::ui {
+namespace {
+
+using core::OverwriteAnswer;
+namespace texts = core::texts;
+
+class LongWorkTest : public ::testing::Test {
+ protected:
+  void SetUp() override { view.root = tree.Root(); }
+
+  // A search that finds the folders a, b and c (filter "site").
+  void SearchSites() {
+    for (const char* folder : {"site-a", "site-b", "site-c"})
+      tree.Folder(folder);
+    view.filter = "site";
+    form.SearchExecute();
+    ASSERT_EQ(form.FoundList().Count(), 3u);
+    view.progress_texts.clear();
+  }
+
+  // The folder of the found entry `i`, relative to the tree, without its delimiter.
+  std::string FolderOf(std::size_t i) const {
+    const std::string& path = form.FoundList().At(i).path;
+    return path.substr(tree.Root().size(), path.size() - tree.Root().size() - 1);
+  }
+
+  test::TempTree tree;
+  test::CommandView view;
+  TFormIcones form{view};
+};
+
+TEST_F(LongWorkTest, ASearchShowsItsProgressWhileItRunsAndTakesThePartAwayAfter) {
+  tree.File("a/b/notes.txt");
+  view.filter = ".txt";
+  form.SearchExecute();
+  ASSERT_GE(view.progress_texts.size(), 2u);
+  EXPECT_EQ(view.progress_texts.front(), texts::SearchProgress(1, 0));
+  EXPECT_EQ(view.progress_texts.back(), "");
+  EXPECT_EQ(view.count_text, texts::FilesFound(1));
+}
+
+TEST_F(LongWorkTest, EchapStopsASearchAndLeavesThePreviousListCountAndCommandsAsTheyWere) {
+  SearchSites();
+  const std::string count_before = view.count_text;
+  const auto enabled_before = view.enabled;
+  tree.File("site-a/deeper/more/notes.txt");
+  view.filter = ".txt";
+  view.on_pending = [&] {
+    form.EscapePressed();  // Échap handled among the window's events
+    return true;
+  };
+  form.SearchExecute();
+  EXPECT_EQ(form.FoundList().Count(), 3u);
+  EXPECT_EQ(form.FoundList().At(0).path.back(), platform::PathDelim());  // still the folders
+  EXPECT_EQ(view.count_text, count_before);
+  EXPECT_EQ(view.enabled, enabled_before);
+  EXPECT_EQ(view.progress_texts.back(), texts::kSearchStopped);
+  // The next search runs again from the start.
+  view.on_pending = nullptr;
+  form.SearchExecute();
+  EXPECT_EQ(view.count_text, texts::FilesFound(1));
+  EXPECT_EQ(view.progress_texts.back(), "");
+}
+
+TEST_F(LongWorkTest, ACommandShowsHowFarItGotAndEchapStopsItAfterTheCurrentEntry) {
+  SearchSites();
+  tree.File("modele.txt", "new");
+  view.source = tree.Path("modele.txt");
+  const std::string first = FolderOf(0);
+  tree.File(first + "/modele.txt", "old");
+  // Échap comes while the first entry's question is up: that entry is done, no other one.
+  view.overwrite_answers = {true};
+  view.on_question = [&](const std::string&) { form.EscapePressed(); };
+  form.CopyFilesExecute();
+  EXPECT_EQ(view.progress_texts.front(), texts::CommandProgress(0, 3));
+  EXPECT_EQ(view.progress_texts.back(), "");
+  EXPECT_EQ(tree.Read(first + "/modele.txt"), "new");
+  EXPECT_FALSE(tree.Exists(FolderOf(1) + "/modele.txt"));
+  EXPECT_FALSE(tree.Exists(FolderOf(2) + "/modele.txt"));
+  EXPECT_EQ(view.count_text, texts::FilesCopied(1));
+  EXPECT_TRUE(view.enabled.at(core::Command::kCopy));
+  // The next command runs from the start again.
+  view.on_question = nullptr;
+  view.overwrite_answers = {true};
+  form.CopyFilesExecute();
+  EXPECT_EQ(view.count_text, texts::FilesCopied(3));
+}
+
+TEST_F(LongWorkTest, EchapWhileACommandShowsItsProgressStopsItBeforeTheNextEntry) {
+  SearchSites();
+  tree.File("modele.txt", "new");
+  view.source = tree.Path("modele.txt");
+  view.on_command_progress = [&] { form.EscapePressed(); };
+  form.CopyFilesExecute();
+  EXPECT_EQ(view.count_text, texts::FilesCopied(0));
+  for (std::size_t i = 0; i < 3; ++i)
+    EXPECT_FALSE(tree.Exists(FolderOf(i) + "/modele.txt"));
+}
+
+TEST_F(LongWorkTest, TheFailuresOfACommandAreShownInOneReport) {
+  for (const char* file : {"a/old.txt", "b/old.txt", "c/old.txt"})
+    tree.File(file);
+  view.filter = "old.txt";
+  form.SearchExecute();
+  ASSERT_EQ(form.FoundList().Count(), 3u);
+  // Two of them are gone by the time Delete runs: two failures, one report.
+  std::vector<std::string> gone;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string& path = form.FoundList().At(i).path;
+    if (path != tree.Path("b/old.txt")) {
+      gone.push_back(path);
+      std::filesystem::remove(test::FromUtf8(path));
+    }
+  }
+  form.DeleteFilesExecute();
+  ASSERT_EQ(view.failure_reports.size(), 1u);
+  EXPECT_EQ(view.failure_reports[0].summary, texts::FailureSummary(2, 3));
+  ASSERT_EQ(view.failure_reports[0].failures.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i)
+    EXPECT_NE(view.failure_reports[0].failures[i].find(gone[i]), std::string::npos);
+  EXPECT_FALSE(tree.Exists("b/old.txt"));
+  EXPECT_EQ(view.count_text, texts::FilesDeleted(3));
+}
+
+TEST_F(LongWorkTest, AnAnswerForAllHoldsUntilTheCommandEnds) {
+  SearchSites();
+  tree.File("modele.txt", "new");
+  view.source = tree.Path("modele.txt");
+  for (const OverwriteAnswer answer : {OverwriteAnswer::kYesToAll, OverwriteAnswer::kNoToAll}) {
+    SCOPED_TRACE(answer == OverwriteAnswer::kYesToAll ? "Oui pour tous" : "Non pour tous");
+    for (std::size_t i = 0; i < 3; ++i)
+      tree.File(FolderOf(i) + "/modele.txt", "old");
+    view.overwrite_questions.clear();
+    view.overwrite_choices = {answer, OverwriteAnswer::kNo};
+    form.CopyFilesExecute();
+    EXPECT_EQ(view.overwrite_questions,
+              std::vector<std::string>{tree.Path(FolderOf(0) + "/modele.txt")});
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(tree.Read(FolderOf(i) + "/modele.txt"),
+                answer == OverwriteAnswer::kYesToAll ? "new" : "old");
+  }
+  // A new command asks again.
+  view.overwrite_questions.clear();
+  view.overwrite_choices = {OverwriteAnswer::kNo, OverwriteAnswer::kNo, OverwriteAnswer::kNo};
+  form.CopyFilesExecute();
+  EXPECT_EQ(view.overwrite_questions.size(), 3u);
+}
+
+TEST_F(LongWorkTest, SpaceAndTheListsMenuActOnEverySelectedEntry) {
+  SearchSites();
+  view.selected_entries = {0, 2};
+  form.ToggleSelectedEntries();
+  EXPECT_FALSE(form.FoundList().At(0).Active());
+  EXPECT_TRUE(form.FoundList().At(1).Active());
+  EXPECT_FALSE(form.FoundList().At(2).Active());
+  form.ToggleSelectedEntries();
+  EXPECT_EQ(form.FoundList().ActiveCount(), 3u);
+  form.CopySelectedPaths();
+  EXPECT_EQ(view.clipboard,
+            form.FoundList().At(0).path + "\n" + form.FoundList().At(2).path + "\n");
+  // The menu's first item is the header's folder picker, which opens on the current root.
+  view.folder_answer = std::nullopt;
+  form.ListView1ColumnClick();
+  EXPECT_EQ(view.folder_picker_starts, std::vector<std::string>{tree.Root()});
+}
+
+}  // namespace
+}  // namespace oxl::ui
