@@ -58,6 +58,15 @@ LRESULT CALLBACK FoundListView::ListViewProc(HWND list, UINT message, WPARAM wpa
   }
   if (message == WM_CHAR && wparam == L' ')
     return 0;
+  // The menu key and Shift+F10 open the list's menu here, once, rather than through the
+  // system's default handling, which not every Windows (Wine's) does for both.
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  if (((message == WM_KEYDOWN || message == WM_KEYUP) && wparam == VK_APPS) ||
+      ((message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) && wparam == VK_F10 && shift)) {
+    if (message == WM_KEYUP || message == WM_SYSKEYDOWN)
+      SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), -1);
+    return 0;
+  }
   if (message == WM_NCDESTROY) {
     RemoveWindowSubclass(list, ListViewProc, 0);
     view->list_ = nullptr;  // the found list may change after the window is gone

@@ -2,6 +2,9 @@
 
 #include <objbase.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/wide_text_win32.h"
 #include "ui/win32/dpi.h"
 
@@ -219,17 +222,19 @@ int WindowTest::StatusPartCount() const {
   return static_cast<int>(SendMessageW(Control(ui::win32::kStatusBar1), SB_GETPARTS, 0, 0));
 }
 
-void WindowTest::PressKey(HWND control, WORD key, bool with_control) {
+void WindowTest::PressKey(HWND control, WORD key, WORD held) {
   BYTE keys[256] = {};
   GetKeyboardState(keys);
-  const BYTE control_before = keys[VK_CONTROL];
-  keys[VK_CONTROL] = with_control ? 0x80 : 0;
+  BYTE before[256];
+  std::copy(std::begin(keys), std::end(keys), std::begin(before));
+  if (held != 0)
+    keys[held] = 0x80;
   SetKeyboardState(keys);
-  PostMessageW(control, WM_KEYDOWN, key, 1);
-  PostMessageW(control, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
+  const bool system = key == VK_F10;
+  PostMessageW(control, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1);
+  PostMessageW(control, system ? WM_SYSKEYUP : WM_KEYUP, key, 0xC0000001);
   Pump();
-  keys[VK_CONTROL] = control_before;
-  SetKeyboardState(keys);
+  SetKeyboardState(before);
 }
 
 std::string WindowTest::Text(ui::win32::ControlId id) const {

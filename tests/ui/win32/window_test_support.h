@@ -94,9 +94,9 @@ class WindowTest : public ::testing::Test {
   std::string HeaderText() const;
   std::string StatusText(int panel) const;
   int StatusPartCount() const;
-  // Sends a key to the control with the keyboard focus, as the message loop would hand it on,
-  // with Ctrl held or not.
-  void PressKey(HWND control, WORD key, bool with_control = false);
+  // Sends a key to `control`, as the message loop would hand it on, with the key `held`
+  // (VK_CONTROL, VK_SHIFT) down or none. F10 comes as a system key, as Windows sends it.
+  void PressKey(HWND control, WORD key, WORD held = 0);
   std::string Text(ui::win32::ControlId id) const;
   bool Enabled(ui::win32::ControlId id) const;
   // The control's place and size in its parent's client area.
