@@ -42,10 +42,11 @@ void ShowFailureReportBox(HWND owner, const std::wstring& summary, const std::ws
   DialogTemplate box(platform::Wide(core::texts::kErrorTitle), 340, 170);
   box.Add(Kind::kStatic, kIconId, SS_ICON, {10, 10, 30, 30}, L"");
   box.Add(Kind::kStatic, kSummaryId, SS_LEFT | SS_NOPREFIX, {40, 14, 330, 30}, summary);
-  box.Add(Kind::kEdit, kLinesId,
-          ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL |
-              WS_BORDER | WS_TABSTOP | WS_GROUP,
-          {10, 36, 330, 144}, L"");
+  // Long lines wrap, so that each failure's reason is in sight; a copy keeps them whole.
+  box.Add(
+      Kind::kEdit, kLinesId,
+      ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP,
+      {10, 36, 330, 144}, L"");
   box.Add(Kind::kButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, {270, 150, 330, 164},
           platform::Wide(core::texts::kOkButton));
   RunDialog(box, owner, FailureReportProc, reinterpret_cast<LPARAM>(lines.c_str()));
