@@ -135,6 +135,29 @@ TEST_F(WindowLongWorkTest, ACommandShowsHowFarItGotAndEscapeStopsItAfterTheCurre
   EXPECT_TRUE(Enabled(kBitBtnCopy));
 }
 
+TEST_F(WindowLongWorkTest, ACommandHandlesNoOtherInputOfTheUser) {
+  MakeClients(3);
+  tree.File("modele/logo.ico", "logo");
+  Search("icones");
+  ChooseSource(tree.Path("modele/logo.ico"));
+  tree.File(RowFolder(0) + "logo.ico", "ancien");
+  SetFocus(Control(kEditFiltre));
+  dialogs.overwrite_answers = {OverwriteAnswer::kYes};
+  dialogs.while_asking_overwrite = [&] {
+    // Typed into the filter, and a click on "...", while the command runs.
+    PostMessageW(Control(kEditFiltre), WM_KEYDOWN, 'Z', 1);
+    PostMessageW(Control(kEditFiltre), WM_CHAR, 'z', 1);
+    PostMessageW(Control(kBitBtnSelect), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(Control(kBitBtnSelect), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    Sleep(150);  // past the loop's wait between two looks at the window
+  };
+  const std::size_t file_dialogs_before = dialogs.file_dialog_starts.size();
+  Click(kBitBtnCopy);
+  EXPECT_EQ(StatusText(1), "3 fichier(s) copié(s)");
+  EXPECT_EQ(Text(kEditFiltre), "icones") << "the key was dropped, not kept for later";
+  EXPECT_EQ(dialogs.file_dialog_starts.size(), file_dialogs_before) << "the click too";
+}
+
 TEST_F(WindowLongWorkTest, EscapeBeforeTheFirstEntryHandlesNone) {
   MakeClients(3);
   tree.File("modele/logo.ico", "logo");
