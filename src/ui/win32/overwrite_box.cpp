@@ -21,17 +21,13 @@ INT_PTR CALLBACK OverwriteBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM)
     case WM_COMMAND:
       switch (LOWORD(wparam)) {
         case IDYES:
-          EndDialog(box, static_cast<INT_PTR>(OverwriteAnswer::kYes));
-          return TRUE;
-        case kYesToAllId:
-          EndDialog(box, static_cast<INT_PTR>(OverwriteAnswer::kYesToAll));
-          return TRUE;
         case IDNO:
-        case IDCANCEL:  // Échap or the close box
-          EndDialog(box, static_cast<INT_PTR>(OverwriteAnswer::kNo));
-          return TRUE;
+        case kYesToAllId:
         case kNoToAllId:
-          EndDialog(box, static_cast<INT_PTR>(OverwriteAnswer::kNoToAll));
+          EndDialog(box, LOWORD(wparam));
+          return TRUE;
+        case IDCANCEL:  // Échap or the close box
+          EndDialog(box, IDNO);
           return TRUE;
         default:
           return FALSE;
@@ -70,10 +66,18 @@ core::OverwriteAnswer AskOverwriteBox(HWND owner, const std::wstring& question) 
             Wide(button.text));
     left = static_cast<short>(left + button.width + 4);
   }
-  const INT_PTR answer = RunDialog(box, owner, OverwriteBoxProc, 0);
-  if (answer < 0)
-    return OverwriteAnswer::kNo;  // the box could not open: nothing is replaced
-  return static_cast<OverwriteAnswer>(answer);
+  // The box ends with the id of the button pressed. Anything else, such as the 0 or -1 of a box
+  // that could not open, replaces nothing.
+  switch (RunDialog(box, owner, OverwriteBoxProc, 0)) {
+    case IDYES:
+      return OverwriteAnswer::kYes;
+    case kYesToAllId:
+      return OverwriteAnswer::kYesToAll;
+    case kNoToAllId:
+      return OverwriteAnswer::kNoToAll;
+    default:
+      return OverwriteAnswer::kNo;
+  }
 }
 
 }  // namespace oxl::ui::win32
