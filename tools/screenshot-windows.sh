@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Pictures the Windows window after a search as docs/windows.png: the real window, driven
-# through a search by the test helper oxl_window_showcase, under Wine on a virtual display, in
-# a Wine desktop of its own (which draws the window's frame), over a small demo tree on the
-# Wine prefix's drive C:.
+# Pictures the Windows window: docs/windows.png after a search, docs/windows-search-progress.png
+# during a search of a big tree (the progress part of the status bar), and
+# docs/windows-failure-report.png (the one report of a Delete's failures over the window). The
+# real window, driven by the test helper oxl_window_showcase, under Wine on a virtual display,
+# in a Wine desktop of its own (which draws the window's frame), over demo trees on the Wine
+# prefix's drive C:.
 #   tools/screenshot-windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,24 +17,48 @@ build=build-win32
 . tools/lib/demo-tree.sh
 use_wine_prefix "$PWD/.wine-screenshot"
 demo="$WINEPREFIX/drive_c/Partage"
+big="$WINEPREFIX/drive_c/Archives"
 place="$PWD/$build/screenshot-place.txt"
-rm -rf "$demo" "$place"
+rm -rf "$demo" "$big" "$place"
 mkdir -p "$demo/Modeles" docs
 echo x > "$demo/Modeles/consignes.odt"
 make_demo_tree "$demo"
+# A big tree: a walk through it lasts long enough to be pictured in progress.
+for year in $(seq 2001 2030); do
+  for client in $(seq -w 1 150); do
+    mkdir -p "$big/$year/Client-$client/"{Devis,Factures,Documents}
+  done
+done
 
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -e
   wineboot -i && wineserver -w
   . tools/lib/wine-env.sh
   add_wine_fonts
-  wine explorer /desktop=OXL-Util,900x540 "$1" "$(winepath -w "$2")" "C:\\Partage\\" documents \
-    "C:\\Partage\\Modeles\\consignes.odt" 6 >/dev/null 2>&1 &
-  for _ in $(seq 100); do [ -s "$2" ] && break; sleep 0.2; done
-  sleep 2  # the tooltip of "Copier", under the resting mouse
-  read -r left top right bottom < "$2"
-  margin=12
-  import -window root -crop "$((right - left + 2 * margin))x$((bottom - top + 2 * margin))+$((left - margin))+$((top - margin))" +repage docs/windows.png
-  wineserver -k' _ "$build/tests/oxl_window_showcase.exe" "$place"
-rm -rf "$demo" "$place"
-echo "screenshot-windows: docs/windows.png"
+  showcase=$1 place=$2
+  # picture PNG SETTLE_SECONDS SHOWCASE_ARGUMENTS...: the window and a margin around it, once
+  # the showcase has written its place and SETTLE_SECONDS have passed.
+  picture() {
+    local png=$1 settle=$2
+    shift 2
+    rm -f "$place"
+    wine explorer /desktop=OXL-Util,900x540 "$showcase" "$@" >/dev/null 2>&1 &
+    for _ in $(seq 150); do [ -s "$place" ] && break; sleep 0.2; done
+    [ -s "$place" ] || { echo "screenshot-windows: no window for $png" >&2; exit 1; }
+    sleep "$settle"
+    read -r left top right bottom < "$place"
+    margin=12
+    import -window root -crop "$((right - left + 2 * margin))x$((bottom - top + 2 * margin))+$((left - margin))+$((top - margin))" +repage "$png"
+    wineserver -k || true
+    wineserver -w || true
+  }
+  wplace=$(winepath -w "$place")
+  # After a search: the tooltip of "Copier", under the resting mouse.
+  picture docs/windows.png 2 "$wplace" "C:\\Partage\\" documents \
+    "C:\\Partage\\Modeles\\consignes.odt" 6
+  picture docs/windows-search-progress.png 2 --search-paused-after 700 "$wplace" \
+    "C:\\Archives\\" documents
+  picture docs/windows-failure-report.png 2 --delete-gone 3 "$wplace" "C:\\Partage\\" \
+    consignes.odt' _ "$build/tests/oxl_window_showcase.exe" "$place"
+rm -rf "$demo" "$big" "$place"
+echo "screenshot-windows: docs/windows.png docs/windows-search-progress.png docs/windows-failure-report.png"

@@ -127,8 +127,51 @@ void FormControls::ApplyDpi(UINT dpi) {
                  Scale(rect.width, dpi_), Scale(rect.height, dpi_), TRUE);
     }
   }
-  const int parts[] = {Scale(layout::kHintPanelWidth, dpi_), -1};  // the count panel takes the rest
-  SendMessageW(controls_.at(kStatusBar1), SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
+  if (progress_width_ > 0)
+    progress_width_ = static_cast<int>(TextExtent(controls_.at(kStatusBar1), progress_text_).cx) +
+                      Scale(16, dpi_);
+  SetStatusParts();
+}
+
+void FormControls::SetStatusParts() const {
+  const HWND status = controls_.at(kStatusBar1);
+  RECT client;
+  GetClientRect(status, &client);
+  const int hint = Scale(layout::kHintPanelWidth, dpi_);
+  if (progress_width_ == 0) {
+    const int parts[] = {hint, -1};  // the count panel takes the rest
+    SendMessageW(status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
+    return;
+  }
+  // The count panel keeps at least its designed width; the progress part takes the rest.
+  const int count_end = std::max(hint + Scale(layout::kCountPanelWidth, dpi_),
+                                 static_cast<int>(client.right) - progress_width_);
+  const int parts[] = {hint, count_end, -1};
+  SendMessageW(status, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+}
+
+void FormControls::SetProgressText(const std::wstring& text) {
+  const HWND status = controls_.at(kStatusBar1);
+  const int before = progress_width_;
+  progress_text_ = text;
+  progress_width_ = text.empty()
+                        ? 0
+                        : std::max(progress_width_,
+                                   static_cast<int>(TextExtent(status, text).cx) + Scale(16, dpi_));
+  if (progress_width_ != before)
+    SetStatusParts();
+  if (!text.empty())
+    SendMessageW(status, SB_SETTEXTW, kProgressPart, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+SIZE FormControls::TextExtent(HWND control, const std::wstring& text) const {
+  SIZE extent{0, 0};
+  HDC context = GetDC(control);
+  const HGDIOBJ previous = SelectObject(context, font_.get());
+  GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(context, previous);
+  ReleaseDC(control, context);
+  return extent;
 }
 
 void FormControls::LayOut() const {
@@ -143,17 +186,13 @@ void FormControls::LayOut() const {
   MoveWindow(controls_.at(kStatusBar1), 0, client.bottom - bottom, width, bottom, TRUE);
   MoveWindow(controls_.at(kListView1), 0, top, width, std::max(0L, client.bottom - top - bottom),
              TRUE);
+  SetStatusParts();
 }
 
 void FormControls::SizeLabelToText(ControlId id) const {
   const HWND label = controls_.at(id);
   const std::wstring text = WindowText(label);
-  SIZE extent{0, 0};
-  HDC context = GetDC(label);
-  const HGDIOBJ previous = SelectObject(context, font_.get());
-  GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &extent);
-  SelectObject(context, previous);
-  ReleaseDC(label, context);
+  const SIZE extent = TextExtent(label, text);
   const layout::Rect& rect = Control(id).Place().rect;
   MoveWindow(label, Scale(rect.x, dpi_), Scale(rect.y, dpi_), extent.cx,
              std::max<int>(extent.cy, Scale(rect.height, dpi_)), TRUE);

@@ -33,12 +33,24 @@ class FormControls {
   void LayOut() const;
   // A label as wide as its text in the window's font, at least as high as designed.
   void SizeLabelToText(ControlId label) const;
+  // The status bar's progress part, on the right, shown while `text` is not empty. It grows
+  // with its text and does not shrink until it goes, so that it does not jitter.
+  void SetProgressText(const std::wstring& text);
+
+  // The status bar's parts: the hint, the count, and the progress while it is shown.
+  static constexpr int kProgressPart = 2;
 
  private:
+  SIZE TextExtent(HWND control, const std::wstring& text) const;
+  void SetStatusParts() const;
+
   HWND window_ = nullptr;
   std::map<ControlId, HWND> controls_;
   OwnedFont font_;
   UINT dpi_ = layout::kDesignDpi;
+  // The progress part's width; 0 while it is not shown.
+  int progress_width_ = 0;
+  std::wstring progress_text_;
 };
 
 // The text a window shows.

@@ -1,5 +1,8 @@
 #include "ui/win32/form_icones_window.h"
 
+#include <windowsx.h>
+
+#include <cstring>
 #include <exception>
 
 #include "core/texts.h"
@@ -94,6 +97,9 @@ LRESULT FormIconesWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpar
       return 0;
     case WM_NOTIFY:
       return OnNotify(*reinterpret_cast<const NMHDR*>(lparam));
+    case WM_CONTEXTMENU:
+      OnContextMenu(reinterpret_cast<HWND>(wparam), lparam);
+      return 0;
     case WM_ACTIVATE:
       OnActivate(LOWORD(wparam) != WA_INACTIVE);
       return 0;
@@ -206,8 +212,50 @@ LRESULT FormIconesWindow::OnNotify(const NMHDR& header) {
     case LVN_COLUMNCLICK:
       RunHandler([this] { form_.ListView1ColumnClick(); });
       return 0;
+    case LVN_KEYDOWN:
+      OnListKey(reinterpret_cast<const NMLVKEYDOWN*>(&header)->wVKey);
+      return 0;
     default:
       return 0;
+  }
+}
+
+// The list's only shortcuts: Space toggles the selected entries, Ctrl+A selects them all.
+void FormIconesWindow::OnListKey(WORD key) {
+  const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+  if (key == VK_SPACE && !control && !alt)
+    RunHandler([this] { form_.ToggleSelectedEntries(); });
+  else if (key == 'A' && control && !alt)
+    list_view_.SelectAll();
+}
+
+void FormIconesWindow::OnContextMenu(HWND clicked, LPARAM where) {
+  const HWND list = list_view_.Handle();
+  if (clicked != list && clicked != ListView_GetHeader(list))
+    return;
+  // The menu key and Shift+F10 give no place: the menu opens at the focused row.
+  POINT place{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+  if (where == -1)
+    place = list_view_.KeyboardMenuPlace();
+  const std::vector<std::wstring> items = {platform::Wide(core::texts::kMenuChooseRoot),
+                                           platform::Wide(core::texts::kMenuToggleSelection),
+                                           platform::Wide(core::texts::kMenuCopyPaths)};
+  const std::optional<std::size_t> chosen = dialogs_.ChooseFromMenu(window_, place, items);
+  if (!chosen)
+    return;
+  switch (*chosen) {
+    case 0:
+      RunHandler([this] { form_.ListView1ColumnClick(); });
+      break;
+    case 1:
+      RunHandler([this] { form_.ToggleSelectedEntries(); });
+      break;
+    case 2:
+      RunHandler([this] { form_.CopySelectedPaths(); });
+      break;
+    default:
+      break;
   }
 }
 
@@ -296,10 +344,82 @@ bool FormIconesWindow::ProcessPendingEvents() {
         closing_ = true;
         break;
       }
+      if (IsEscapeForThisWindow(message)) {
+        form_.EscapePressed();  // the walk stops at its next folder
+        continue;
+      }
       Dispatch(message);
     }
   }
   return !closing_;
+}
+
+bool FormIconesWindow::IsEscapeForThisWindow(const MSG& message) const {
+  return message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && window_ != nullptr &&
+         (message.hwnd == window_ || IsChild(window_, message.hwnd));
+}
+
+void FormIconesWindow::LetCommandShowProgress() {
+  // A command yields to no handler: keys and clicks meant for the window are dropped, except
+  // Échap, which stops the command after its current entry.
+  MSG message;
+  while (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    if (IsEscapeForThisWindow(message))
+      form_.EscapePressed();
+  }
+  while (PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+  }
+  while (PeekMessageW(&message, nullptr, WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK, PM_REMOVE)) {
+  }
+  // Then the window and its controls paint what changed, with no message of the queue run.
+  if (window_ != nullptr)
+    RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void FormIconesWindow::SetProgressText(const std::string& text) {
+  controls_.SetProgressText(platform::Wide(text));
+}
+
+core::OverwriteAnswer FormIconesWindow::AskOverwrite(const std::string& path) {
+  return dialogs_.AskOverwrite(window_, platform::Wide(path));
+}
+
+void FormIconesWindow::ShowFailureReport(const std::string& summary,
+                                         const std::vector<std::string>& failures) {
+  std::vector<std::wstring> lines;
+  lines.reserve(failures.size());
+  for (const std::string& failure : failures)
+    lines.push_back(platform::Wide(failure));
+  dialogs_.ShowFailureReport(window_, platform::Wide(summary), lines);
+}
+
+std::vector<std::size_t> FormIconesWindow::SelectedEntries() const {
+  return list_view_.SelectedEntries();
+}
+
+void FormIconesWindow::SetClipboardText(const std::string& text) {
+  // Windows' text ends its lines with CR LF.
+  std::wstring lines;
+  for (const wchar_t c : platform::Wide(text)) {
+    if (c == L'\n')
+      lines += L'\r';
+    lines += c;
+  }
+  if (!OpenClipboard(window_))
+    return;
+  EmptyClipboard();
+  const SIZE_T bytes = (lines.size() + 1) * sizeof(wchar_t);
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    if (void* place = GlobalLock(memory)) {
+      std::memcpy(place, lines.c_str(), bytes);
+      GlobalUnlock(memory);
+      if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
+        GlobalFree(memory);  // the clipboard did not take it
+    } else {
+      GlobalFree(memory);
+    }
+  }
+  CloseClipboard();
 }
 
 std::optional<std::size_t> FormIconesWindow::FirstSelectedEntry() const {
@@ -329,8 +449,9 @@ void FormIconesWindow::SetHintsEnabled(bool enabled) {
 }
 
 std::optional<std::string> FormIconesWindow::PickFolder(const std::string& title,
-                                                        const std::string& /*current*/) {
-  const std::optional<std::wstring> folder = dialogs_.PickFolder(window_, platform::Wide(title));
+                                                        const std::string& current) {
+  const std::optional<std::wstring> folder =
+      dialogs_.PickFolder(window_, platform::Wide(title), platform::Wide(current));
   if (!folder)
     return std::nullopt;
   return platform::Utf8(*folder);

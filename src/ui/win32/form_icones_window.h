@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/form_icones.h"
 #include "ui/form_view.h"
@@ -55,6 +56,13 @@ class FormIconesWindow final : public FormView {
   std::optional<std::size_t> FirstSelectedEntry() const override;
   bool ConfirmOverwrite(const std::string& path) override;
   void ReportFileError(const std::string& message) override;
+  void SetProgressText(const std::string& text) override;
+  void LetCommandShowProgress() override;
+  core::OverwriteAnswer AskOverwrite(const std::string& path) override;
+  void ShowFailureReport(const std::string& summary,
+                         const std::vector<std::string>& failures) override;
+  std::vector<std::size_t> SelectedEntries() const override;
+  void SetClipboardText(const std::string& text) override;
 
   // FormView
   void SetSearchRoot(const std::string& root) override;
@@ -74,7 +82,11 @@ class FormIconesWindow final : public FormView {
   void ApplyDpi(UINT dpi);
   void OnCommand(int id, int code);
   LRESULT OnNotify(const NMHDR& header);
+  void OnListKey(WORD key);
+  void OnContextMenu(HWND clicked, LPARAM where);
   void OnActivate(bool active);
+  // Échap pressed in one of the window's own controls.
+  bool IsEscapeForThisWindow(const MSG& message) const;
   HWND ButtonOf(core::Command command) const;
 
   // Runs an event handler; whatever escapes it is shown in the error box and the program goes

@@ -44,6 +44,29 @@ void FoundListView::Attach(HWND list, int column_width) {
 LRESULT CALLBACK FoundListView::ListViewProc(HWND list, UINT message, WPARAM wparam, LPARAM lparam,
                                              UINT_PTR, DWORD_PTR self) {
   auto* view = reinterpret_cast<FoundListView*>(self);
+  // On Space the list view would make the focused row the only selected one, and look for a
+  // row starting with a space. The window gets the key as the list view tells of keys, and the
+  // selection stays for the window to toggle.
+  if (message == WM_KEYDOWN && wparam == VK_SPACE) {
+    NMLVKEYDOWN key{};
+    key.hdr.hwndFrom = list;
+    key.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+    key.hdr.code = LVN_KEYDOWN;
+    key.wVKey = VK_SPACE;
+    SendMessageW(GetParent(list), WM_NOTIFY, key.hdr.idFrom, reinterpret_cast<LPARAM>(&key));
+    return 0;
+  }
+  if (message == WM_CHAR && wparam == L' ')
+    return 0;
+  // The menu key and Shift+F10 open the list's menu here, once, rather than through the
+  // system's default handling, which not every Windows (Wine's) does for both.
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  if (((message == WM_KEYDOWN || message == WM_KEYUP) && wparam == VK_APPS) ||
+      ((message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) && wparam == VK_F10 && shift)) {
+    if (message == WM_KEYUP || message == WM_SYSKEYDOWN)
+      SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), -1);
+    return 0;
+  }
   if (message == WM_NCDESTROY) {
     RemoveWindowSubclass(list, ListViewProc, 0);
     view->list_ = nullptr;  // the found list may change after the window is gone
@@ -102,6 +125,33 @@ std::optional<std::size_t> FoundListView::FirstSelectedEntry() const {
   if (selected < 0)
     return std::nullopt;
   return static_cast<std::size_t>(selected);
+}
+
+std::vector<std::size_t> FoundListView::SelectedEntries() const {
+  std::vector<std::size_t> selected;
+  for (int row = ListView_GetNextItem(list_, -1, LVNI_SELECTED); row >= 0;
+       row = ListView_GetNextItem(list_, row, LVNI_SELECTED))
+    selected.push_back(static_cast<std::size_t>(row));
+  return selected;
+}
+
+void FoundListView::SelectAll() {
+  ListView_SetItemState(list_, -1, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+POINT FoundListView::KeyboardMenuPlace() const {
+  POINT place{0, 0};
+  RECT row{};
+  RECT client{};
+  GetClientRect(list_, &client);
+  const int focused = ListView_GetNextItem(list_, -1, LVNI_FOCUSED);
+  if (focused >= 0 && ListView_GetItemRect(list_, focused, &row, LVIR_LABEL) &&
+      row.bottom > client.top && row.bottom < client.bottom)
+    place = {row.left, row.bottom};
+  else
+    place = {client.left, client.top};
+  ClientToScreen(list_, &place);
+  return place;
 }
 
 void FoundListView::FillDisplayInfo(NMLVDISPINFOW& info) const {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "search/found_list.h"
 
@@ -36,6 +37,12 @@ class FoundListView final : private search::FoundListObserver {
   void SetSearchRoot(const std::string& root);
 
   std::optional<std::size_t> FirstSelectedEntry() const;
+  // Every selected row, from the top.
+  std::vector<std::size_t> SelectedEntries() const;
+  void SelectAll();
+  // Where a menu opened from the keyboard goes, in screen coordinates: under the focused row
+  // when it is in sight, else at the list's top left corner.
+  POINT KeyboardMenuPlace() const;
 
   // Answers the list view's request for the text and picture of a row it draws.
   void FillDisplayInfo(NMLVDISPINFOW& info) const;

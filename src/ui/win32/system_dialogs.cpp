@@ -8,6 +8,7 @@
 #include "core/texts.h"
 #include "platform/wide_text_win32.h"
 #include "ui/win32/dialogs.h"
+#include "ui/win32/program_boxes.h"
 
 namespace oxl::ui::win32 {
 
@@ -22,14 +23,28 @@ int ShowMessageBox(const std::wstring& text, std::string_view title, UINT type) 
   return MessageBoxW(nullptr, text.c_str(), platform::Wide(title).c_str(), type | MB_TASKMODAL);
 }
 
+// The picker opens on the folder it is given in lParam, as soon as it can be told.
+int CALLBACK OpenPickerOn(HWND picker, UINT message, LPARAM, LPARAM folder) {
+  if (message == BFFM_INITIALIZED && folder != 0)
+    SendMessageW(picker, BFFM_SETSELECTIONW, TRUE, folder);
+  return 0;
+}
+
 }  // namespace
 
-std::optional<std::wstring> SystemDialogs::PickFolder(HWND owner, const std::wstring& title) {
+std::optional<std::wstring> SystemDialogs::PickFolder(HWND owner, const std::wstring& title,
+                                                      const std::wstring& current) {
+  // The shell names a folder without a trailing delimiter, a drive's root excepted.
+  std::wstring start = current;
+  if (start.size() > 3 && (start.back() == L'\\' || start.back() == L'/'))
+    start.pop_back();
   BROWSEINFOW browse{};
   browse.hwndOwner = owner;   // the owner stays disabled while the picker is open
   browse.pidlRoot = nullptr;  // the whole shell namespace
   browse.lpszTitle = title.c_str();
   browse.ulFlags = BIF_RETURNONLYFSDIRS;
+  browse.lpfn = OpenPickerOn;
+  browse.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
 
   // No "drive not ready" boxes while the user browses empty drives.
   const UINT previous_mode = SetErrorMode(SEM_FAILCRITICALERRORS);
@@ -76,6 +91,39 @@ bool SystemDialogs::ConfirmOverwrite(HWND, const std::wstring& path) {
 
 void SystemDialogs::ReportFileError(HWND, const std::wstring& message) {
   ShowMessageBox(message, core::texts::kErrorTitle, MB_ICONERROR | MB_OK);
+}
+
+core::OverwriteAnswer SystemDialogs::AskOverwrite(HWND owner, const std::wstring& path) {
+  return AskOverwriteBox(owner,
+                         platform::Wide(core::texts::OverwriteQuestion(platform::Utf8(path))));
+}
+
+void SystemDialogs::ShowFailureReport(HWND owner, const std::wstring& summary,
+                                      const std::vector<std::wstring>& failures) {
+  std::wstring lines;
+  for (const std::wstring& failure : failures) {
+    if (!lines.empty())
+      lines += L"\r\n";
+    lines += failure;
+  }
+  ShowFailureReportBox(owner, summary, lines);
+}
+
+std::optional<std::size_t> SystemDialogs::ChooseFromMenu(HWND owner, POINT where,
+                                                         const std::vector<std::wstring>& items) {
+  const HMENU menu = CreatePopupMenu();
+  if (menu == nullptr)
+    return std::nullopt;
+  // Command 0 means no choice: the items are numbered from 1.
+  for (std::size_t i = 0; i < items.size(); ++i)
+    AppendMenuW(menu, MF_STRING, i + 1, items[i].c_str());
+  const UINT chosen = static_cast<UINT>(
+      TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
+                       where.x, where.y, owner, nullptr));
+  DestroyMenu(menu);
+  if (chosen == 0 || chosen > items.size())
+    return std::nullopt;
+  return chosen - 1;
 }
 
 }  // namespace oxl::ui::win32

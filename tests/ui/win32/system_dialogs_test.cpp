@@ -7,10 +7,13 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/file_ops_dialogue.h"
 #include "support/temp_tree.h"
 #include "ui/win32/dialogs.h"
 #include "window_test_support.h"
@@ -25,24 +28,40 @@ struct SeenDialog {
   std::wstring title;
   std::vector<std::wstring> texts;  // of the visible static and edit controls
   std::vector<int> buttons;         // ids of the visible push buttons
+  std::vector<std::wstring> button_texts;
+  LONG edit_style = 0;  // of the last edit control
   bool has_icon = false;
   bool owner_enabled = true;
 };
 
-BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM result) {
+// The window class of dialog boxes, and of pop-up menus.
+constexpr wchar_t kDialogClass[] = L"#32770";
+constexpr wchar_t kMenuClass[] = L"#32768";
+
+struct WindowSearch {
+  const wchar_t* window_class;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM param) {
+  auto& search = *reinterpret_cast<WindowSearch*>(param);
   wchar_t window_class[16] = {};
   GetClassNameW(window, window_class, 16);
-  if (std::wstring(window_class) == L"#32770" && IsWindowVisible(window)) {
-    *reinterpret_cast<HWND*>(result) = window;
+  if (std::wstring(window_class) == search.window_class && IsWindowVisible(window)) {
+    search.found = window;
     return FALSE;
   }
   return TRUE;
 }
 
-HWND OpenDialogOfThisThread() {
-  HWND found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindVisibleDialog, reinterpret_cast<LPARAM>(&found));
-  return found;
+HWND OpenWindowOfThisThread(const wchar_t* window_class) {
+  WindowSearch search{window_class};
+  EnumThreadWindows(GetCurrentThreadId(), FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
+  if (search.found == nullptr)  // menus may belong to no thread's list of top-level windows
+    search.found = FindWindowW(window_class, nullptr);
+  if (search.found != nullptr && !IsWindowVisible(search.found))
+    search.found = nullptr;
+  return search.found;
 }
 
 BOOL CALLBACK LookAtChild(HWND child, LPARAM param) {
@@ -50,17 +69,21 @@ BOOL CALLBACK LookAtChild(HWND child, LPARAM param) {
   if (!IsWindowVisible(child))
     return TRUE;
   wchar_t window_class[32] = {};
-  wchar_t text[512] = {};
+  wchar_t text[4096] = {};
   GetClassNameW(child, window_class, 32);
-  GetWindowTextW(child, text, 512);
+  GetWindowTextW(child, text, 4096);
   const std::wstring kind = window_class;
   const LONG style = GetWindowLongW(child, GWL_STYLE);
   if (kind == L"Static" && (style & SS_TYPEMASK) == SS_ICON)
     seen.has_icon = true;
   else if (kind == L"Static" || kind == L"Edit")
     seen.texts.push_back(text);
-  else if (kind == L"Button" && (style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON)
+  if (kind == L"Edit")
+    seen.edit_style = style;
+  if (kind == L"Button" && (style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON) {
     seen.buttons.push_back(GetDlgCtrlID(child));
+    seen.button_texts.push_back(text);
+  }
   return TRUE;
 }
 
@@ -74,10 +97,12 @@ SeenDialog Look(HWND dialog, HWND owner) {
   return seen;
 }
 
-// Runs `answer` on the first dialog that opens on this thread while `open` runs.
+// Runs `answer` on the first dialog (or menu) that opens on this thread while `open` runs.
 class DialogAnswerer {
  public:
-  explicit DialogAnswerer(std::function<void(HWND dialog)> answer) : answer_(std::move(answer)) {
+  explicit DialogAnswerer(std::function<void(HWND dialog)> answer,
+                          const wchar_t* window_class = kDialogClass)
+      : answer_(std::move(answer)), window_class_(window_class) {
     current_ = this;
     timer_ = SetTimer(nullptr, 0, 50, Tick);
   }
@@ -92,7 +117,7 @@ class DialogAnswerer {
     DialogAnswerer* self = current_;
     if (self == nullptr || self->answered_)
       return;
-    const HWND dialog = OpenDialogOfThisThread();
+    const HWND dialog = OpenWindowOfThisThread(self->window_class_);
     if (dialog == nullptr)
       return;
     self->answered_ = true;
@@ -101,6 +126,7 @@ class DialogAnswerer {
 
   static inline DialogAnswerer* current_ = nullptr;
   std::function<void(HWND)> answer_;
+  const wchar_t* window_class_;
   UINT_PTR timer_ = 0;
   bool answered_ = false;
 };
@@ -108,6 +134,12 @@ class DialogAnswerer {
 void Press(HWND dialog, int button) {
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+}
+
+void PressButtonTitled(HWND dialog, const std::wstring& text) {
+  const HWND button = FindWindowExW(dialog, nullptr, L"Button", text.c_str());
+  ASSERT_NE(button, nullptr) << U8(text);
+  Press(dialog, GetDlgCtrlID(button));
 }
 
 bool Contains(const std::vector<std::wstring>& texts, const std::wstring& wanted) {
@@ -156,11 +188,99 @@ TEST_F(SystemDialogsTest, TheFolderPickerShowsItsTitleKeepsTheWindowDisabledAndC
     seen = Look(picker, Window());
     Press(picker, IDCANCEL);
   });
-  const auto folder = SystemDialogs().PickFolder(Window(), L"Sélectionner un répertoire");
+  const auto folder = SystemDialogs().PickFolder(Window(), L"Sélectionner un répertoire", L"");
   ASSERT_TRUE(answer.Answered());
   EXPECT_FALSE(folder.has_value());
   EXPECT_TRUE(Contains(seen.texts, L"Sélectionner un répertoire"));
   EXPECT_FALSE(seen.owner_enabled);
+}
+
+TEST_F(SystemDialogsTest, TheFolderPickerOpensOnTheCurrentRoot) {
+  TempTree tree;
+  tree.Folder("Clients/Dupont/icones");
+  const std::string root = tree.Path("Clients/Dupont") + "\\";
+  DialogAnswerer answer([&](HWND picker) { Press(picker, IDOK); });
+  const auto folder = SystemDialogs().PickFolder(Window(), L"Sélectionner un répertoire", W(root));
+  ASSERT_TRUE(answer.Answered());
+  ASSERT_TRUE(folder.has_value()) << "OK at once chooses the folder the picker opened on";
+  EXPECT_EQ(*folder, W(tree.Path("Clients/Dupont")));
+}
+
+TEST_F(SystemDialogsTest, TheOverwriteQuestionNamesThePathAndOffersFourAnswers) {
+  using core::OverwriteAnswer;
+  const std::vector<std::wstring> texts = {L"Oui", L"Oui pour tous", L"Non", L"Non pour tous"};
+  const OverwriteAnswer answers[] = {OverwriteAnswer::kYes, OverwriteAnswer::kYesToAll,
+                                     OverwriteAnswer::kNo, OverwriteAnswer::kNoToAll};
+  const std::wstring path = L"C:\\Clients\\Dupont & fils\\icones\\logo.ico";
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SeenDialog seen;
+    DialogAnswerer answer([&](HWND box) {
+      seen = Look(box, Window());
+      PressButtonTitled(box, texts[i]);
+    });
+    const OverwriteAnswer answered = SystemDialogs().AskOverwrite(Window(), path);
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_EQ(answered, answers[i]) << U8(texts[i]);
+    EXPECT_EQ(seen.title, L"Confirmer le remplacement");
+    EXPECT_TRUE(Contains(seen.texts, path)) << "the full path, its & as it stands";
+    EXPECT_EQ(seen.button_texts, texts);
+    EXPECT_TRUE(seen.has_icon);
+    EXPECT_FALSE(seen.owner_enabled) << "the question is modal to the window";
+  }
+  // Échap, or the close box, replaces nothing.
+  DialogAnswerer answer([&](HWND box) { Press(box, IDCANCEL); });
+  EXPECT_EQ(SystemDialogs().AskOverwrite(Window(), path), OverwriteAnswer::kNo);
+  EXPECT_TRUE(answer.Answered());
+}
+
+TEST_F(SystemDialogsTest, TheFailureReportShowsEveryLineInAReadOnlyScrollingText) {
+  std::vector<std::wstring> failures;
+  for (int i = 0; i < 40; ++i)
+    failures.push_back(L"Impossible de supprimer C:\\Clients\\n" + std::to_wstring(i) +
+                       L"\\logo.ico : fichier introuvable");
+  SeenDialog seen;
+  HWND owner_of_box = nullptr;
+  DialogAnswerer answer([&](HWND box) {
+    seen = Look(box, Window());
+    owner_of_box = GetWindow(box, GW_OWNER);
+    Press(box, IDOK);
+  });
+  SystemDialogs().ShowFailureReport(Window(), L"40 opérations sur 120 n'ont pas abouti", failures);
+  ASSERT_TRUE(answer.Answered());
+  EXPECT_EQ(seen.title, L"Erreur");
+  EXPECT_TRUE(seen.has_icon);
+  EXPECT_EQ(seen.buttons, std::vector<int>{IDOK});
+  EXPECT_EQ(owner_of_box, Window());
+  EXPECT_FALSE(seen.owner_enabled);
+  EXPECT_TRUE(Contains(seen.texts, L"40 opérations sur 120 n'ont pas abouti"));
+  EXPECT_TRUE(Contains(seen.texts, failures.front() + L"\r\n" + failures[1]));
+  EXPECT_TRUE(Contains(seen.texts, failures.back()));
+  EXPECT_NE(seen.edit_style & ES_MULTILINE, 0);
+  EXPECT_NE(seen.edit_style & ES_READONLY, 0)
+      << "the lines can be selected and copied, not changed";
+  EXPECT_NE(seen.edit_style & WS_VSCROLL, 0);
+}
+
+TEST_F(SystemDialogsTest, ThePopUpMenuReturnsTheChosenItemOrNothing) {
+  const std::vector<std::wstring> items = {L"Choisir le dossier de recherche…",
+                                           L"Activer / désactiver la sélection",
+                                           L"Copier les chemins"};
+  RECT place;
+  GetWindowRect(Window(), &place);
+  {
+    DialogAnswerer answer(
+        [](HWND menu) {
+          for (const WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN})
+            PostMessageW(menu, WM_KEYDOWN, key, 1);
+        },
+        kMenuClass);
+    const auto chosen = SystemDialogs().ChooseFromMenu(Window(), {place.left, place.top}, items);
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_EQ(chosen, std::optional<std::size_t>(1));
+  }
+  DialogAnswerer answer([](HWND) { EndMenu(); }, kMenuClass);
+  EXPECT_FALSE(SystemDialogs().ChooseFromMenu(Window(), {place.left, place.top}, items));
+  EXPECT_TRUE(answer.Answered());
 }
 
 // A shell link to `target`, saved at `link`.

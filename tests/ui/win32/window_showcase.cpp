@@ -1,10 +1,15 @@
 // A test helper, not the program: opens the real main window, already driven through a search,
 // for screenshots (tools/screenshot-windows.sh).
-//   oxl_window_showcase PLACE_FILE ROOT FILTER [SOURCE [ROW...]]
+//   oxl_window_showcase [--search-paused-after MS | --delete-gone COUNT]
+//                       PLACE_FILE ROOT FILTER [SOURCE [ROW...]]
 // sets the search root and the filter, clicks "Chercher", chooses SOURCE as the source file,
 // switches the listed rows off and rests the mouse on "Copier"; then writes the window's place
 // on the screen ("left top right bottom") into PLACE_FILE and runs the window until it is
 // closed.
+// --search-paused-after MS: MS milliseconds into the walk, the walk is held where it is (the
+// window goes on painting) and the place is written then: a search in progress.
+// --delete-gone COUNT: after the search, the files of the first COUNT rows are removed from the
+// disk and "Supprimer" is clicked: the failure report over the window.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -18,10 +23,60 @@
 #include "ui/win32/dialogs.h"
 #include "ui/win32/form_icones_window.h"
 
+namespace {
+
+using oxl::ui::win32::FormIconesWindow;
+
+FormIconesWindow* showcased = nullptr;
+const wchar_t* place_file = nullptr;
+
+void WritePlace(HWND window) {
+  RECT place;
+  GetWindowRect(window, &place);
+  if (FILE* out = _wfopen(place_file, L"wb")) {
+    std::fprintf(out, "%ld %ld %ld %ld\n", place.left, place.top, place.right, place.bottom);
+    std::fclose(out);
+  }
+}
+
+void RunUntilClosed() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0)
+    showcased->Dispatch(message);
+}
+
+// Runs inside the walk, when it lets the window handle its events: the walk waits here, its
+// progress on show, until the window is closed.
+void CALLBACK HoldTheWalk(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  WritePlace(showcased->Handle());
+  RunUntilClosed();
+}
+
+void RestMouseOn(HWND control) {
+  RECT place;
+  GetWindowRect(control, &place);
+  SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+}
+
+}  // namespace
+
 int wmain(int argc, wchar_t** argv) {
   using namespace oxl::ui::win32;
+  UINT search_paused_after = 0;
+  std::size_t delete_gone = 0;
+  if (argc > 2 && std::wcscmp(argv[1], L"--search-paused-after") == 0) {
+    search_paused_after = static_cast<UINT>(std::wcstoul(argv[2], nullptr, 10));
+    argc -= 2;
+    argv += 2;
+  } else if (argc > 2 && std::wcscmp(argv[1], L"--delete-gone") == 0) {
+    delete_gone = std::wcstoul(argv[2], nullptr, 10);
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 4)
     return 2;
+  place_file = argv[1];
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES;
@@ -34,8 +89,17 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   window.SetSearchRoot(oxl::platform::Utf8(argv[2]));
   SetWindowTextW(window.ControlHandle(kEditFiltre), argv[3]);
+  showcased = &window;
   window.Show(SW_SHOWNORMAL);
+  if (search_paused_after > 0) {
+    SetCursorPos(0, 0);  // away from the window: no hint over the progress
+    SetTimer(nullptr, 0, search_paused_after, HoldTheWalk);
+  }
   SendMessageW(window.ControlHandle(kBitBtnSearch), BM_CLICK, 0, 0);
+  if (search_paused_after > 0) {
+    CoUninitialize();
+    return 0;  // the window was closed during the walk
+  }
   if (argc > 4)
     window.SetSourceFile(oxl::platform::Utf8(argv[4]));
   for (int i = 5; i < argc; ++i) {
@@ -43,19 +107,17 @@ int wmain(int argc, wchar_t** argv) {
     if (row < window.Form().FoundList().Count())
       window.Form().FoundList().Toggle(row);
   }
-  RECT copy;
-  GetWindowRect(window.ControlHandle(kBitBtnCopy), &copy);
-  SetCursorPos((copy.left + copy.right) / 2, (copy.top + copy.bottom) / 2);
-
-  RECT place;
-  GetWindowRect(window.Handle(), &place);
-  if (FILE* out = _wfopen(argv[1], L"wb")) {
-    std::fprintf(out, "%ld %ld %ld %ld\n", place.left, place.top, place.right, place.bottom);
-    std::fclose(out);
+  if (delete_gone > 0) {
+    const auto& found = window.Form().FoundList();
+    for (std::size_t row = 0; row < delete_gone && row < found.Count(); ++row)
+      DeleteFileW(oxl::platform::Wide(found.At(row).path).c_str());
+    SetCursorPos(0, 0);
+    PostMessageW(window.ControlHandle(kBitBtnDelete), BM_CLICK, 0, 0);
+  } else if (search_paused_after == 0) {
+    RestMouseOn(window.ControlHandle(kBitBtnCopy));
   }
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0)
-    window.Dispatch(message);
+  WritePlace(window.Handle());
+  RunUntilClosed();
   CoUninitialize();
   return 0;
 }

@@ -2,6 +2,9 @@
 
 #include <objbase.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/wide_text_win32.h"
 #include "ui/win32/dpi.h"
 
@@ -39,9 +42,11 @@ std::string U8(const std::wstring& wide) {
   return platform::Utf8(wide);
 }
 
-std::optional<std::wstring> ScriptedDialogs::PickFolder(HWND owner, const std::wstring& title) {
+std::optional<std::wstring> ScriptedDialogs::PickFolder(HWND owner, const std::wstring& title,
+                                                        const std::wstring& current) {
   owners.push_back(owner);
   folder_titles.push_back(title);
+  folder_starts.push_back(current);
   return folder_answer;
 }
 
@@ -68,6 +73,36 @@ bool ScriptedDialogs::ConfirmOverwrite(HWND owner, const std::wstring& path) {
 void ScriptedDialogs::ReportFileError(HWND owner, const std::wstring& message) {
   owners.push_back(owner);
   file_errors.push_back(message);
+}
+
+core::OverwriteAnswer ScriptedDialogs::AskOverwrite(HWND owner, const std::wstring& path) {
+  owners.push_back(owner);
+  four_answer_questions.push_back(path);
+  if (while_asking_overwrite)
+    while_asking_overwrite();
+  if (overwrite_answers.empty())
+    return core::OverwriteAnswer::kNo;
+  const core::OverwriteAnswer answer = overwrite_answers.front();
+  overwrite_answers.pop_front();
+  return answer;
+}
+
+void ScriptedDialogs::ShowFailureReport(HWND owner, const std::wstring& summary,
+                                        const std::vector<std::wstring>& failures) {
+  owners.push_back(owner);
+  failure_reports.push_back({summary, failures});
+}
+
+std::optional<std::size_t> ScriptedDialogs::ChooseFromMenu(HWND owner, POINT where,
+                                                           const std::vector<std::wstring>& items) {
+  owners.push_back(owner);
+  menus.push_back(items);
+  menu_places.push_back(where);
+  if (menu_choices.empty())
+    return std::nullopt;
+  const std::size_t choice = menu_choices.front();
+  menu_choices.pop_front();
+  return choice;
 }
 
 void WindowTest::SetUp() {
@@ -181,6 +216,25 @@ std::string WindowTest::StatusText(int panel) const {
   SendMessageW(status, SB_GETTEXTW, static_cast<WPARAM>(panel),
                reinterpret_cast<LPARAM>(text.data()));
   return U8(text.c_str());
+}
+
+int WindowTest::StatusPartCount() const {
+  return static_cast<int>(SendMessageW(Control(ui::win32::kStatusBar1), SB_GETPARTS, 0, 0));
+}
+
+void WindowTest::PressKey(HWND control, WORD key, WORD held) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  BYTE before[256];
+  std::copy(std::begin(keys), std::end(keys), std::begin(before));
+  if (held != 0)
+    keys[held] = 0x80;
+  SetKeyboardState(keys);
+  const bool system = key == VK_F10;
+  PostMessageW(control, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1);
+  PostMessageW(control, system ? WM_SYSKEYUP : WM_KEYUP, key, 0xC0000001);
+  Pump();
+  SetKeyboardState(before);
 }
 
 std::string WindowTest::Text(ui::win32::ControlId id) const {

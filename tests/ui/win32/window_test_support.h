@@ -7,6 +7,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,19 +28,41 @@ class ScriptedDialogs : public ui::win32::Dialogs {
   bool overwrite_answer = false;
   // Runs while the file dialog is open, before it answers.
   std::function<void()> while_file_dialog_open;
+  // The answers to the four-answer overwrite question, in turn; once they are used up, "Non".
+  std::deque<core::OverwriteAnswer> overwrite_answers;
+  // Runs while the four-answer question is open, before it answers.
+  std::function<void()> while_asking_overwrite;
+  // The index of the item chosen in the next pop-up menus, in turn; none: the menu is closed.
+  std::deque<std::size_t> menu_choices;
+
+  struct FailureReport {
+    std::wstring summary;
+    std::vector<std::wstring> failures;
+  };
 
   std::vector<std::wstring> folder_titles;
+  std::vector<std::wstring> folder_starts;
   std::vector<std::wstring> file_dialog_starts;
   std::vector<std::wstring> errors;
   std::vector<std::wstring> overwrite_questions;
   std::vector<std::wstring> file_errors;
+  std::vector<std::wstring> four_answer_questions;
+  std::vector<FailureReport> failure_reports;
+  std::vector<std::vector<std::wstring>> menus;
+  std::vector<POINT> menu_places;
   std::vector<HWND> owners;
 
-  std::optional<std::wstring> PickFolder(HWND owner, const std::wstring& title) override;
+  std::optional<std::wstring> PickFolder(HWND owner, const std::wstring& title,
+                                         const std::wstring& current) override;
   std::optional<std::wstring> PickSourceFile(HWND owner, const std::wstring& current) override;
   void ShowError(HWND owner, const std::wstring& message) override;
   bool ConfirmOverwrite(HWND owner, const std::wstring& path) override;
   void ReportFileError(HWND owner, const std::wstring& message) override;
+  core::OverwriteAnswer AskOverwrite(HWND owner, const std::wstring& path) override;
+  void ShowFailureReport(HWND owner, const std::wstring& summary,
+                         const std::vector<std::wstring>& failures) override;
+  std::optional<std::size_t> ChooseFromMenu(HWND owner, POINT where,
+                                            const std::vector<std::wstring>& items) override;
 };
 
 // Each test gets a new window, created as the program creates it. It stays off screen unless the
@@ -69,6 +93,10 @@ class WindowTest : public ::testing::Test {
   int RowImage(int row) const;
   std::string HeaderText() const;
   std::string StatusText(int panel) const;
+  int StatusPartCount() const;
+  // Sends a key to `control`, as the message loop would hand it on, with the key `held`
+  // (VK_CONTROL, VK_SHIFT) down or none. F10 comes as a system key, as Windows sends it.
+  void PressKey(HWND control, WORD key, WORD held = 0);
   std::string Text(ui::win32::ControlId id) const;
   bool Enabled(ui::win32::ControlId id) const;
   // The control's place and size in its parent's client area.

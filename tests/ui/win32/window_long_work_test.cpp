@@ -1,0 +1,236 @@
+// Long work in the real window over real folder trees: the status bar's progress part during a
+// walk and a command, Échap stopping each, one report of a command's failures, and the answers
+// "pour tous" of the overwrite question. The window's own events drive each moment: a click or
+// a key posted before the work starts is let in at its first step, and a scripted dialog acts
+// while it is open in the middle of a command.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/file_ops_dialogue.h"
+#include "support/temp_tree.h"
+#include "ui/win32/control_table.h"
+#include "window_test_support.h"
+
+namespace oxl::test {
+namespace {
+
+using core::OverwriteAnswer;
+using namespace ui::win32;
+
+class WindowLongWorkTest : public WindowTest {
+ protected:
+  void Search(const std::string& filter) {
+    SetFilter(filter);
+    Click(kBitBtnSearch);
+  }
+  // Échap pressed in the list, waiting in the queue.
+  void QueueEscape() {
+    PostMessageW(Control(kListView1), WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageW(Control(kListView1), WM_KEYUP, VK_ESCAPE, 0xC0000001);
+  }
+  // "clients/N/icones" for N from 0 to count - 1.
+  void MakeClients(int count) {
+    for (int i = 0; i < count; ++i)
+      tree.Folder("clients/" + std::to_string(i) + "/icones");
+    window.SetSearchRoot(tree.Root());
+  }
+  // The tree-relative folder of row `row`, a listed folder, with its trailing delimiter.
+  std::string RowFolder(int row) const { return RowText(row).substr(tree.Root().size()); }
+  void ChooseSource(const std::string& path) {
+    dialogs.file_answer = W(path);
+    Click(kBitBtnSelect);
+  }
+
+  TempTree tree;
+};
+
+TEST_F(WindowLongWorkTest, AWalkShowsItsProgressInAPartOfItsOwnBesideThePreviousCount) {
+  MakeClients(12);
+  Search("clients\\1");
+  const std::string previous = StatusText(1);
+  ASSERT_EQ(previous, "6 dossier(s) trouvé(s)");  // 1, 10, 11 and their icones
+  EXPECT_EQ(StatusPartCount(), 2) << "no progress part between two walks";
+
+  // Seen from the file dialog that a click opens in the middle of the walk.
+  int parts_meanwhile = 0;
+  std::string progress_meanwhile, count_meanwhile;
+  dialogs.while_file_dialog_open = [&] {
+    parts_meanwhile = StatusPartCount();
+    progress_meanwhile = StatusText(2);
+    count_meanwhile = StatusText(1);
+  };
+  PostMessageW(Control(kBitBtnSelect), BM_CLICK, 0, 0);
+  Search("icones");
+  ASSERT_EQ(dialogs.file_dialog_starts.size(), 1u) << "the click waited for the walk's end";
+  EXPECT_EQ(parts_meanwhile, 3);
+  EXPECT_EQ(progress_meanwhile.rfind("1 dossier(s) lu(s), ", 0), 0u) << progress_meanwhile;
+  EXPECT_NE(progress_meanwhile.find(" trouvé(s)"), std::string::npos) << progress_meanwhile;
+  EXPECT_EQ(count_meanwhile, previous);
+
+  EXPECT_EQ(StatusPartCount(), 2) << "the part goes with the walk";
+  EXPECT_EQ(StatusText(1), "12 dossier(s) trouvé(s)");
+}
+
+TEST_F(WindowLongWorkTest, EscapeStopsAWalkAndKeepsTheListItsCountAndTheCommands) {
+  MakeClients(12);
+  Search("icones");
+  ASSERT_EQ(RowCount(), 12);
+  const std::string first_row = RowText(0);
+
+  QueueEscape();
+  Search("clients\\1");
+  EXPECT_EQ(RowCount(), 12);
+  EXPECT_EQ(RowText(0), first_row);
+  EXPECT_EQ(StatusText(1), "12 dossier(s) trouvé(s)");
+  EXPECT_TRUE(Enabled(kBitBtnSearch));
+  EXPECT_TRUE(Enabled(kBitBtnCopy));
+  EXPECT_FALSE(Enabled(kBitBtnDelete));
+  EXPECT_FALSE(Enabled(kBitBtnReplace));
+  EXPECT_EQ(StatusPartCount(), 3);
+  EXPECT_EQ(StatusText(2), "Recherche interrompue");
+  EXPECT_TRUE(dialogs.errors.empty()) << "Échap starts nothing";
+
+  // The next search takes the message away.
+  Search("clients\\1");
+  EXPECT_EQ(RowCount(), 6);
+  EXPECT_EQ(StatusPartCount(), 2);
+}
+
+TEST_F(WindowLongWorkTest, ACommandShowsHowFarItGotAndEscapeStopsItAfterTheCurrentEntry) {
+  MakeClients(4);
+  tree.File("modele/logo.ico", "logo");
+  Search("icones");
+  ASSERT_EQ(RowCount(), 4);
+  ChooseSource(tree.Path("modele/logo.ico"));
+  // The second folder already holds another logo: the question comes in the middle of the loop.
+  tree.File(RowFolder(1) + "logo.ico", "ancien");
+
+  int parts_meanwhile = 0;
+  std::string progress_meanwhile;
+  dialogs.overwrite_answers = {OverwriteAnswer::kYes};
+  dialogs.while_asking_overwrite = [&] {
+    parts_meanwhile = StatusPartCount();
+    progress_meanwhile = StatusText(2);
+    QueueEscape();
+    // Longer than the loop waits between two looks at the window, so that it looks at the next
+    // entry and sees Échap there. Nothing depends on how long the copies take.
+    Sleep(150);
+  };
+  Click(kBitBtnCopy);
+  EXPECT_EQ(parts_meanwhile, 3);
+  EXPECT_EQ(progress_meanwhile, "0 / 4");
+  EXPECT_EQ(StatusText(1), "2 fichier(s) copié(s)") << "the entries handled before Échap";
+  EXPECT_EQ(tree.Read(RowFolder(0) + "logo.ico"), "logo");
+  EXPECT_EQ(tree.Read(RowFolder(1) + "logo.ico"), "logo") << "the current entry is finished";
+  EXPECT_FALSE(tree.Exists(RowFolder(2) + "logo.ico"));
+  EXPECT_FALSE(tree.Exists(RowFolder(3) + "logo.ico"));
+  EXPECT_EQ(StatusPartCount(), 2);
+  EXPECT_TRUE(Enabled(kBitBtnCopy));
+}
+
+TEST_F(WindowLongWorkTest, ACommandHandlesNoOtherInputOfTheUser) {
+  MakeClients(3);
+  tree.File("modele/logo.ico", "logo");
+  Search("icones");
+  ChooseSource(tree.Path("modele/logo.ico"));
+  tree.File(RowFolder(0) + "logo.ico", "ancien");
+  SetFocus(Control(kEditFiltre));
+  dialogs.overwrite_answers = {OverwriteAnswer::kYes};
+  dialogs.while_asking_overwrite = [&] {
+    // Typed into the filter, and a click on "...", while the command runs.
+    PostMessageW(Control(kEditFiltre), WM_KEYDOWN, 'Z', 1);
+    PostMessageW(Control(kEditFiltre), WM_CHAR, 'z', 1);
+    PostMessageW(Control(kBitBtnSelect), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(Control(kBitBtnSelect), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    Sleep(150);  // past the loop's wait between two looks at the window
+  };
+  const std::size_t file_dialogs_before = dialogs.file_dialog_starts.size();
+  Click(kBitBtnCopy);
+  EXPECT_EQ(StatusText(1), "3 fichier(s) copié(s)");
+  EXPECT_EQ(Text(kEditFiltre), "icones") << "the key was dropped, not kept for later";
+  EXPECT_EQ(dialogs.file_dialog_starts.size(), file_dialogs_before) << "the click too";
+}
+
+TEST_F(WindowLongWorkTest, EscapeBeforeTheFirstEntryHandlesNone) {
+  MakeClients(3);
+  tree.File("modele/logo.ico", "logo");
+  Search("icones");
+  ChooseSource(tree.Path("modele/logo.ico"));
+  QueueEscape();
+  Click(kBitBtnCopy);
+  EXPECT_EQ(StatusText(1), "0 fichier(s) copié(s)");
+  for (int row = 0; row < RowCount(); ++row)
+    EXPECT_FALSE(tree.Exists(RowFolder(row) + "logo.ico")) << row;
+}
+
+TEST_F(WindowLongWorkTest, EveryFailureOfACommandGoesIntoOneReport) {
+  MakeClients(5);
+  for (int i = 0; i < 5; ++i)
+    tree.File("clients/" + std::to_string(i) + "/icones/logo.ico", "logo");
+  Search("icones\\logo.ico");
+  ASSERT_EQ(RowCount(), 5);
+  // Three of the listed files are gone by the time Delete reaches them.
+  std::vector<std::string> gone;
+  for (int row : {0, 2, 4}) {
+    gone.push_back(RowText(row));
+    std::filesystem::remove(std::filesystem::u8path(RowText(row)));
+  }
+  Click(kBitBtnDelete);
+  ASSERT_EQ(dialogs.failure_reports.size(), 1u);
+  const ScriptedDialogs::FailureReport& report = dialogs.failure_reports.front();
+  EXPECT_EQ(report.summary, L"3 opérations sur 5 n'ont pas abouti");
+  ASSERT_EQ(report.failures.size(), 3u);
+  for (std::size_t i = 0; i < gone.size(); ++i)
+    EXPECT_NE(report.failures[i].find(W(gone[i])), std::wstring::npos) << U8(report.failures[i]);
+  EXPECT_TRUE(dialogs.file_errors.empty()) << "no box per failure";
+  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_EQ(dialogs.owners.back(), Window());
+  EXPECT_FALSE(tree.Exists("clients/1/icones/logo.ico"));
+  EXPECT_FALSE(tree.Exists("clients/3/icones/logo.ico"));
+}
+
+TEST_F(WindowLongWorkTest, AnAnswerForAllHoldsUntilTheCommandEnds) {
+  struct Case {
+    OverwriteAnswer answer;
+    const char* content_after;
+  };
+  for (const Case& c :
+       {Case{OverwriteAnswer::kYesToAll, "logo"}, Case{OverwriteAnswer::kNoToAll, "ancien"}}) {
+    TempTree own;
+    for (int i = 0; i < 3; ++i)
+      own.File("clients/" + std::to_string(i) + "/icones/logo.ico", "ancien");
+    own.File("modele/logo.ico", "logo");
+    window.SetSearchRoot(own.Root());
+    Search("icones");
+    ASSERT_EQ(RowCount(), 3);
+    ChooseSource(own.Path("modele/logo.ico"));
+    dialogs.four_answer_questions.clear();
+    dialogs.overwrite_answers = {c.answer};
+    Click(kBitBtnCopy);
+    ASSERT_EQ(dialogs.four_answer_questions.size(), 1u) << "asked once for the three";
+    EXPECT_EQ(dialogs.four_answer_questions.front(), W(RowText(0) + "logo.ico"))
+        << "the question names the full destination path";
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(own.Read("clients/" + std::to_string(i) + "/icones/logo.ico"), c.content_after);
+    EXPECT_TRUE(dialogs.overwrite_questions.empty()) << "only the four-answer question";
+    EXPECT_TRUE(dialogs.failure_reports.empty());
+
+    // The next command asks again.
+    if (c.answer == OverwriteAnswer::kNoToAll) {
+      dialogs.overwrite_answers = {OverwriteAnswer::kNo, OverwriteAnswer::kNo,
+                                   OverwriteAnswer::kNo};
+      Click(kBitBtnCopy);
+      EXPECT_EQ(dialogs.four_answer_questions.size(), 4u);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace oxl::test
