@@ -29,6 +29,9 @@ namespace {
 
 using layout::Control;
 
+// The hint panel never shrinks below this while the progress part takes its room.
+constexpr int kNarrowestHintPanel = 60;
+
 // A control's place as designed at 96 dpi; Qt scales it on denser screens.
 QRect DesignedRect(Control control) {
   const layout::Rect& rect = layout::PlaceOf(control).rect;
@@ -259,20 +262,33 @@ void FormIcones::CreateStatusBar() {
 
 void FormIcones::PlaceStatusPanels() {
   // As in a native status bar, the last panel reaches the bar's right end (short of the size
-  // grip), so that a long text is not cut; it is never narrower than the count's width. The
-  // progress part, while there is one, is that last panel, right of the count.
+  // grip), so that a long text is not cut; it is never narrower than the count's width.
   const int grip = status_bar_->isSizeGripEnabled() ? StatusBarHeight() : 0;
-  const int room = status_bar_->width() - layout::kHintPanelWidth - grip;
+  const int room = status_bar_->width() - grip;
+  const int height = StatusBarHeight();
   if (progress_panel_->isHidden()) {
-    count_panel_->setGeometry(layout::kHintPanelWidth, 0, std::max(layout::kCountPanelWidth, room),
-                              StatusBarHeight());
+    progress_width_ = 0;
+    hint_panel_->setGeometry(0, 0, layout::kHintPanelWidth, height);
+    count_panel_->setGeometry(layout::kHintPanelWidth, 0,
+                              std::max(layout::kCountPanelWidth, room - layout::kHintPanelWidth),
+                              height);
     return;
   }
-  count_panel_->setGeometry(layout::kHintPanelWidth, 0, layout::kCountPanelWidth,
-                            StatusBarHeight());
-  progress_panel_->setGeometry(layout::kHintPanelWidth + layout::kCountPanelWidth, 0,
-                               std::max(layout::kCountPanelWidth, room - layout::kCountPanelWidth),
-                               StatusBarHeight());
+  // The progress part comes right of the count, and both show their whole texts: the work is
+  // what the user watches then, so the hints give up their room first. The part only grows
+  // during the work, so that it does not jump at each update.
+  const auto fitting = [](const QLabel* panel) {
+    return panel->fontMetrics().horizontalAdvance(panel->text()) + 2 * panel->frameWidth() +
+           2 * panel->indent() + 4;
+  };
+  const int count_width = std::max(layout::kCountPanelWidth, fitting(count_panel_));
+  progress_width_ = std::max({progress_width_, layout::kCountPanelWidth, fitting(progress_panel_)});
+  const int hint_width = std::clamp(room - count_width - progress_width_, kNarrowestHintPanel,
+                                    layout::kHintPanelWidth);
+  hint_panel_->setGeometry(0, 0, hint_width, height);
+  count_panel_->setGeometry(hint_width, 0, count_width, height);
+  progress_panel_->setGeometry(hint_width + count_width, 0,
+                               std::max(progress_width_, room - hint_width - count_width), height);
 }
 
 int FormIcones::StatusBarHeight() {
@@ -340,6 +356,8 @@ std::string FormIcones::SearchRoot() const {
 
 void FormIcones::SetCountText(const std::string& text) {
   count_panel_->setText(ToQt(text));
+  if (!progress_panel_->isHidden())
+    PlaceStatusPanels();
 }
 
 bool FormIcones::CommandEnabled(core::Command command) const {
@@ -356,10 +374,8 @@ void FormIcones::ShowError(const std::string& message) {
 
 void FormIcones::SetProgressText(const std::string& text) {
   progress_panel_->setText(ToQt(text));
-  if (progress_panel_->isHidden() != text.empty()) {
-    progress_panel_->setVisible(!text.empty());
-    PlaceStatusPanels();
-  }
+  progress_panel_->setVisible(!text.empty());
+  PlaceStatusPanels();
 }
 
 void FormIcones::LetCommandShowProgress() {

@@ -124,6 +124,7 @@ class FormIcones : public QMainWindow, public FormView {
   QLabel* hint_panel_ = nullptr;
   QLabel* count_panel_ = nullptr;
   QLabel* progress_panel_ = nullptr;  // shown only while there is progress to tell
+  int progress_width_ = 0;            // the widest the progress part has been since it showed
   QMenu* list_menu_ = nullptr;
 };
 

@@ -120,7 +120,8 @@ std::unique_ptr<QMessageBox> MakeFailureReport(QWidget* parent, const QString& s
   auto* lines = new QPlainTextEdit(failures.join(QLatin1Char('\n')), box.get());
   lines->setObjectName(QStringLiteral("FailureLines"));
   lines->setReadOnly(true);
-  lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // A failure names two paths and a reason: wrapped, the reason stays in sight.
+  lines->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   lines->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   const QFontMetrics metrics(lines->font());
   lines->setMinimumSize(metrics.averageCharWidth() * 72, metrics.lineSpacing() * 10);

@@ -46,6 +46,17 @@ class WindowLongWorkTest : public ::testing::Test {
   }
 
   QLabel* ProgressPart() const { return ui.Child<QLabel>("StatusPanel2"); }
+  // The count and the progress part show their whole texts, side by side inside the bar.
+  bool CountAndProgressFit() const {
+    const QLabel* count = ui.Child<QLabel>("StatusPanel1");
+    const QLabel* progress = ProgressPart();
+    const auto whole = [](const QLabel* panel) {
+      return panel->contentsRect().width() - panel->indent() >=
+             panel->fontMetrics().horizontalAdvance(panel->text());
+    };
+    return whole(count) && whole(progress) && count->geometry().right() < progress->x() &&
+           progress->geometry().right() < progress->parentWidget()->width();
+  }
   bool ProgressShown() const { return ProgressPart()->isVisibleTo(&ui.window); }
   QTreeView* List() const { return ui.Child<QTreeView>("ListView1"); }
 
@@ -80,11 +91,12 @@ TEST_F(WindowLongWorkTest, ASearchShowsItsProgressAndEscapeStopsItKeepingTheOldL
   ASSERT_EQ(before.size(), 3);
   EXPECT_FALSE(ProgressShown());  // a finished search leaves no progress part
 
-  bool ran = false, shown = false;
+  bool ran = false, shown = false, fit = false;
   QString progress, count;
   QTimer::singleShot(0, &ui.window, [&] {
     ran = true;
     shown = ProgressShown();
+    fit = CountAndProgressFit();
     progress = ProgressPart()->text();
     count = ui.CountPanel();
     QTest::keyClick(List(), Qt::Key_Escape);
@@ -106,11 +118,13 @@ TEST_F(WindowLongWorkTest, ASearchShowsItsProgressAndEscapeStopsItKeepingTheOldL
   EXPECT_FALSE(ui.Button("BitBtnDelete")->isEnabled());
   EXPECT_TRUE(ProgressShown());
   EXPECT_EQ(ProgressPart()->text(), U("Recherche interrompue"));
+  EXPECT_TRUE(CountAndProgressFit());
 
   Search("dossier");  // not stopped this time: the new list, and the part goes away
   EXPECT_EQ(ui.ListedPaths().size(), 200);
   EXPECT_EQ(ui.CountPanel(), U("200 dossier(s) trouvé(s)"));
   EXPECT_FALSE(ProgressShown());
+  EXPECT_EQ(ui.Child<QLabel>("StatusPanel0")->width(), 300);  // the form's places again
 }
 
 TEST_F(WindowLongWorkTest, ACommandShowsHowFarItIsAndHandlesNoInputButEscape) {
