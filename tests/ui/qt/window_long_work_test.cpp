@@ -151,6 +151,19 @@ TEST_F(WindowLongWorkTest, ACommandShowsHowFarItIsAndHandlesNoInputButEscape) {
   EXPECT_TRUE(ui.Button("BitBtnCopy")->isEnabled());
 }
 
+TEST_F(WindowLongWorkTest, ClosingDuringACommandStopsItAndClosesOnceItHasStopped) {
+  ReadyToCopy(false);
+  bool still_open = false;
+  QTimer::singleShot(0, &ui.window, [&] {
+    ui.window.close();
+    still_open = ui.window.isVisible();
+  });
+  ui.Click("BitBtnCopy");
+  EXPECT_TRUE(still_open);  // never in the middle of an entry
+  EXPECT_FALSE(ui.window.isVisible());
+  EXPECT_EQ(ui.CountPanel(), U("0 fichier(s) copié(s)"));
+}
+
 TEST_F(WindowLongWorkTest, EscapeDuringAnEntryStopsTheCommandAfterIt) {
   ReadyToCopy(true);
   ui.dialogs.overwrite_answers = {OverwriteAnswer::kYes, OverwriteAnswer::kYes,
