@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Pictures the Linux window after a search as docs/linux.png: the real window (oxl-util-demo
-# runs the search a user would) on a virtual display with a window manager, over a small demo
-# tree in /tmp.
+# Pictures the Linux window on a virtual display with a window manager, the real window
+# (oxl-util-demo runs what a user would) over trees made in /tmp:
+#   docs/linux.png                  after a search of the small demo tree
+#   docs/linux-search-progress.png  during a search of a big tree, its progress part showing
+#   docs/linux-failure-report.png   the one report at the end of a Copy that failed in 3 folders
 #   tools/screenshot-linux.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh linux docs
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)" --target oxl-util-demo >/dev/null
+cmake --build build -j "$(nproc)" --target oxl-util-demo make_tree >/dev/null
 
 . tools/lib/demo-tree.sh
 demo=/tmp/partage-ecoles
-rm -rf "$demo"
-trap 'rm -rf "$demo"' EXIT
+big=/tmp/grand-partage
+rm -rf "$demo" "$big"
+trap 'rm -rf "$demo" "$big"' EXIT
 make_demo_tree "$demo"
+# 60 000 folders: the walk lasts long enough for its progress to be shown a few times.
+build/bench/make_tree "$big" 60 40 25 2 >/dev/null 2>&1
 
 mkdir -p docs
 xvfb-run -a -s "-screen 0 800x500x24" bash -c '
@@ -23,5 +28,21 @@ xvfb-run -a -s "-screen 0 800x500x24" bash -c '
   sleep 3
   import -frame -window OXL-Util docs/linux.png
   wait $app
+  build/src/ui/qt/oxl-util-demo --search-in-progress docs/linux-search-progress.png \
+    "$2" dossier 2>/dev/null
+  kill $wm' _ "$demo" "$big"
+
+# A model to distribute, and three of the folders found holding a folder of its name, which
+# no file can replace.
+mkdir -p "$demo/Modeles"
+echo "circulaire" > "$demo/Modeles/circulaire.odt"
+for folder in Ecole-Nord/Classes/CM2 Ecole-Sud/Administration College-Est/Classes/6e-A; do
+  mkdir -p "$demo/$folder/Documents/circulaire.odt"
+done
+xvfb-run -a -s "-screen 0 800x500x24" bash -c '
+  openbox >/dev/null 2>&1 & wm=$!
+  sleep 1
+  build/src/ui/qt/oxl-util-demo --failure-report docs/linux-failure-report.png \
+    "$1" documents "$1/Modeles/circulaire.odt" 2>/dev/null
   kill $wm' _ "$demo"
-echo "screenshot-linux: docs/linux.png"
+echo "screenshot-linux: docs/linux.png docs/linux-search-progress.png docs/linux-failure-report.png"

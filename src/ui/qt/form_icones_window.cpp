@@ -2,10 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -25,6 +29,9 @@ namespace {
 
 using layout::Control;
 
+// The hint panel never shrinks below this while the progress part takes its room.
+constexpr int kNarrowestHintPanel = 60;
+
 // A control's place as designed at 96 dpi; Qt scales it on denser screens.
 QRect DesignedRect(Control control) {
   const layout::Rect& rect = layout::PlaceOf(control).rect;
@@ -34,6 +41,42 @@ QRect DesignedRect(Control control) {
 QString NameOf(Control control) {
   const std::string_view name = layout::PlaceOf(control).name;
   return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// What the user does with the keyboard, the mouse, a pen or a finger, as opposed to what the
+// program and the window system do (painting, timers, moving the window).
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsEscapeKey(const QEvent* event) {
+  return (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+         static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape;
 }
 
 }  // namespace
@@ -65,6 +108,7 @@ FormIcones::FormIcones(DialogSeam& dialogs, QWidget* parent)
   CreateList();
   column->addWidget(panel_);
   column->addWidget(list_, 1);
+  CreateListMenu();
   CreateStatusBar();
   SetTabOrder();
 
@@ -169,6 +213,28 @@ void FormIcones::CreateList() {
           [this] { Run([this] { handlers_.ListView1DblClick(); }); });
   connect(list_, &FoundListView::headerClicked, this,
           [this] { Run([this] { handlers_.ListView1ColumnClick(); }); });
+  connect(list_, &FoundListView::toggleRequested, this,
+          [this] { Run([this] { handlers_.ToggleSelectedEntries(); }); });
+}
+
+void FormIcones::CreateListMenu() {
+  // No item has a shortcut of its own: Space and the header already do two of them, and the
+  // program's keys stay few.
+  list_menu_ = new QMenu(this);
+  list_menu_->setObjectName(QStringLiteral("ListMenu"));
+  auto add_item = [this](const char* name, std::string_view caption,
+                         void (TFormIcones::*handler)()) {
+    QAction* item = list_menu_->addAction(ToQt(caption));
+    item->setObjectName(QString::fromLatin1(name));
+    connect(item, &QAction::triggered, this,
+            [this, handler] { Run([this, handler] { (handlers_.*handler)(); }); });
+  };
+  add_item("MenuChooseRoot", core::texts::kMenuChooseRoot, &TFormIcones::ListView1ColumnClick);
+  add_item("MenuToggleSelection", core::texts::kMenuToggleSelection,
+           &TFormIcones::ToggleSelectedEntries);
+  add_item("MenuCopyPaths", core::texts::kMenuCopyPaths, &TFormIcones::CopySelectedPaths);
+  connect(list_, &FoundListView::menuRequested, list_menu_,
+          [this](const QPoint& where) { list_menu_->popup(where); });
 }
 
 void FormIcones::CreateStatusBar() {
@@ -188,16 +254,41 @@ void FormIcones::CreateStatusBar() {
   };
   hint_panel_ = make_panel("StatusPanel0", 0, layout::kHintPanelWidth);
   count_panel_ = make_panel("StatusPanel1", layout::kHintPanelWidth, layout::kCountPanelWidth);
+  progress_panel_ = make_panel("StatusPanel2", layout::kHintPanelWidth + layout::kCountPanelWidth,
+                               layout::kCountPanelWidth);
+  progress_panel_->hide();
   setStatusBar(status_bar_);
 }
 
 void FormIcones::PlaceStatusPanels() {
   // As in a native status bar, the last panel reaches the bar's right end (short of the size
-  // grip), so that a long count is not cut; it is never narrower than its width.
+  // grip), so that a long text is not cut; it is never narrower than the count's width.
   const int grip = status_bar_->isSizeGripEnabled() ? StatusBarHeight() : 0;
-  const int room = status_bar_->width() - layout::kHintPanelWidth - grip;
-  count_panel_->setGeometry(layout::kHintPanelWidth, 0, std::max(layout::kCountPanelWidth, room),
-                            StatusBarHeight());
+  const int room = status_bar_->width() - grip;
+  const int height = StatusBarHeight();
+  if (progress_panel_->isHidden()) {
+    progress_width_ = 0;
+    hint_panel_->setGeometry(0, 0, layout::kHintPanelWidth, height);
+    count_panel_->setGeometry(layout::kHintPanelWidth, 0,
+                              std::max(layout::kCountPanelWidth, room - layout::kHintPanelWidth),
+                              height);
+    return;
+  }
+  // The progress part comes right of the count, and both show their whole texts: the work is
+  // what the user watches then, so the hints give up their room first. The part only grows
+  // during the work, so that it does not jump at each update.
+  const auto fitting = [](const QLabel* panel) {
+    return panel->fontMetrics().horizontalAdvance(panel->text()) + 2 * panel->frameWidth() +
+           2 * panel->indent() + 4;
+  };
+  const int count_width = std::max(layout::kCountPanelWidth, fitting(count_panel_));
+  progress_width_ = std::max({progress_width_, layout::kCountPanelWidth, fitting(progress_panel_)});
+  const int hint_width = std::clamp(room - count_width - progress_width_, kNarrowestHintPanel,
+                                    layout::kHintPanelWidth);
+  hint_panel_->setGeometry(0, 0, hint_width, height);
+  count_panel_->setGeometry(hint_width, 0, count_width, height);
+  progress_panel_->setGeometry(hint_width + count_width, 0,
+                               std::max(progress_width_, room - hint_width - count_width), height);
 }
 
 int FormIcones::StatusBarHeight() {
@@ -224,6 +315,7 @@ void FormIcones::SetTabOrder() {
   }
   hint_panel_->setFocusPolicy(Qt::NoFocus);
   count_panel_->setFocusPolicy(Qt::NoFocus);
+  progress_panel_->setFocusPolicy(Qt::NoFocus);
 }
 
 void FormIcones::Run(const std::function<void()>& handler) {
@@ -233,6 +325,10 @@ void FormIcones::Run(const std::function<void()>& handler) {
     dialogs_.ShowError(this, ToQt(error.what()));
   } catch (...) {
     dialogs_.ShowError(this, ToQt(core::texts::kUnexpectedError));
+  }
+  if (close_after_command_) {
+    close_after_command_ = false;
+    close();
   }
 }
 
@@ -260,6 +356,8 @@ std::string FormIcones::SearchRoot() const {
 
 void FormIcones::SetCountText(const std::string& text) {
   count_panel_->setText(ToQt(text));
+  if (!progress_panel_->isHidden())
+    PlaceStatusPanels();
 }
 
 bool FormIcones::CommandEnabled(core::Command command) const {
@@ -272,6 +370,45 @@ void FormIcones::SetCommandEnabled(core::Command command, bool enabled) {
 
 void FormIcones::ShowError(const std::string& message) {
   dialogs_.ShowError(this, ToQt(message));
+}
+
+void FormIcones::SetProgressText(const std::string& text) {
+  progress_panel_->setText(ToQt(text));
+  progress_panel_->setVisible(!text.empty());
+  PlaceStatusPanels();
+}
+
+void FormIcones::LetCommandShowProgress() {
+  // The command does not yield to other handlers: the event filter lets nothing but Échap
+  // through from the user, and what else the user did meanwhile is dropped rather than kept
+  // for later, so that a click made during a Copy cannot start a Delete once it ends.
+  showing_command_progress_ = true;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  showing_command_progress_ = false;
+}
+
+core::OverwriteAnswer FormIcones::AskOverwrite(const std::string& path) {
+  return dialogs_.AskOverwrite(this, ToQt(path));
+}
+
+void FormIcones::ShowFailureReport(const std::string& summary,
+                                   const std::vector<std::string>& failures) {
+  QStringList lines;
+  lines.reserve(static_cast<qsizetype>(failures.size()));
+  for (const std::string& failure : failures)
+    lines << ToQt(failure);
+  dialogs_.ShowFailureReport(this, ToQt(summary), lines);
+}
+
+std::vector<std::size_t> FormIcones::SelectedEntries() const {
+  std::vector<std::size_t> entries;
+  for (const int row : list_->SelectedRows())
+    entries.push_back(static_cast<std::size_t>(row));
+  return entries;
+}
+
+void FormIcones::SetClipboardText(const std::string& text) {
+  QGuiApplication::clipboard()->setText(ToQt(text));
 }
 
 bool FormIcones::ProcessPendingEvents() {
@@ -311,8 +448,8 @@ void FormIcones::SetHintsEnabled(bool enabled) {
 }
 
 std::optional<std::string> FormIcones::PickFolder(const std::string& title,
-                                                  const std::string& /*current*/) {
-  const std::optional<QString> folder = dialogs_.PickFolder(this, ToQt(title));
+                                                  const std::string& current) {
+  const std::optional<QString> folder = dialogs_.PickFolder(this, ToQt(title), ToQt(current));
   if (!folder)
     return std::nullopt;
   return FromQt(*folder);
@@ -334,16 +471,38 @@ bool FormIcones::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
+bool FormIcones::IsEscapeInWindow(QObject* watched, QEvent* event) const {
+  if (event->type() != QEvent::KeyPress || !IsEscapeKey(event))
+    return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  return widget != nullptr && widget->window() == this;
+}
+
 // Installed on the application, so it sees the events of every object of the program.
 bool FormIcones::eventFilter(QObject* watched, QEvent* event) {
   if (watched == status_bar_ && event->type() == QEvent::Resize)
     PlaceStatusPanels();
+  if (IsEscapeInWindow(watched, event)) {
+    // Whichever control has the focus; with nothing running it stops nothing.
+    handlers_.EscapePressed();
+    return true;
+  }
+  if (showing_command_progress_ && IsUserInput(event->type()) && !IsEscapeKey(event))
+    return true;
   if (!hints_enabled_ && (event->type() == QEvent::ToolTip || event->type() == QEvent::StatusTip))
     return true;  // hints are off for the whole program
   return QMainWindow::eventFilter(watched, event);
 }
 
 void FormIcones::closeEvent(QCloseEvent* event) {
+  if (showing_command_progress_) {
+    // A command is never cut short in an entry: it stops after the current one, shows what it
+    // has to report, and the window closes then.
+    handlers_.EscapePressed();
+    close_after_command_ = true;
+    event->ignore();
+    return;
+  }
   // A search still walking sees this at its next folder and stops without touching the list.
   closing_ = true;
   QMainWindow::closeEvent(event);

@@ -1,12 +1,13 @@
 // FormIcones: the program's single window in Qt 6 Widgets. It lays out the form's controls at
-// their places, binds the buttons, the list's header and double-clicks to the shared handlers
-// of TFormIcones, and gives the commands the window operations they use.
+// their places, binds the buttons, the list's header, double-clicks, keys and menu to the
+// shared handlers of TFormIcones, and gives the commands the window operations they use.
 #pragma once
 
 #include <QMainWindow>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/form_icones.h"
 #include "ui/form_layout.h"
@@ -18,6 +19,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QStatusBar;
 
@@ -48,6 +50,13 @@ class FormIcones : public QMainWindow, public FormView {
   std::optional<std::size_t> FirstSelectedEntry() const override;
   bool ConfirmOverwrite(const std::string& path) override;
   void ReportFileError(const std::string& message) override;
+  void SetProgressText(const std::string& text) override;
+  void LetCommandShowProgress() override;
+  core::OverwriteAnswer AskOverwrite(const std::string& path) override;
+  void ShowFailureReport(const std::string& summary,
+                         const std::vector<std::string>& failures) override;
+  std::vector<std::size_t> SelectedEntries() const override;
+  void SetClipboardText(const std::string& text) override;
 
   // What the window's own handlers see.
   void SetSearchRoot(const std::string& root) override;
@@ -66,6 +75,7 @@ class FormIcones : public QMainWindow, public FormView {
   void CreateActions();
   void CreatePanel();
   void CreateList();
+  void CreateListMenu();
   void CreateStatusBar();
   void PlaceStatusPanels();
   void SetTabOrder();
@@ -78,6 +88,8 @@ class FormIcones : public QMainWindow, public FormView {
   // Runs a handler; an exception that escapes it is shown in the error box and the program
   // goes on, as no exception may cross Qt's event loop.
   void Run(const std::function<void()>& handler);
+  // Échap in the window (not in a box or menu of its own): stops a running search or command.
+  bool IsEscapeInWindow(QObject* watched, QEvent* event) const;
 
   DialogSeam& dialogs_;
   ImageList images_;
@@ -86,6 +98,10 @@ class FormIcones : public QMainWindow, public FormView {
   std::string source_file_;
   bool hints_enabled_ = true;
   bool closing_ = false;
+  // Between two entries of a command: only painting and Échap get through.
+  bool showing_command_progress_ = false;
+  // The window was closed during a command; it closes once the command has stopped.
+  bool close_after_command_ = false;
 
   QObject* action_list_ = nullptr;
   QAction* search_ = nullptr;
@@ -107,6 +123,9 @@ class FormIcones : public QMainWindow, public FormView {
   QStatusBar* status_bar_ = nullptr;
   QLabel* hint_panel_ = nullptr;
   QLabel* count_panel_ = nullptr;
+  QLabel* progress_panel_ = nullptr;  // shown only while there is progress to tell
+  int progress_width_ = 0;            // the widest the progress part has been since it showed
+  QMenu* list_menu_ = nullptr;
 };
 
 }  // namespace oxl::ui::qt

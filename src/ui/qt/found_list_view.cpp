@@ -1,9 +1,11 @@
 #include "ui/qt/found_list_view.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace oxl::ui::qt {
 
@@ -64,9 +66,58 @@ std::optional<int> FoundListView::FirstSelectedRow() const {
   return first;
 }
 
+std::vector<int> FoundListView::SelectedRows() const {
+  std::vector<int> rows;
+  const QItemSelectionModel* selection = selectionModel();
+  if (selection == nullptr)
+    return rows;
+  for (const QItemSelectionRange& range : selection->selection()) {
+    if (!range.isValid())
+      continue;
+    for (int row = range.top(); row <= range.bottom(); ++row)
+      rows.push_back(row);
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
+
 void FoundListView::mouseDoubleClickEvent(QMouseEvent* event) {
   QTreeView::mouseDoubleClickEvent(event);
   emit listDoubleClicked();
+}
+
+void FoundListView::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers =
+      event->modifiers() & ~Qt::KeypadModifier;  // the keypad's keys are the same keys
+  if (event->key() == Qt::Key_Space && modifiers == Qt::NoModifier) {
+    // Not the list's own use of Space, which would select the current row instead.
+    emit toggleRequested();
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
+    // The menu key reaches the list as a context menu event from the platform; Shift+F10 does
+    // not everywhere.
+    emit menuRequested(KeyboardMenuPosition());
+    event->accept();
+    return;
+  }
+  QTreeView::keyPressEvent(event);
+}
+
+void FoundListView::contextMenuEvent(QContextMenuEvent* event) {
+  emit menuRequested(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                 : KeyboardMenuPosition());
+  event->accept();
+}
+
+QPoint FoundListView::KeyboardMenuPosition() const {
+  const QRect current = visualRect(currentIndex());
+  const QPoint place = current.isValid() && viewport()->rect().intersects(current)
+                           ? current.bottomLeft()
+                           : QPoint(0, 0);
+  return viewport()->mapToGlobal(place);
 }
 
 }  // namespace oxl::ui::qt

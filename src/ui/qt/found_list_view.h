@@ -1,9 +1,12 @@
 // ListView1: the found list in one column with grid lines, whole-row and multiple selection,
 // never sorted nor edited. Its header shows the search root; clicking it chooses another.
+// Space switches the selected entries; its menu opens by the right button, the menu key or
+// Shift+F10. Ctrl+A selects every entry, as any list does.
 #pragma once
 
 #include <QTreeView>
 #include <optional>
+#include <vector>
 
 namespace oxl::ui::qt {
 
@@ -15,15 +18,27 @@ class FoundListView : public QTreeView {
 
   // The selected row nearest the top, if any.
   std::optional<int> FirstSelectedRow() const;
+  // Every selected row, from the top.
+  std::vector<int> SelectedRows() const;
 
  signals:
   // A double-click anywhere in the list, on an entry or not, after the selection has followed it.
   void listDoubleClicked();
   // A click on the column's header.
   void headerClicked();
+  // Space: switch the selected entries off or on.
+  void toggleRequested();
+  // The list's menu is asked for, to be shown at `global_position`.
+  void menuRequested(const QPoint& global_position);
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  // Where a menu opened from the keyboard stands: under the current row, or at the list's top.
+  QPoint KeyboardMenuPosition() const;
 };
 
 }  // namespace oxl::ui::qt

@@ -1,9 +1,12 @@
 #include "ui/qt/qt_dialogs.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QScreen>
 
 #include "core/texts.h"
@@ -35,11 +38,14 @@ std::optional<QString> FirstSelected(QFileDialog& dialog) {
 
 }  // namespace
 
-std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* parent, const QString& title) {
+std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* parent, const QString& title,
+                                              const QString& current) {
   auto dialog = std::make_unique<QFileDialog>(parent, title);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(QFileDialog::Directory);
   dialog->setOption(QFileDialog::ShowDirsOnly, true);
+  if (!current.isEmpty())
+    dialog->setDirectory(current);
   return dialog;
 }
 
@@ -80,8 +86,63 @@ std::unique_ptr<QMessageBox> MakeOverwriteQuestion(QWidget* parent, const QStrin
   return box;
 }
 
-std::optional<QString> QtDialogs::PickFolder(QWidget* parent, const QString& title) {
-  return FirstSelected(*MakeFolderDialog(parent, title));
+std::unique_ptr<QMessageBox> MakeOverwriteForAllQuestion(QWidget* parent, const QString& path) {
+  std::unique_ptr<QMessageBox> box = MakeOverwriteQuestion(parent, path);
+  box->setStandardButtons(QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No |
+                          QMessageBox::NoToAll);
+  box->button(QMessageBox::Yes)->setText(ToQt(core::texts::kYesButton));
+  box->button(QMessageBox::YesToAll)->setText(ToQt(core::texts::kYesToAllButton));
+  box->button(QMessageBox::No)->setText(ToQt(core::texts::kNoButton));
+  box->button(QMessageBox::NoToAll)->setText(ToQt(core::texts::kNoToAllButton));
+  box->setDefaultButton(QMessageBox::No);
+  box->setEscapeButton(QMessageBox::No);
+  return box;
+}
+
+core::OverwriteAnswer OverwriteAnswerOf(QMessageBox::StandardButton clicked) {
+  switch (clicked) {
+    case QMessageBox::Yes:
+      return core::OverwriteAnswer::kYes;
+    case QMessageBox::YesToAll:
+      return core::OverwriteAnswer::kYesToAll;
+    case QMessageBox::NoToAll:
+      return core::OverwriteAnswer::kNoToAll;
+    default:
+      return core::OverwriteAnswer::kNo;  // closing the box replaces nothing
+  }
+}
+
+std::unique_ptr<QMessageBox> MakeFailureReport(QWidget* parent, const QString& summary,
+                                               const QStringList& failures) {
+  std::unique_ptr<QMessageBox> box = MakeErrorBox(parent, summary);
+  // The lines go into a read-only text under the summary rather than into the box's hidden
+  // "details": they are what the user came to read, and a path can be selected and copied.
+  auto* lines = new QPlainTextEdit(failures.join(QLatin1Char('\n')), box.get());
+  lines->setObjectName(QStringLiteral("FailureLines"));
+  lines->setReadOnly(true);
+  // A failure names two paths and a reason: wrapped, the reason stays in sight.
+  lines->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  lines->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  const QFontMetrics metrics(lines->font());
+  lines->setMinimumSize(metrics.averageCharWidth() * 72, metrics.lineSpacing() * 10);
+  // The box lays out its icon, text and buttons on a grid; the list goes between the text and
+  // the buttons, in the text's column.
+  auto* grid = qobject_cast<QGridLayout*>(box->layout());
+  auto* buttons = box->findChild<QDialogButtonBox*>();
+  if (grid != nullptr && buttons != nullptr) {
+    int row = 0, column = 0, row_span = 0, column_span = 0;
+    grid->getItemPosition(grid->indexOf(buttons), &row, &column, &row_span, &column_span);
+    grid->removeWidget(buttons);
+    const int text_column = grid->columnCount() - 1;
+    grid->addWidget(lines, row, text_column, 1, 1);
+    grid->addWidget(buttons, row + 1, column, row_span, column_span);
+  }
+  return box;
+}
+
+std::optional<QString> QtDialogs::PickFolder(QWidget* parent, const QString& title,
+                                             const QString& current) {
+  return FirstSelected(*MakeFolderDialog(parent, title, current));
 }
 
 std::optional<QString> QtDialogs::PickSourceFile(QWidget* parent, const QString& current) {
@@ -100,8 +161,21 @@ bool QtDialogs::ConfirmOverwrite(QWidget* parent, const QString& path) {
   return box->exec() == QMessageBox::Yes;
 }
 
+core::OverwriteAnswer QtDialogs::AskOverwrite(QWidget* parent, const QString& path) {
+  const std::unique_ptr<QMessageBox> box = MakeOverwriteForAllQuestion(parent, path);
+  CentreOnScreen(*box, parent);
+  return OverwriteAnswerOf(static_cast<QMessageBox::StandardButton>(box->exec()));
+}
+
 void QtDialogs::ReportFileError(QWidget* parent, const QString& message) {
   ShowError(parent, message);
+}
+
+void QtDialogs::ShowFailureReport(QWidget* parent, const QString& summary,
+                                  const QStringList& failures) {
+  const std::unique_ptr<QMessageBox> box = MakeFailureReport(parent, summary, failures);
+  CentreOnScreen(*box, parent);
+  box->exec();
 }
 
 }  // namespace oxl::ui::qt

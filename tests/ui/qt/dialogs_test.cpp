@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -89,13 +90,28 @@ TEST(QtDialogsTest, FolderPickerIsTitledAndReturnsTheChosenFolder) {
     static_cast<QDialog&>(dialog).accept();  // "Ouvrir"
   });
   const std::optional<QString> chosen =
-      dialogs.PickFolder(nullptr, QString::fromUtf8("Sélectionner un répertoire"));
+      dialogs.PickFolder(nullptr, QString::fromUtf8("Sélectionner un répertoire"), QString());
   EXPECT_EQ(title, QString::fromUtf8("Sélectionner un répertoire"));
   EXPECT_TRUE(folders_only);
   EXPECT_EQ(chosen, std::optional<QString>(Q(tree.Path("cible"))));
 
   WhenFileDialogOpens([](QFileDialog& dialog) { dialog.reject(); });
-  EXPECT_EQ(dialogs.PickFolder(nullptr, QStringLiteral("x")), std::nullopt);
+  EXPECT_EQ(dialogs.PickFolder(nullptr, QStringLiteral("x"), QString()), std::nullopt);
+}
+
+TEST(QtDialogsTest, FolderPickerOpensOnTheCurrentRoot) {
+  TempTree tree;
+  tree.Folder("cible/ecole");
+  QtDialogs dialogs;
+  QString opened_on;
+  WhenFileDialogOpens([&](QFileDialog& dialog) {
+    opened_on = dialog.directory().absolutePath();
+    static_cast<QDialog&>(dialog).accept();  // "Choisir" at once: the folder it opened on
+  });
+  const std::optional<QString> chosen =
+      dialogs.PickFolder(nullptr, QStringLiteral("x"), Q(tree.Path("cible") + "/"));
+  EXPECT_EQ(opened_on, Q(tree.Path("cible")));
+  EXPECT_EQ(chosen, std::optional<QString>(Q(tree.Path("cible"))));
 }
 
 TEST(QtDialogsTest, ErrorBoxesAreTitledErreurWithTheErrorIconAndOneOkButton) {
@@ -133,6 +149,67 @@ TEST(QtDialogsTest, OverwriteQuestionNamesTheFileAndAnswersOuiOrNon) {
             static_cast<QAbstractButton*>(question->button(QMessageBox::No)));
   EXPECT_EQ(question->defaultButton(),
             static_cast<QPushButton*>(question->button(QMessageBox::No)));
+}
+
+TEST(QtDialogsTest, OverwriteQuestionForAllOffersFourAnswers) {
+  const struct {
+    const char* button;
+    core::OverwriteAnswer answer;
+  } cases[] = {{"Oui", core::OverwriteAnswer::kYes},
+               {"Oui pour tous", core::OverwriteAnswer::kYesToAll},
+               {"Non", core::OverwriteAnswer::kNo},
+               {"Non pour tous", core::OverwriteAnswer::kNoToAll}};
+  QtDialogs dialogs;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    BoxAnswerer boxes({QString::fromUtf8(c.button)});
+    EXPECT_EQ(dialogs.AskOverwrite(nullptr, QStringLiteral("/srv/a/modele.txt")), c.answer);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, QStringLiteral("Confirmer le remplacement"));
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Question);
+    EXPECT_EQ(boxes.seen[0].text,
+              QString::fromUtf8(
+                  "Le fichier « /srv/a/modele.txt » existe déjà. Voulez-vous le remplacer ?"));
+    EXPECT_EQ(boxes.seen[0].buttons.size(), 4);
+  }
+  // Escape and Enter answer "Non" for this file only.
+  const auto question = ui::qt::MakeOverwriteForAllQuestion(nullptr, QStringLiteral("/x"));
+  EXPECT_EQ(question->escapeButton(),
+            static_cast<QAbstractButton*>(question->button(QMessageBox::No)));
+  EXPECT_EQ(question->defaultButton(),
+            static_cast<QPushButton*>(question->button(QMessageBox::No)));
+}
+
+TEST(QtDialogsTest, FailureReportShowsTheSummaryAndASelectableListOfTheLines) {
+  QtDialogs dialogs;
+  const QStringList failures{QStringLiteral("/srv/a/modele.txt : accès refusé"),
+                             QStringLiteral("/srv/b/modele.txt : disque plein")};
+  bool inside = false, read_only = false, selectable = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr)
+      return;
+    const auto* lines = box->findChild<QPlainTextEdit*>(QStringLiteral("FailureLines"));
+    if (lines != nullptr) {
+      inside = lines->isVisible() && box->rect().contains(lines->geometry()) &&
+               lines->width() > 200 && lines->height() > 60;
+      read_only = lines->isReadOnly();
+      selectable = lines->textInteractionFlags().testFlag(Qt::TextSelectableByMouse) &&
+                   lines->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard);
+    }
+  });
+  BoxAnswerer boxes;
+  dialogs.ShowFailureReport(nullptr, QString::fromUtf8("2 opérations sur 3 n'ont pas abouti"),
+                            failures);
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0].title, QStringLiteral("Erreur"));
+  EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(boxes.seen[0].text, QString::fromUtf8("2 opérations sur 3 n'ont pas abouti"));
+  EXPECT_EQ(boxes.seen[0].buttons, QStringList{"OK"});
+  EXPECT_EQ(boxes.seen[0].lines, failures.join(QLatin1Char('\n')));
+  EXPECT_TRUE(inside);
+  EXPECT_TRUE(read_only);
+  EXPECT_TRUE(selectable);
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST_F(WindowCommandsTest, SearchToggleCopyReplaceAndDelete) {
   }
 }
 
-TEST_F(WindowCommandsTest, AFailedCopyIsReportedInABoxAndTheOthersGoOn) {
+TEST_F(WindowCommandsTest, AFailedCopyIsReportedInTheEndReportAndTheOthersGoOn) {
   ui.window.SetSearchRoot(tree.Path("cible") + platform::PathDelim());
   Search("docs");
   ASSERT_EQ(ui.ListedPaths().size(), 3);
@@ -158,8 +158,9 @@ TEST_F(WindowCommandsTest, AFailedCopyIsReportedInABoxAndTheOthersGoOn) {
   ASSERT_EQ(boxes.seen.size(), 1u);
   EXPECT_EQ(boxes.seen[0].title, U("Erreur"));
   EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
-  EXPECT_TRUE(boxes.seen[0].text.contains(Q(tree.Path("cible/lycee/docs"))))
-      << boxes.seen[0].text.toStdString();
+  EXPECT_EQ(boxes.seen[0].text, U("1 opération sur 3 n'a pas abouti"));
+  EXPECT_TRUE(boxes.seen[0].lines.contains(Q(tree.Path("cible/lycee/docs"))))
+      << boxes.seen[0].lines.toStdString();
   EXPECT_EQ(tree.Read("cible/ecole/docs/modele.txt"), "v1");
   EXPECT_EQ(tree.Read("cible/college/docs/modele.txt"), "v1");
   EXPECT_EQ(tree.Read("cible/lycee/docs"), "un fichier");

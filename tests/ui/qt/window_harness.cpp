@@ -2,17 +2,22 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 
 namespace oxl::test {
 
-std::optional<QString> ScriptedDialogs::PickFolder(QWidget*, const QString& title) {
+std::optional<QString> ScriptedDialogs::PickFolder(QWidget*, const QString& title,
+                                                   const QString& current) {
   folder_titles.push_back(title);
+  folder_starts.push_back(current);
   if (on_pick_folder)
     on_pick_folder();
   return folder_answer;
@@ -21,6 +26,17 @@ std::optional<QString> ScriptedDialogs::PickFolder(QWidget*, const QString& titl
 std::optional<QString> ScriptedDialogs::PickSourceFile(QWidget*, const QString& current) {
   file_starts.push_back(current);
   return file_answer;
+}
+
+core::OverwriteAnswer ScriptedDialogs::AskOverwrite(QWidget* parent, const QString& path) {
+  if (overwrite_answers.empty())
+    return QtDialogs::AskOverwrite(parent, path);
+  overwrite_questions.push_back(path);
+  if (on_ask_overwrite)
+    on_ask_overwrite();
+  const core::OverwriteAnswer answer = overwrite_answers.front();
+  overwrite_answers.pop_front();
+  return answer;
 }
 
 BoxAnswerer::BoxAnswerer(QStringList answers) : answers_(std::move(answers)) {
@@ -33,9 +49,13 @@ void BoxAnswerer::Poll() {
   if (box == nullptr || box == answered_ || !box->isVisible())
     return;
   answered_ = box;
-  SeenBox shown{box->windowTitle(), box->text(), box->icon(), {}};
+  SeenBox shown{box->windowTitle(), box->text(), box->icon(), {}, {}, false};
   for (QAbstractButton* button : box->buttons())
     shown.buttons << button->text();
+  if (const auto* lines = box->findChild<QPlainTextEdit*>(); lines != nullptr) {
+    shown.lines = lines->toPlainText();
+    shown.lines_read_only = lines->isReadOnly();
+  }
   seen.push_back(shown);
   const QString answer = answers_.isEmpty() ? QStringLiteral("OK") : answers_.takeFirst();
   for (QAbstractButton* button : box->buttons()) {
@@ -103,6 +123,30 @@ void WindowHarness::ClickHeader() const {
   QHeaderView* header = Child<QTreeView>("ListView1")->header();
   QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                     QPoint(header->sectionViewportPosition(0) + 20, header->height() / 2));
+}
+
+}  // namespace oxl::test
+
+namespace oxl::test {
+
+QMenu* WindowHarness::OpenListMenu(bool by_keyboard, int row) const {
+  auto* list = Child<QTreeView>("ListView1");
+  const QModelIndex index = list->model()->index(row, 0);
+  const QPoint place = index.isValid() ? list->visualRect(index).center() : QPoint(10, 10);
+  QContextMenuEvent event(by_keyboard ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse,
+                          place, list->viewport()->mapToGlobal(place));
+  QApplication::sendEvent(list->viewport(), &event);
+  auto* menu = Child<QMenu>("ListMenu");
+  return menu != nullptr && menu->isVisible() ? menu : nullptr;
+}
+
+void WindowHarness::ChooseMenuItem(QMenu* menu, const char* name) const {
+  for (QAction* item : menu->actions()) {
+    if (item->objectName() == QLatin1String(name)) {
+      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+      return;
+    }
+  }
 }
 
 }  // namespace oxl::test

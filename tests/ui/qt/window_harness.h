@@ -17,6 +17,7 @@
 #include "ui/qt/qt_dialogs.h"
 
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace oxl::test {
@@ -28,11 +29,19 @@ class ScriptedDialogs : public ui::qt::QtDialogs {
   std::optional<QString> folder_answer;
   std::optional<QString> file_answer;
   std::vector<QString> folder_titles;
+  std::vector<QString> folder_starts;
   std::vector<QString> file_starts;
   std::function<void()> on_pick_folder;  // runs when the folder picker opens (may throw)
+  // While not empty, the overwrite questions are answered from here, in order, and
+  // on_ask_overwrite runs as each is asked; then the real box is shown.
+  std::deque<core::OverwriteAnswer> overwrite_answers;
+  std::vector<QString> overwrite_questions;
+  std::function<void()> on_ask_overwrite;
 
-  std::optional<QString> PickFolder(QWidget* parent, const QString& title) override;
+  std::optional<QString> PickFolder(QWidget* parent, const QString& title,
+                                    const QString& current) override;
   std::optional<QString> PickSourceFile(QWidget* parent, const QString& current) override;
+  core::OverwriteAnswer AskOverwrite(QWidget* parent, const QString& path) override;
 };
 
 // A message box as the user saw it.
@@ -41,6 +50,8 @@ struct SeenBox {
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QStringList buttons;  // in the order shown
+  QString lines;        // the failure report's list of lines, if the box has one
+  bool lines_read_only = false;
 };
 
 // Watches for modal message boxes while alive and answers each by clicking the button with the
@@ -76,6 +87,11 @@ class WindowHarness {
   int ShownImage(int row) const;
   void DoubleClickRow(int row) const;
   void ClickHeader() const;
+  // Opens the list's menu as the platform does for the right button (at `row`) or the menu key,
+  // and returns it; nullptr when no menu opened.
+  QMenu* OpenListMenu(bool by_keyboard, int row = 0) const;
+  // Clicks the item `name` of the open menu `menu`.
+  void ChooseMenuItem(QMenu* menu, const char* name) const;
 
   ScriptedDialogs dialogs;
   ui::qt::FormIcones window{dialogs};
