@@ -1,0 +1,465 @@
+// Linux read-ahead on open folder handles, as FolderTreeReader reads, but with the folders read
+// by worker threads in the walk's own order, as far ahead as a bound on memory lets them.
+//
+// Every folder known and not read yet waits in one queue kept in the walk's order (depth-first,
+// pre-order): a folder read is replaced in the queue by its subfolders, which come after
+// everything before it and before everything after it. Workers take the earliest folder not
+// taken yet, so the folder the walk waits for is always the next one read.
+//
+// What depends on the order of the walk is decided by the walk's thread: a folder entered through
+// a link is read ahead, but what lies below it waits until the walk reaches the link and finds
+// that no link met before led to the same folder. So a link farm costs one listing per link,
+// never a walk per way through it. What depends only on a folder's place (a link back up the
+// walk, a link leading out of the root's tree) is judged by the worker that reads it, from the
+// folders above it, exactly as the walk would find them open.
+//
+// Handles: a folder's handle stays open while some of its subfolders are still to be opened,
+// within a budget; beyond it the outermost ones are closed, and a worker that needs one again
+// reopens it name by name from the nearest open folder, checking each folder's identity.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <list>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "platform/folder_entries_posix.h"
+#include "platform/folder_read_ahead.h"
+
+namespace oxl::platform {
+
+namespace {
+
+constexpr std::size_t kMaxBytesAhead = 16 << 20;
+constexpr auto kWaitSlice = std::chrono::milliseconds(50);
+
+struct Node {
+  enum class Phase { kHeld, kQueued, kReading, kRead, kFailed };
+
+  Node* parent = nullptr;
+  std::string name;  // within the parent; the root keeps its whole path
+  std::size_t depth = 0;
+  std::atomic<Phase> phase = Phase::kQueued;  // read by the walk without the lock
+  bool through_link = false;  // its open found a link
+  FolderId id{};
+  int fd = -1;
+  int pins = 0;               // workers opening something relative to fd
+  std::size_t unopened = 0;   // subfolders not opened yet
+  std::size_t bytes = 0;      // counted as read ahead until the walk reaches the folder
+  FolderListing listing;
+  std::vector<std::unique_ptr<Node>> children;  // one per folder entry, in listing order
+  std::list<Node*>::iterator in_queue;
+};
+
+struct OutermostFirst {
+  bool operator()(const Node* a, const Node* b) const {
+    return a->depth != b->depth ? a->depth < b->depth : a < b;
+  }
+};
+
+std::size_t SoftHandleLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    return 1024;
+  return static_cast<std::size_t>(limit.rlim_cur);
+}
+
+}  // namespace
+
+struct FolderReadAhead::State {
+  EntryFilter filter;
+  std::size_t max_workers;
+  std::size_t handle_budget;
+  std::function<bool()> while_waiting;
+
+  std::mutex mutex;
+  std::condition_variable work;   // workers wait here for folders to read
+  std::condition_variable ready;  // the walk waits here for the folder it needs
+  bool stopping = false;
+  std::list<Node*> queue;  // in the walk's order; folders being read stay until they are read
+  std::atomic<std::size_t> bytes_ahead = 0;
+  Node* wanted = nullptr;  // read whatever the bound says
+  std::vector<std::thread> workers;
+  std::size_t idle = 0;
+  std::set<Node*, OutermostFirst> holding_handles;
+  FolderIdSet entered_through_links;  // written by the walk's thread only
+
+  std::mutex tree_mutex;  // for root_tree, used by every worker
+  RootTree root_tree;
+
+  std::unique_ptr<Node> root;
+  std::vector<Node*> levels;  // the walk's open folders
+  std::vector<std::size_t> next_child;
+
+  // --- everything below runs with `mutex` held, unless it says otherwise
+
+  void CloseHandle(Node& node) {
+    if (node.fd >= 0) {
+      ::close(node.fd);
+      node.fd = -1;
+      holding_handles.erase(&node);
+    }
+  }
+
+  void KeepHandle(Node& node, int fd) {
+    node.fd = fd;
+    holding_handles.insert(&node);
+    for (auto it = holding_handles.begin();
+         holding_handles.size() > handle_budget && it != holding_handles.end();) {
+      Node* holder = *it++;
+      if (holder->pins == 0 && holder != &node)
+        CloseHandle(*holder);
+    }
+  }
+
+  void ReleaseIfDone(Node& node) {
+    if (node.pins == 0 && node.unopened == 0)
+      CloseHandle(node);
+  }
+
+  void DropSubtree(Node& node) {
+    for (const std::unique_ptr<Node>& child : node.children)
+      DropSubtree(*child);
+    CloseHandle(node);
+    node.children.clear();
+  }
+
+  Node* NextToRead() {
+    for (Node* node : queue) {
+      if (node->phase != Node::Phase::kQueued)
+        continue;
+      if (bytes_ahead >= kMaxBytesAhead && node != wanted)
+        return nullptr;
+      return node;
+    }
+    return nullptr;
+  }
+
+  void WakeWorkers(std::size_t folders) {
+    for (std::size_t i = 0; i < folders && i < idle; ++i)
+      work.notify_one();
+    if (!stopping && folders > idle && workers.size() < max_workers)
+      workers.emplace_back([this] { Work(); });
+  }
+
+  // Subfolders of `node` waiting to be read, in listing order, after what the listing said.
+  void MakeChildren(Node& node, Node::Phase phase) {
+    for (std::size_t i = 0; i < node.listing.size(); ++i) {
+      const FolderListing::Entry& entry = node.listing[i];
+      if (!entry.is_folder)
+        continue;
+      auto child = std::make_unique<Node>();
+      child->parent = &node;
+      child->name = std::string(node.listing.Name(entry));
+      child->depth = node.depth + 1;
+      child->phase = phase;
+      node.children.push_back(std::move(child));
+    }
+    node.unopened = node.children.size();
+    node.bytes = node.listing.MemoryHeld() + node.children.size() * sizeof(Node);
+    for (const std::unique_ptr<Node>& child : node.children)
+      node.bytes += child->name.capacity();
+  }
+
+  void QueueChildren(Node& node, std::list<Node*>::iterator before) {
+    for (const std::unique_ptr<Node>& child : node.children) {
+      child->phase = Node::Phase::kQueued;
+      child->in_queue = queue.insert(before, child.get());
+    }
+    WakeWorkers(node.children.size());
+  }
+
+  // --- worker threads
+
+  void Work() {
+    std::vector<char> buffer;  // one per worker, reused from folder to folder
+    std::unique_lock lock(mutex);
+    while (!stopping) {
+      Node* node = NextToRead();
+      if (node == nullptr) {
+        ++idle;
+        work.wait(lock);
+        --idle;
+        continue;
+      }
+      Read(*node, buffer, lock);
+    }
+  }
+
+  struct Outcome {
+    int fd = -1;
+    FolderId id{};
+    bool through_link = false;
+  };
+
+  void Read(Node& node, std::vector<char>& buffer, std::unique_lock<std::mutex>& lock) {
+    node.phase = Node::Phase::kReading;
+    // The parent's handle, or the nearest one above it from which to open it again.
+    std::vector<Node*> closed;
+    Node* base = node.parent;
+    while (base != nullptr && base->fd < 0) {
+      closed.push_back(base);
+      base = base->parent;
+    }
+    if (base != nullptr)
+      ++base->pins;
+    const int base_fd = base != nullptr ? base->fd : AT_FDCWD;
+    lock.unlock();
+
+    std::vector<int> reopened;
+    int parent_fd = base_fd;
+    bool reachable = true;
+    for (auto it = closed.rbegin(); it != closed.rend(); ++it) {
+      const int fd = ::openat(parent_fd, (*it)->name.c_str(), kFolderOpenFlags);
+      if (fd < 0 || IdentifyOpenFolder(fd) != (*it)->id) {
+        if (fd >= 0)
+          ::close(fd);
+        reachable = false;
+        break;
+      }
+      reopened.push_back(fd);
+      parent_fd = fd;
+    }
+    FolderListing listing;
+    Outcome outcome;
+    const bool read = reachable && Open(node, parent_fd, outcome) &&
+                      ReadEntries(node, outcome, buffer, listing);
+
+    lock.lock();
+    for (std::size_t i = 0; i < reopened.size(); ++i) {
+      Node& again = *closed[closed.size() - 1 - i];
+      if (again.fd < 0 && again.unopened > 0)
+        KeepHandle(again, reopened[i]);
+      else
+        ::close(reopened[i]);
+    }
+    if (base != nullptr) {
+      --base->pins;
+      ReleaseIfDone(*base);
+    }
+    Node& parent = *node.parent;
+    --parent.unopened;
+    ReleaseIfDone(parent);
+
+    if (read) {
+      node.id = outcome.id;
+      node.through_link = outcome.through_link;
+      node.listing = std::move(listing);
+      // What lies below a link waits for the walk to accept the link.
+      MakeChildren(node, Node::Phase::kHeld);
+      if (node.unopened > 0)
+        KeepHandle(node, outcome.fd);
+      else
+        ::close(outcome.fd);
+      bytes_ahead += node.bytes;
+      if (!node.through_link)
+        QueueChildren(node, node.in_queue);
+      node.phase = Node::Phase::kRead;
+    } else {
+      if (outcome.fd >= 0)
+        ::close(outcome.fd);
+      node.phase = Node::Phase::kFailed;
+    }
+    queue.erase(node.in_queue);
+    if (&node == wanted)
+      ready.notify_one();
+  }
+
+  // Without `mutex`: opens `node` in its parent, open as `parent_fd`, with the rules of
+  // FolderTreeReader. False when it may not or cannot be entered.
+  bool Open(const Node& node, int parent_fd, Outcome& out) {
+    out.fd = ::openat(parent_fd, node.name.c_str(), kFolderOpenFlags | O_NOFOLLOW);
+    if (out.fd < 0) {
+      if (errno != ENOTDIR && errno != ELOOP)
+        return false;
+      // Not an ordinary folder: a link, which the listing showed leading to a folder.
+      out.fd = ::openat(parent_fd, node.name.c_str(), kFolderOpenFlags);
+      if (out.fd < 0)
+        return false;
+      out.through_link = true;
+    }
+    const std::optional<FolderId> id = IdentifyOpenFolder(out.fd);
+    if (!id)
+      return false;
+    out.id = *id;
+    for (const Node* above = node.parent; above != nullptr; above = above->parent) {
+      if (above->id == out.id)
+        return false;  // a link back up the walk
+    }
+    if (!out.through_link)
+      return true;
+    {
+      std::lock_guard lock(mutex);
+      // Entered through an earlier link already: the walk will refuse it whatever comes.
+      if (entered_through_links.count(out.id) != 0)
+        return false;
+    }
+    const FolderIdSet inside = Ancestry(node.parent);
+    std::lock_guard lock(tree_mutex);
+    return root_tree.Holds(out.fd, out.id, inside);
+  }
+
+  bool ReadEntries(const Node& node, const Outcome& opened, std::vector<char>& buffer,
+                   FolderListing& out) {
+    std::optional<FolderIdSet> inside;  // asked for by links only
+    ReadFolderEntries(opened.fd, filter, buffer, out, [&](const char* name) {
+      if (!inside) {
+        inside = Ancestry(node.parent);
+        inside->insert(opened.id);
+      }
+      std::lock_guard lock(tree_mutex);
+      return ClassifyLink(opened.fd, name, root_tree, *inside);
+    });
+    return true;
+  }
+
+  static FolderIdSet Ancestry(const Node* node) {
+    FolderIdSet ids;
+    for (; node != nullptr; node = node->parent)
+      ids.insert(node->id);
+    return ids;
+  }
+};
+
+FolderReadAhead::FolderReadAhead(EntryFilter filter, unsigned reads_in_flight,
+                                 std::function<bool()> while_waiting)
+    : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.filter = filter;
+  // Each read holds a handle or two of its own besides those kept for later.
+  const std::size_t quarter = std::max<std::size_t>(SoftHandleLimit() / 4, 2);
+  s.handle_budget = std::min<std::size_t>(quarter, 256);
+  s.max_workers = std::clamp<std::size_t>(reads_in_flight, 1, quarter);
+  s.while_waiting = std::move(while_waiting);
+}
+
+FolderReadAhead::~FolderReadAhead() {
+  State& s = *state_;
+  {
+    std::lock_guard lock(s.mutex);
+    s.stopping = true;
+  }
+  s.work.notify_all();
+  for (std::thread& worker : s.workers)
+    worker.join();
+  if (s.root)
+    s.DropSubtree(*s.root);
+}
+
+const FolderListing* FolderReadAhead::OpenRoot(const std::string& path) {
+  State& s = *state_;
+  const int fd = ::open(path.c_str(), kFolderOpenFlags);
+  if (fd < 0)
+    return nullptr;
+  const std::optional<FolderId> id = IdentifyOpenFolder(fd);
+  if (!id) {
+    ::close(fd);
+    return nullptr;
+  }
+  s.root_tree.SetRoot(fd, *id);
+  auto root = std::make_unique<Node>();
+  root->name = path;
+  root->id = *id;
+  FolderListing listing;
+  const FolderIdSet inside{*id};
+  std::vector<char> buffer;
+  ReadFolderEntries(fd, s.filter, buffer, listing, [&](const char* name) {
+    std::lock_guard lock(s.tree_mutex);
+    return ClassifyLink(fd, name, s.root_tree, inside);
+  });
+  std::lock_guard lock(s.mutex);
+  root->listing = std::move(listing);
+  root->phase = Node::Phase::kRead;
+  s.MakeChildren(*root, Node::Phase::kHeld);
+  if (root->unopened > 0)
+    s.KeepHandle(*root, fd);
+  else
+    ::close(fd);
+  s.QueueChildren(*root, s.queue.end());
+  s.root = std::move(root);
+  s.levels.assign(1, s.root.get());
+  s.next_child.assign(1, 0);
+  return &s.root->listing;
+}
+
+FolderReadAhead::Child FolderReadAhead::OpenChild(std::string_view /*name*/,
+                                                  const std::string& /*path*/,
+                                                  const FolderListing*& out) {
+  State& s = *state_;
+  if (s.levels.empty())
+    return Child::kSkipped;
+  Node& parent = *s.levels.back();
+  if (s.next_child.back() >= parent.children.size())
+    return Child::kSkipped;
+  Node& child = *parent.children[s.next_child.back()++];
+  const auto done = [&child] {
+    const Node::Phase phase = child.phase.load();
+    return phase == Node::Phase::kRead || phase == Node::Phase::kFailed;
+  };
+  // The common case when the workers are ahead: an ordinary folder read already.
+  if (done() && !child.through_link && s.bytes_ahead.load() < kMaxBytesAhead) {
+    s.bytes_ahead -= child.bytes;
+    child.bytes = 0;
+    if (child.phase.load() == Node::Phase::kFailed)
+      return Child::kSkipped;
+    s.levels.push_back(&child);
+    s.next_child.push_back(0);
+    out = &child.listing;
+    return Child::kOpened;
+  }
+  std::unique_lock lock(s.mutex);
+  while (!done()) {
+    s.wanted = &child;
+    s.WakeWorkers(1);  // in case the bound on memory held every worker back
+    if (s.ready.wait_for(lock, kWaitSlice, done))
+      break;
+    lock.unlock();
+    const bool go_on = !s.while_waiting || s.while_waiting();
+    lock.lock();
+    if (!go_on) {
+      s.wanted = nullptr;
+      return Child::kStopped;
+    }
+  }
+  s.wanted = nullptr;
+  const bool was_full = s.bytes_ahead >= kMaxBytesAhead;
+  s.bytes_ahead -= child.bytes;
+  child.bytes = 0;
+  if (was_full && s.bytes_ahead < kMaxBytesAhead)
+    s.WakeWorkers(s.max_workers);
+  if (child.phase == Node::Phase::kFailed)
+    return Child::kSkipped;
+  if (child.through_link) {
+    if (!s.entered_through_links.insert(child.id).second) {
+      s.DropSubtree(child);  // another link led there first
+      return Child::kSkipped;
+    }
+    // Everything still queued lies after this folder's tree in the walk's order.
+    s.QueueChildren(child, s.queue.begin());
+  }
+  s.levels.push_back(&child);
+  s.next_child.push_back(0);
+  out = &child.listing;
+  return Child::kOpened;
+}
+
+void FolderReadAhead::Close() {
+  State& s = *state_;
+  if (s.levels.empty())
+    return;
+  Node& leaving = *s.levels.back();
+  s.levels.pop_back();
+  s.next_child.pop_back();
+  std::lock_guard lock(s.mutex);
+  // Everything below was walked: nothing of it is queued or read any more.
+  s.DropSubtree(leaving);
+}
+
+}  // namespace oxl::platform
