@@ -38,6 +38,7 @@ namespace oxl::platform {
 namespace {
 
 constexpr std::size_t kMaxBytesAhead = 16 << 20;
+constexpr std::size_t kFirstWorkers = 4;
 constexpr auto kWaitSlice = std::chrono::milliseconds(50);
 
 struct Node {
@@ -76,6 +77,9 @@ std::size_t SoftHandleLimit() {
 struct FolderReadAhead::State {
   EntryFilter filter;
   std::size_t max_workers;
+  // Workers allowed now: grows each time the walk finds the folder it needs not read yet, so a
+  // warm disk is read by a few threads and a slow share by many.
+  std::size_t wanted_workers = kFirstWorkers;
   std::size_t handle_budget;
   std::function<bool()> while_waiting;
 
@@ -145,7 +149,7 @@ struct FolderReadAhead::State {
   void WakeWorkers(std::size_t folders) {
     for (std::size_t i = 0; i < folders && i < idle; ++i)
       work.notify_one();
-    if (!stopping && folders > idle && workers.size() < max_workers)
+    if (!stopping && folders > idle && workers.size() < std::min(wanted_workers, max_workers))
       workers.emplace_back([this] { Work(); });
   }
 
@@ -415,6 +419,8 @@ FolderReadAhead::Child FolderReadAhead::OpenChild(std::string_view /*name*/,
     return Child::kOpened;
   }
   std::unique_lock lock(s.mutex);
+  if (!done())
+    s.wanted_workers = std::min(s.wanted_workers * 2, s.max_workers);
   while (!done()) {
     s.wanted = &child;
     s.WakeWorkers(1);  // in case the bound on memory held every worker back
