@@ -217,19 +217,15 @@ struct FolderReadAhead::State {
     const int base_fd = base != nullptr ? base->fd : AT_FDCWD;
     lock.unlock();
 
-    std::vector<int> reopened;
+    // Only the last folder opened again is kept: a worker holds at most two handles of its own.
     int parent_fd = base_fd;
     bool reachable = true;
-    for (auto it = closed.rbegin(); it != closed.rend(); ++it) {
-      const int fd = ::openat(parent_fd, (*it)->name.c_str(), kFolderOpenFlags);
-      if (fd < 0 || IdentifyOpenFolder(fd) != (*it)->id) {
-        if (fd >= 0)
-          ::close(fd);
-        reachable = false;
-        break;
-      }
-      reopened.push_back(fd);
+    for (auto it = closed.rbegin(); it != closed.rend() && reachable; ++it) {
+      const int fd = OpenAt(parent_fd, (*it)->name.c_str(), kFolderOpenFlags);
+      if (parent_fd != base_fd)
+        ::close(parent_fd);
       parent_fd = fd;
+      reachable = fd >= 0 && IdentifyOpenFolder(fd) == (*it)->id;
     }
     FolderListing listing;
     Outcome outcome;
@@ -237,12 +233,12 @@ struct FolderReadAhead::State {
                       ReadEntries(node, outcome, buffer, listing);
 
     lock.lock();
-    for (std::size_t i = 0; i < reopened.size(); ++i) {
-      Node& again = *closed[closed.size() - 1 - i];
-      if (again.fd < 0 && again.unopened > 0)
-        KeepHandle(again, reopened[i]);
+    if (parent_fd != base_fd && parent_fd >= 0) {
+      Node& parent_again = *node.parent;
+      if (reachable && parent_again.fd < 0 && parent_again.unopened > 1)
+        KeepHandle(parent_again, parent_fd);
       else
-        ::close(reopened[i]);
+        ::close(parent_fd);
     }
     if (base != nullptr) {
       --base->pins;
@@ -276,15 +272,32 @@ struct FolderReadAhead::State {
       ready.notify_one();
   }
 
+  // Without `mutex`: openat, and when the process has no handle left, once more after giving up
+  // every handle kept for later that no worker is using (they are opened again when needed).
+  int OpenAt(int folder_fd, const char* name, int flags) {
+    const int fd = ::openat(folder_fd, name, flags);
+    if (fd >= 0 || (errno != EMFILE && errno != ENFILE))
+      return fd;
+    {
+      std::lock_guard lock(mutex);
+      for (auto it = holding_handles.begin(); it != holding_handles.end();) {
+        Node* holder = *it++;
+        if (holder->pins == 0)
+          CloseHandle(*holder);
+      }
+    }
+    return ::openat(folder_fd, name, flags);
+  }
+
   // Without `mutex`: opens `node` in its parent, open as `parent_fd`, with the rules of
   // FolderTreeReader. False when it may not or cannot be entered.
   bool Open(const Node& node, int parent_fd, Outcome& out) {
-    out.fd = ::openat(parent_fd, node.name.c_str(), kFolderOpenFlags | O_NOFOLLOW);
+    out.fd = OpenAt(parent_fd, node.name.c_str(), kFolderOpenFlags | O_NOFOLLOW);
     if (out.fd < 0) {
       if (errno != ENOTDIR && errno != ELOOP)
         return false;
       // Not an ordinary folder: a link, which the listing showed leading to a folder.
-      out.fd = ::openat(parent_fd, node.name.c_str(), kFolderOpenFlags);
+      out.fd = OpenAt(parent_fd, node.name.c_str(), kFolderOpenFlags);
       if (out.fd < 0)
         return false;
       out.through_link = true;
@@ -337,10 +350,11 @@ FolderReadAhead::FolderReadAhead(EntryFilter filter, unsigned reads_in_flight,
     : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.filter = filter;
-  // Each read holds a handle or two of its own besides those kept for later.
-  const std::size_t quarter = std::max<std::size_t>(SoftHandleLimit() / 4, 2);
-  s.handle_budget = std::min<std::size_t>(quarter, 256);
-  s.max_workers = std::clamp<std::size_t>(reads_in_flight, 1, quarter);
+  // Handles kept for later get an eighth of what the process may open, and each read two or
+  // three of its own, for at most half as many reads: most is left to the rest of the program.
+  const std::size_t eighth = SoftHandleLimit() / 8;
+  s.handle_budget = std::clamp<std::size_t>(eighth, 2, 256);
+  s.max_workers = std::clamp<std::size_t>(reads_in_flight, 1, std::max<std::size_t>(eighth / 2, 1));
   s.while_waiting = std::move(while_waiting);
 }
 
