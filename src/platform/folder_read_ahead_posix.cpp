@@ -38,7 +38,8 @@ namespace oxl::platform {
 namespace {
 
 constexpr std::size_t kMaxBytesAhead = 16 << 20;
-constexpr std::size_t kFirstWorkers = 4;
+constexpr std::size_t kFirstWorkers = 8;
+constexpr auto kLongWait = std::chrono::microseconds(500);
 constexpr auto kWaitSlice = std::chrono::milliseconds(50);
 
 struct Node {
@@ -48,12 +49,12 @@ struct Node {
   std::string name;  // within the parent; the root keeps its whole path
   std::size_t depth = 0;
   std::atomic<Phase> phase = Phase::kQueued;  // read by the walk without the lock
-  bool through_link = false;  // its open found a link
+  bool through_link = false;                  // its open found a link
   FolderId id{};
   int fd = -1;
-  int pins = 0;               // workers opening something relative to fd
-  std::size_t unopened = 0;   // subfolders not opened yet
-  std::size_t bytes = 0;      // counted as read ahead until the walk reaches the folder
+  int pins = 0;              // workers opening something relative to fd
+  std::size_t unopened = 0;  // subfolders not opened yet
+  std::size_t bytes = 0;     // counted as read ahead until the walk reaches the folder
   FolderListing listing;
   std::vector<std::unique_ptr<Node>> children;  // one per folder entry, in listing order
   std::list<Node*>::iterator in_queue;
@@ -77,8 +78,8 @@ std::size_t SoftHandleLimit() {
 struct FolderReadAhead::State {
   EntryFilter filter;
   std::size_t max_workers;
-  // Workers allowed now: grows each time the walk finds the folder it needs not read yet, so a
-  // warm disk is read by a few threads and a slow share by many.
+  // Workers allowed now: grows each time the walk waits long for the folder it needs, so a warm
+  // disk is read by a few threads and a slow share by many.
   std::size_t wanted_workers = kFirstWorkers;
   std::size_t handle_budget;
   std::function<bool()> while_waiting;
@@ -229,8 +230,16 @@ struct FolderReadAhead::State {
     }
     FolderListing listing;
     Outcome outcome;
-    const bool read = reachable && Open(node, parent_fd, outcome) &&
-                      ReadEntries(node, outcome, buffer, listing);
+    const bool read =
+        reachable && Open(node, parent_fd, outcome) && ReadEntries(node, outcome, buffer, listing);
+    if (read) {
+      // Nobody looks at the folder until it is marked read: no need to hold the lock yet.
+      node.id = outcome.id;
+      node.through_link = outcome.through_link;
+      node.listing = std::move(listing);
+      // What lies below a link waits for the walk to accept the link.
+      MakeChildren(node, Node::Phase::kHeld);
+    }
 
     lock.lock();
     if (parent_fd != base_fd && parent_fd >= 0) {
@@ -249,11 +258,6 @@ struct FolderReadAhead::State {
     ReleaseIfDone(parent);
 
     if (read) {
-      node.id = outcome.id;
-      node.through_link = outcome.through_link;
-      node.listing = std::move(listing);
-      // What lies below a link waits for the walk to accept the link.
-      MakeChildren(node, Node::Phase::kHeld);
       if (node.unopened > 0)
         KeepHandle(node, outcome.fd);
       else
@@ -433,9 +437,10 @@ FolderReadAhead::Child FolderReadAhead::OpenChild(std::string_view /*name*/,
     return Child::kOpened;
   }
   std::unique_lock lock(s.mutex);
-  if (!done())
-    s.wanted_workers = std::min(s.wanted_workers * 2, s.max_workers);
+  const auto waiting_since = std::chrono::steady_clock::now();
+  bool waited = false;
   while (!done()) {
+    waited = true;
     s.wanted = &child;
     s.WakeWorkers(1);  // in case the bound on memory held every worker back
     if (s.ready.wait_for(lock, kWaitSlice, done))
@@ -449,6 +454,10 @@ FolderReadAhead::Child FolderReadAhead::OpenChild(std::string_view /*name*/,
     }
   }
   s.wanted = nullptr;
+  // A long wait means each read waits on the medium: more reads at once pay. A short one means
+  // the workers are busy on the processor already, where more of them only contend.
+  if (waited && std::chrono::steady_clock::now() - waiting_since > kLongWait)
+    s.wanted_workers = std::min(s.wanted_workers * 2, s.max_workers);
   const bool was_full = s.bytes_ahead >= kMaxBytesAhead;
   s.bytes_ahead -= child.bytes;
   child.bytes = 0;

@@ -34,6 +34,6 @@ bool FindFilesContaining(std::string_view folder, std::string_view filter,
 // neither listed nor descended. Returns false when `pending` stopped the walk.
 bool FindFoldersContaining(std::string_view folder, std::string_view filter,
                            std::vector<std::string>& list, const PendingEvents& pending,
-                         const WalkOptions& options = {});
+                           const WalkOptions& options = {});
 
 }  // namespace oxl::search

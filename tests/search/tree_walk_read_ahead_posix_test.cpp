@@ -29,9 +29,9 @@ using test::TempTree;
 
 constexpr WalkOptions kOneAtATime{0};
 
-std::vector<std::string> Found(bool files, const std::string& root, const std::string& filter,
-                               const WalkOptions& options,
-                               const PendingEvents& pending = [] { return true; }) {
+std::vector<std::string> Found(
+    bool files, const std::string& root, const std::string& filter, const WalkOptions& options,
+    const PendingEvents& pending = [] { return true; }) {
   std::vector<std::string> list;
   if (files)
     FindFilesContaining(root, filter, list, pending, options);
