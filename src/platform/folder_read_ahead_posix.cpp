@@ -38,7 +38,7 @@ namespace oxl::platform {
 namespace {
 
 constexpr std::size_t kMaxBytesAhead = 16 << 20;
-constexpr std::size_t kFirstWorkers = 8;
+constexpr std::size_t kFirstWorkers = 4;
 constexpr auto kLongWait = std::chrono::microseconds(500);
 constexpr auto kWaitSlice = std::chrono::milliseconds(50);
 
