@@ -3,8 +3,10 @@
 // time.
 //
 //   findfirst_walk ROOT
+// The last line on standard error is "N entries in T ms", as walk_bench writes its own.
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -39,7 +41,11 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring root = argv[1];
   if (root.empty() || root.back() != L'\\')
     root.push_back(L'\\');
+  const auto start = std::chrono::steady_clock::now();
   Walk(root);
-  std::fprintf(stderr, "%llu entries\n", entries);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count();
+  std::fprintf(stderr, "%llu entries in %lld ms\n", entries, static_cast<long long>(ms));
   return 0;
 }
