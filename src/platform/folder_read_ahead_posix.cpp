@@ -39,6 +39,7 @@ namespace {
 
 constexpr std::size_t kMaxBytesAhead = 16 << 20;
 constexpr std::size_t kFirstWorkers = 4;
+constexpr int kLooksBeforeSleeping = 50;
 constexpr auto kLongWait = std::chrono::microseconds(500);
 constexpr auto kWaitSlice = std::chrono::milliseconds(50);
 
@@ -425,6 +426,10 @@ FolderReadAhead::Child FolderReadAhead::OpenChild(std::string_view /*name*/,
     const Node::Phase phase = child.phase.load();
     return phase == Node::Phase::kRead || phase == Node::Phase::kFailed;
   };
+  // A folder being read on a fast disk comes within microseconds: looking again a few times
+  // costs less than going to sleep and being woken.
+  for (int look = 0; look < kLooksBeforeSleeping && !done(); ++look)
+    std::this_thread::yield();
   // The common case when the workers are ahead: an ordinary folder read already.
   if (done() && !child.through_link && s.bytes_ahead.load() < kMaxBytesAhead) {
     s.bytes_ahead -= child.bytes;
