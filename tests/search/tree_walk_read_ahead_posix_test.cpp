@@ -201,7 +201,8 @@ TEST(TreeWalkReadAhead, FoldersThatVanishOrGetLockedDuringTheWalkLeaveTheOrderAl
 // The threads of this process, the walk's workers included.
 std::size_t ThreadsRunning() {
   std::size_t count = 0;
-  for ([[maybe_unused]] const fs::directory_entry& task : fs::directory_iterator("/proc/self/task"))
+  for ([[maybe_unused]] const fs::directory_entry& thread :
+       fs::directory_iterator("/proc/self/task"))
     ++count;
   return count;
 }
