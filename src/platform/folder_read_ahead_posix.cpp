@@ -130,11 +130,15 @@ struct FolderReadAhead::State {
       CloseHandle(node);
   }
 
+  // Gives up everything `node` holds once the walk is done with it (or will never enter it): a
+  // folder walked keeps only its name until its own folder is left.
   void DropSubtree(Node& node) {
     for (const std::unique_ptr<Node>& child : node.children)
       DropSubtree(*child);
     CloseHandle(node);
     node.children.clear();
+    node.children.shrink_to_fit();
+    node.listing = {};
   }
 
   Node* NextToRead() {

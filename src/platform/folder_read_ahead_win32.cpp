@@ -262,8 +262,11 @@ void FolderReadAhead::Close() {
   State& s = *state_;
   if (s.levels.empty())
     return;
-  // Everything below was walked: nothing of it is queued or read any more.
+  // Everything below was walked: nothing of it is queued or read any more. A folder walked
+  // keeps only its path until its own folder is left.
   s.levels.back()->children.clear();
+  s.levels.back()->children.shrink_to_fit();
+  s.levels.back()->listing = {};
   s.levels.pop_back();
   s.next_child.pop_back();
 }
