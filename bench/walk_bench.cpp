@@ -1,12 +1,15 @@
 // Runs the search walk from ROOT with FILTER, without a window: folder mode for a filter without
 // a dot, file mode for one with a dot, exactly as "Chercher" does.
 //
-//   walk_bench ROOT FILTER [--print]
+//   walk_bench ROOT FILTER [--print] [--reads N]
 //
 // With --print every collected path is written on its own line, in order, to standard output.
+// --reads N: at most N folders read at once ahead of the walk (default: the program's own);
+// --reads 0 reads one folder at a time on the walk's thread, the order every walk must give.
 // The last line on standard error is always "N paths in T ms".
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,16 +19,19 @@
 
 int main(int argc, char** argv) {
   bool print = false;
+  oxl::search::WalkOptions options;
   std::vector<std::string> operands;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--print") == 0) {
       print = true;
+    } else if (std::strcmp(argv[i], "--reads") == 0 && i + 1 < argc) {
+      options.reads_in_flight = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     } else {
       operands.emplace_back(argv[i]);
     }
   }
   if (operands.size() != 2) {
-    std::fprintf(stderr, "usage: walk_bench ROOT FILTER [--print]\n");
+    std::fprintf(stderr, "usage: walk_bench ROOT FILTER [--print] [--reads N]\n");
     return 2;
   }
   const std::string& root = operands[0];
@@ -39,9 +45,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> paths;
   const oxl::search::PendingEvents no_window = [] { return true; };
   if (filter.find('.') != std::string::npos) {
-    oxl::search::FindFilesContaining(root, filter, paths, no_window);
+    oxl::search::FindFilesContaining(root, filter, paths, no_window, options);
   } else {
-    oxl::search::FindFoldersContaining(root, filter, paths, no_window);
+    oxl::search::FindFoldersContaining(root, filter, paths, no_window, options);
   }
   const auto stop = std::chrono::steady_clock::now();
 

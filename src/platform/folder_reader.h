@@ -28,15 +28,16 @@ class FolderListing {
     std::uint32_t name_offset;
     std::uint32_t name_length;
     bool is_folder;
+    bool is_link;  // a folder reached through a link (Linux only)
   };
 
   void Clear() {
     names_.clear();
     entries_.clear();
   }
-  void Add(std::string_view name, bool is_folder) {
+  void Add(std::string_view name, bool is_folder, bool is_link = false) {
     entries_.push_back({static_cast<std::uint32_t>(names_.size()),
-                        static_cast<std::uint32_t>(name.size()), is_folder});
+                        static_cast<std::uint32_t>(name.size()), is_folder, is_link});
     names_.append(name);
   }
   std::size_t size() const { return entries_.size(); }
@@ -44,6 +45,8 @@ class FolderListing {
   std::string_view Name(const Entry& e) const {
     return std::string_view(names_).substr(e.name_offset, e.name_length);
   }
+  // Bytes held, near enough to bound what is kept in memory.
+  std::size_t MemoryHeld() const { return names_.capacity() + entries_.capacity() * sizeof(Entry); }
   bool HasFolders() const {
     for (const Entry& e : entries_) {
       if (e.is_folder)

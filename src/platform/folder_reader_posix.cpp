@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/folder_entries_posix.h"
 #include "platform/folder_reader.h"
 #include "platform/root_tree_posix.h"
 
@@ -29,19 +30,14 @@ namespace oxl::platform {
 
 namespace {
 
-constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+constexpr int kOpenFlags = kFolderOpenFlags;
 constexpr std::size_t kMaxOpenHandles = 64;
-constexpr std::size_t kReadBufferSize = 64 * 1024;
 
 struct Level {
   int fd = -1;
   FolderId id{};
   std::string name;  // name within the parent level; the root keeps its whole path
 };
-
-bool IsDotOrDotDot(const char* name) {
-  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
 
 }  // namespace
 
@@ -53,7 +49,7 @@ struct FolderTreeReader::State {
   FolderIdSet entered_through_links;
   std::size_t open_handles = 0;
   std::size_t outermost_maybe_open = 0;  // no level below this index holds a handle
-  std::vector<char> buffer = std::vector<char>(kReadBufferSize);
+  std::vector<char> buffer;
 
   void CloseHandle(Level& level) {
     if (level.fd >= 0) {
@@ -96,10 +92,7 @@ struct FolderTreeReader::State {
     return levels.back().fd >= 0;
   }
 
-  static bool SameFolder(int fd, const FolderId& id) {
-    struct stat st;
-    return ::fstat(fd, &st) == 0 && FolderId{st.st_dev, st.st_ino} == id;
-  }
+  static bool SameFolder(int fd, const FolderId& id) { return IdentifyOpenFolder(fd) == id; }
 
   static bool CloseAndFail(int fd) {
     if (fd >= 0)
@@ -110,10 +103,10 @@ struct FolderTreeReader::State {
   // Takes ownership of `fd`, reads the folder and pushes it as the innermost level. A folder
   // reached through a link is entered only once per walk, and only inside the root's tree.
   bool Enter(int fd, std::string name, bool through_link, FolderListing& out) {
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
+    const std::optional<FolderId> identity = IdentifyOpenFolder(fd);
+    if (!identity)
       return CloseAndFail(fd);
-    const FolderId id{st.st_dev, st.st_ino};
+    const FolderId id = *identity;
     if (open_ids.count(id) != 0)
       return CloseAndFail(fd);  // a link back up the walk
     if (through_link) {
@@ -133,65 +126,10 @@ struct FolderTreeReader::State {
     return true;
   }
 
-  enum class LinkKind { kFile, kFolderInside, kFolderOutside };
-
-  // What the link `name` in the folder open as `fd` leads to. A link to a file, a dangling link
-  // and a link that cannot be resolved are files, as a program opening them would find; a link
-  // to a folder whose place cannot be judged counts as leading out.
-  LinkKind Classify(int fd, const char* name) {
-    struct stat st;
-    if (::fstatat(fd, name, &st, 0) != 0 || !S_ISDIR(st.st_mode))
-      return LinkKind::kFile;
-    const FolderId id{st.st_dev, st.st_ino};
-    // Links to the same few places (up the walk, out of the tree) are the common case: one
-    // look at the target's identity answers for them.
-    std::optional<bool> inside = root_tree.Known(id, open_ids);
-    if (!inside) {
-      const int target = ::openat(fd, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
-      if (target < 0)
-        return LinkKind::kFolderOutside;  // changed since: what cannot be judged stays out
-      struct stat target_st;
-      inside = ::fstat(target, &target_st) == 0 &&
-               root_tree.Holds(target, {target_st.st_dev, target_st.st_ino}, open_ids);
-      ::close(target);
-    }
-    return *inside ? LinkKind::kFolderInside : LinkKind::kFolderOutside;
-  }
-
   void ReadEntries(int fd, FolderListing& out) {
-    for (;;) {
-      const ssize_t got = ::getdents64(fd, buffer.data(), buffer.size());
-      if (got <= 0)
-        return;  // end of folder, or an error that ends this folder quietly
-      for (ssize_t pos = 0; pos < got;) {
-        const auto* entry = reinterpret_cast<const struct dirent64*>(buffer.data() + pos);
-        pos += entry->d_reclen;
-        const char* name = entry->d_name;
-        if (IsDotOrDotDot(name))
-          continue;
-        if (filter == EntryFilter::kVisibleFolders && name[0] == '.')
-          continue;
-        bool is_folder = entry->d_type == DT_DIR;
-        bool is_link = entry->d_type == DT_LNK;
-        if (entry->d_type == DT_UNKNOWN) {
-          struct stat st;
-          // Unknown to the file system's listing: an entry that cannot be looked at is a file.
-          if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            is_folder = S_ISDIR(st.st_mode);
-            is_link = S_ISLNK(st.st_mode);
-          }
-        }
-        if (is_link) {
-          const LinkKind kind = Classify(fd, name);
-          if (kind == LinkKind::kFolderOutside)
-            continue;  // a way out of the root's tree
-          is_folder = kind == LinkKind::kFolderInside;
-        }
-        if (filter == EntryFilter::kVisibleFolders && !is_folder)
-          continue;
-        out.Add(std::string_view(name, std::strlen(name)), is_folder);
-      }
-    }
+    ReadFolderEntries(fd, filter, buffer, out, [&](const char* name) {
+      return ClassifyLink(fd, name, root_tree, open_ids);
+    });
   }
 };
 
@@ -208,9 +146,8 @@ bool FolderTreeReader::OpenRoot(const std::string& path, FolderListing& out) {
   const int fd = ::open(path.c_str(), kOpenFlags);
   if (fd < 0)
     return false;
-  struct stat st;
-  if (::fstat(fd, &st) == 0)
-    state_->root_tree.SetRoot(fd, {st.st_dev, st.st_ino});
+  if (const std::optional<FolderId> id = IdentifyOpenFolder(fd))
+    state_->root_tree.SetRoot(fd, *id);
   state_->entered_through_links.clear();
   return state_->Enter(fd, path, false, out);
 }

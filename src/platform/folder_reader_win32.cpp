@@ -17,20 +17,13 @@
 #include <vector>
 
 #include "platform/file_identity_win32.h"
+#include "platform/folder_listing_win32.h"
 #include "platform/folder_reader.h"
 #include "platform/wide_text_win32.h"
 
 namespace oxl::platform {
 
 namespace {
-
-constexpr DWORD kVolumeLabel = 0x08;  // no longer named by the headers, still skipped
-constexpr DWORD kSkippedByFolderWalks =
-    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | kVolumeLabel;
-
-bool IsDotOrDotDot(const wchar_t* name) {
-  return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
-}
 
 // One open folder of the walk. Kept in a vector that does not shrink, so the buffers of each
 // depth are reused from folder to folder.
@@ -47,51 +40,27 @@ struct FolderTreeReader::State {
   EntryFilter filter;
   std::vector<Level> levels;
   std::size_t depth = 0;  // number of open levels
-  std::wstring pattern;
-  std::string name_utf8;
-  WIN32_FIND_DATAW data;
+  FolderListingBuffers buffers;
 
   // Reads the folder at `path` (UTF-8, ending with the delimiter) and makes it the innermost
   // level. False when the system refuses to enumerate it.
   bool Enter(std::string_view path, FolderListing& out) {
-    pattern.clear();
-    AppendWide(path, pattern);
-    if (pattern.empty() || pattern.back() != L'\\')
-      pattern.push_back(L'\\');
-    pattern.push_back(L'*');
-    const HANDLE find =
-        ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                           FIND_FIRST_EX_LARGE_FETCH);
-    if (find == INVALID_HANDLE_VALUE)
+    if (!ReadFolderListing(path, filter, buffers, out))
       return false;
     if (levels.size() == depth)
       levels.emplace_back();
     Level& level = levels[depth++];
-    level.path.assign(pattern, 0, pattern.size() - 1);
+    level.path.clear();
+    AppendWide(path, level.path);
+    if (level.path.empty() || level.path.back() != L'\\')
+      level.path.push_back(L'\\');
     level.link_names.clear();
-    level.id_asked = false;
-    out.Clear();
-    do {
-      Keep(level, out);
-    } while (::FindNextFileW(find, &data));  // any failure ends the folder, as its end does
-    ::FindClose(find);
-    return true;
-  }
-
-  void Keep(Level& level, FolderListing& out) {
-    const DWORD attributes = data.dwFileAttributes;
-    if (IsDotOrDotDot(data.cFileName))
-      return;
-    const bool is_folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (filter == EntryFilter::kVisibleFolders &&
-        (!is_folder || (attributes & kSkippedByFolderWalks) != 0)) {
-      return;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      if (out[i].is_link)
+        level.link_names.emplace_back(out.Name(out[i]));
     }
-    name_utf8.clear();
-    AppendUtf8(data.cFileName, name_utf8);
-    if (is_folder && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-      level.link_names.push_back(name_utf8);
-    out.Add(name_utf8, is_folder);
+    level.id_asked = false;
+    return true;
   }
 
   // True when the subfolder `name` of the innermost level is a link to a folder open in the walk.

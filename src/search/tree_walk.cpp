@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "platform/folder_read_ahead.h"
 #include "platform/folder_reader.h"
 #include "platform/path.h"
 #include "platform/text_case.h"
@@ -12,11 +13,41 @@ namespace {
 
 using platform::EntryFilter;
 using platform::FolderListing;
+using platform::FolderReadAhead;
 using platform::FolderTreeReader;
+
+// The folders read one at a time on the walk's thread, in the shape of FolderReadAhead.
+class ReadInSequence {
+ public:
+  explicit ReadInSequence(EntryFilter entries) : reader_(entries) {}
+
+  const FolderListing* OpenRoot(const std::string& path) {
+    listings_.resize(1);
+    return reader_.OpenRoot(path, listings_[0]) ? &listings_[0] : nullptr;
+  }
+  FolderReadAhead::Child OpenChild(std::string_view name, const std::string& path,
+                                   const FolderListing*& out) {
+    FolderListing& listing = listings_.emplace_back();
+    if (!reader_.OpenChild(name, path, listing)) {
+      listings_.pop_back();
+      return FolderReadAhead::Child::kSkipped;
+    }
+    out = &listing;
+    return FolderReadAhead::Child::kOpened;
+  }
+  void Close() {
+    reader_.Close();
+    listings_.pop_back();
+  }
+
+ private:
+  FolderTreeReader reader_;
+  std::deque<FolderListing> listings_;  // one per open folder
+};
 
 // One folder of the walk: its entries, where the walk is among them, and its path.
 struct Frame {
-  FolderListing listing;
+  const FolderListing* listing = nullptr;
   std::size_t next = 0;
   std::size_t path_length = 0;   // length of the folder's path, delimiter included
   std::size_t upper_length = 0;  // the same for its upper-cased form
@@ -26,20 +57,22 @@ struct Frame {
 // A loop over an explicit stack rather than recursion, so that trees of any depth fit.
 // The folder's upper-cased path is kept from level to level: each name is upper-cased once,
 // and the filter is searched only where it can newly occur, at the end of the path.
+template <typename Reader>
 class TreeWalk {
  public:
   TreeWalk(std::string_view filter, EntryFilter entries, std::vector<std::string>& list,
-           const PendingEvents& pending)
+           const PendingEvents& pending, Reader& reader)
       : filter_upper_(platform::AnsiUpperCase(filter)),
         list_folders_(entries == EntryFilter::kVisibleFolders),
-        reader_(entries),
+        reader_(reader),
         list_(list),
         pending_(pending) {}
 
   bool Run(std::string_view folder) {
     path_ = platform::IncludeTrailingPathDelimiter(folder);
     frames_.resize(1);
-    if (!reader_.OpenRoot(path_, frames_[0].listing))
+    frames_[0].listing = reader_.OpenRoot(path_);
+    if (frames_[0].listing == nullptr)
       return true;
     upper_.clear();
     platform::AppendUpperCase(path_, upper_);
@@ -53,15 +86,15 @@ class TreeWalk {
     std::size_t depth = 0;
     for (;;) {
       Frame& frame = frames_[depth];
-      if (frame.next == frame.listing.size()) {
+      if (frame.next == frame.listing->size()) {
         reader_.Close();
         if (depth == 0)
           return true;
         --depth;
         continue;
       }
-      const FolderListing::Entry& entry = frame.listing[frame.next++];
-      const std::string_view name = frame.listing.Name(entry);
+      const FolderListing::Entry& entry = (*frame.listing)[frame.next++];
+      const std::string_view name = frame.listing->Name(entry);
       const bool matches = frame.path_matches || NameCompletesMatch(frame, name);
       if (!entry.is_folder) {
         // Most files do not match: their path is only written out for those that do.
@@ -79,7 +112,10 @@ class TreeWalk {
       if (frames_.size() == depth + 1)
         frames_.emplace_back();
       Frame& child = frames_[depth + 1];
-      if (!reader_.OpenChild(name, path_, child.listing))
+      const FolderReadAhead::Child opened = reader_.OpenChild(name, path_, child.listing);
+      if (opened == FolderReadAhead::Child::kStopped)
+        return false;
+      if (opened == FolderReadAhead::Child::kSkipped)
         continue;
       child.next = 0;
       child.path_length = path_.size();
@@ -124,7 +160,7 @@ class TreeWalk {
 
   const std::string filter_upper_;
   const bool list_folders_;
-  FolderTreeReader reader_;
+  Reader& reader_;
   std::vector<std::string>& list_;
   const PendingEvents& pending_;
   std::deque<Frame> frames_;  // a deque keeps the frames in place while deeper ones are added
@@ -132,16 +168,30 @@ class TreeWalk {
   std::string upper_;
 };
 
+bool Walk(std::string_view folder, std::string_view filter, EntryFilter entries,
+          std::vector<std::string>& list, const PendingEvents& pending,
+          const WalkOptions& options) {
+  if (options.reads_in_flight == 0) {
+    ReadInSequence reader(entries);
+    return TreeWalk<ReadInSequence>(filter, entries, list, pending, reader).Run(folder);
+  }
+  // Declared first, so that the workers are stopped and joined after the walk, however it ends.
+  FolderReadAhead reader(entries, options.reads_in_flight, pending);
+  return TreeWalk<FolderReadAhead>(filter, entries, list, pending, reader).Run(folder);
+}
+
 }  // namespace
 
 bool FindFilesContaining(std::string_view folder, std::string_view filter,
-                         std::vector<std::string>& list, const PendingEvents& pending) {
-  return TreeWalk(filter, EntryFilter::kEverything, list, pending).Run(folder);
+                         std::vector<std::string>& list, const PendingEvents& pending,
+                         const WalkOptions& options) {
+  return Walk(folder, filter, EntryFilter::kEverything, list, pending, options);
 }
 
 bool FindFoldersContaining(std::string_view folder, std::string_view filter,
-                           std::vector<std::string>& list, const PendingEvents& pending) {
-  return TreeWalk(filter, EntryFilter::kVisibleFolders, list, pending).Run(folder);
+                           std::vector<std::string>& list, const PendingEvents& pending,
+                           const WalkOptions& options) {
+  return Walk(folder, filter, EntryFilter::kVisibleFolders, list, pending, options);
 }
 
 }  // namespace oxl::search

@@ -14,16 +14,26 @@ namespace oxl::search {
 // Returns false when the walk must stop (the window is being closed).
 using PendingEvents = std::function<bool()>;
 
+// How a walk reads its folders.
+struct WalkOptions {
+  // How many folders may be read at the same time, ahead of the walk, on worker threads; the
+  // walk still meets them in the same order. 0: one at a time on the calling thread.
+  unsigned reads_in_flight = 32;
+};
+
 // Appends the full path of every file at any depth below `folder` whose full path contains
 // `filter`. Hidden and system folders are descended too; folders themselves are never listed.
-// Returns false when `pending` stopped the walk.
+// Returns false when `pending` stopped the walk. While the walk waits for a folder that is being
+// read, `pending` also runs about every 50 ms.
 bool FindFilesContaining(std::string_view folder, std::string_view filter,
-                         std::vector<std::string>& list, const PendingEvents& pending);
+                         std::vector<std::string>& list, const PendingEvents& pending,
+                         const WalkOptions& options = {});
 
 // Appends, with a trailing delimiter, the full path of every visible folder at any depth below
 // `folder` (itself excluded) whose full path contains `filter`. Hidden and system folders are
 // neither listed nor descended. Returns false when `pending` stopped the walk.
 bool FindFoldersContaining(std::string_view folder, std::string_view filter,
-                           std::vector<std::string>& list, const PendingEvents& pending);
+                           std::vector<std::string>& list, const PendingEvents& pending,
+                           const WalkOptions& options = {});
 
 }  // namespace oxl::search

@@ -190,16 +190,56 @@ TEST_F(TreeWalkTest, RunsPendingEventsBeforeEachDescentAndStopsWhenAsked) {
   tree.File("a/1.txt");
   tree.File("b/2.txt");
   tree.File("c/3.txt");
-  int calls = 0;
-  std::vector<std::string> list;
-  EXPECT_TRUE(FindFilesContaining(tree.Root(), ".txt", list, [&calls] { return ++calls > 0; }));
-  EXPECT_EQ(calls, 3);
-  EXPECT_EQ(list.size(), 3u);
+  for (const unsigned reads : {0u, WalkOptions().reads_in_flight}) {
+    SCOPED_TRACE(reads);
+    int calls = 0;
+    std::vector<std::string> list;
+    EXPECT_TRUE(FindFilesContaining(
+        tree.Root(), ".txt", list, [&calls] { return ++calls > 0; }, WalkOptions{reads}));
+    // Once before each descent; reading ahead, also while a folder takes long to come.
+    if (reads == 0) {
+      EXPECT_EQ(calls, 3);
+    } else {
+      EXPECT_GE(calls, 3);
+    }
+    EXPECT_EQ(list.size(), 3u);
 
-  list.clear();
-  calls = 0;
-  EXPECT_FALSE(FindFoldersContaining(tree.Root(), "x", list, [&calls] { return ++calls < 2; }));
-  EXPECT_EQ(calls, 2);
+    list.clear();
+    calls = 0;
+    EXPECT_FALSE(FindFoldersContaining(
+        tree.Root(), "x", list, [&calls] { return ++calls < 2; }, WalkOptions{reads}));
+    EXPECT_EQ(calls, 2);
+  }
+}
+
+// Folders read ahead reach the walk in the order of a walk reading one folder at a time.
+TEST_F(TreeWalkTest, ReadingAheadListsInTheOrderOfReadingOneFolderAtATime) {
+  std::string chain;
+  for (int level = 0; level < 40; ++level) {
+    chain += "deep" + std::to_string(level) + "/";
+    tree.File(chain + "side/a.txt");
+    tree.File(chain + "f.txt");
+  }
+  for (int i = 0; i < 200; ++i) {
+    tree.File("wide/w" + std::to_string(i) + "/b.txt");
+    tree.File("wide/f" + std::to_string(i) + ".txt");
+  }
+  for (const bool files : {true, false}) {
+    for (const std::string& filter : {tree.Root(), std::string("side")}) {
+      std::vector<std::string> one_at_a_time, ahead;
+      const PendingEvents no_window = [] { return true; };
+      if (files) {
+        FindFilesContaining(tree.Root(), filter, one_at_a_time, no_window, WalkOptions{0});
+        FindFilesContaining(tree.Root(), filter, ahead, no_window, WalkOptions{64});
+      } else {
+        FindFoldersContaining(tree.Root(), filter, one_at_a_time, no_window, WalkOptions{0});
+        FindFoldersContaining(tree.Root(), filter, ahead, no_window, WalkOptions{64});
+      }
+      SCOPED_TRACE((files ? "files, " : "folders, ") + filter);
+      EXPECT_FALSE(one_at_a_time.empty());
+      EXPECT_EQ(ahead, one_at_a_time);
+    }
+  }
 }
 
 }  // namespace
