@@ -59,14 +59,15 @@ void SearchExecute(core::MainView& view, FoundList& found, const core::StopSigna
     std::size_t folders_read = 0;
     core::ProgressPace pace(std::chrono::milliseconds(250));
     const PendingEvents pending = [&] {
-      ++folders_read;
       if (pace.Due())
         view.SetProgressText(core::texts::SearchProgress(folders_read, paths.size()));
       return view.ProcessPendingEvents() && !stop.Raised();
     };
     const bool file_mode = filter.find('.') != std::string::npos;
-    const bool completed = file_mode ? FindFilesContaining(root, filter, paths, pending)
-                                     : FindFoldersContaining(root, filter, paths, pending);
+    WalkOptions options;
+    options.folders_read = &folders_read;
+    const bool completed = file_mode ? FindFilesContaining(root, filter, paths, pending, options)
+                                     : FindFoldersContaining(root, filter, paths, pending, options);
     if (!completed) {
       // Closing the window or Échap: the previous list, its count and the commands stay.
       if (stop.Raised())

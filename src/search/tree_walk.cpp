@@ -61,12 +61,13 @@ template <typename Reader>
 class TreeWalk {
  public:
   TreeWalk(std::string_view filter, EntryFilter entries, std::vector<std::string>& list,
-           const PendingEvents& pending, Reader& reader)
+           const PendingEvents& pending, Reader& reader, std::size_t* folders_read)
       : filter_upper_(platform::AnsiUpperCase(filter)),
         list_folders_(entries == EntryFilter::kVisibleFolders),
         reader_(reader),
         list_(list),
-        pending_(pending) {}
+        pending_(pending),
+        folders_read_(folders_read != nullptr ? *folders_read : ignored_count_) {}
 
   bool Run(std::string_view folder) {
     path_ = platform::IncludeTrailingPathDelimiter(folder);
@@ -74,6 +75,7 @@ class TreeWalk {
     frames_[0].listing = reader_.OpenRoot(path_);
     if (frames_[0].listing == nullptr)
       return true;
+    ++folders_read_;
     upper_.clear();
     platform::AppendUpperCase(path_, upper_);
     Frame& root = frames_[0];
@@ -117,6 +119,7 @@ class TreeWalk {
         return false;
       if (opened == FolderReadAhead::Child::kSkipped)
         continue;
+      ++folders_read_;
       child.next = 0;
       child.path_length = path_.size();
       child.path_matches = matches;
@@ -166,6 +169,8 @@ class TreeWalk {
   std::deque<Frame> frames_;  // a deque keeps the frames in place while deeper ones are added
   std::string path_;
   std::string upper_;
+  std::size_t ignored_count_ = 0;
+  std::size_t& folders_read_;
 };
 
 bool Walk(std::string_view folder, std::string_view filter, EntryFilter entries,
@@ -173,11 +178,13 @@ bool Walk(std::string_view folder, std::string_view filter, EntryFilter entries,
           const WalkOptions& options) {
   if (options.reads_in_flight == 0) {
     ReadInSequence reader(entries);
-    return TreeWalk<ReadInSequence>(filter, entries, list, pending, reader).Run(folder);
+    return TreeWalk<ReadInSequence>(filter, entries, list, pending, reader, options.folders_read)
+        .Run(folder);
   }
   // Declared first, so that the workers are stopped and joined after the walk, however it ends.
   FolderReadAhead reader(entries, options.reads_in_flight, pending);
-  return TreeWalk<FolderReadAhead>(filter, entries, list, pending, reader).Run(folder);
+  return TreeWalk<FolderReadAhead>(filter, entries, list, pending, reader, options.folders_read)
+      .Run(folder);
 }
 
 }  // namespace

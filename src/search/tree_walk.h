@@ -3,6 +3,7 @@
 // anywhere in it, case ignored.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ struct WalkOptions {
   // How many folders may be read at the same time, ahead of the walk, on worker threads; the
   // walk still meets them in the same order. 0: one at a time on the calling thread.
   unsigned reads_in_flight = 32;
+  // When set, counts the folders the walk has read and entered, for a view of its progress.
+  std::size_t* folders_read = nullptr;
 };
 
 // Appends the full path of every file at any depth below `folder` whose full path contains
