@@ -60,12 +60,17 @@ void FoundList::Toggle(std::size_t index) {
 }
 
 void FoundList::Refill(std::vector<std::string>&& paths) {
-  BeginUpdate();  // the window hears of the new list once, cleared and refilled
+  // The window hears of the new list once, cleared and refilled; the bracket closes even when
+  // memory runs out on the way, so that the window is told of what the list holds.
+  struct UpdateBracket {
+    FoundList& list;
+    explicit UpdateBracket(FoundList& l) : list(l) { list.BeginUpdate(); }
+    ~UpdateBracket() { list.EndUpdate(); }
+  } bracket(*this);
   Clear();
   entries_.reserve(paths.size());
   for (std::string& path : paths)
     Add(std::move(path), found_image_index_);
-  EndUpdate();
 }
 
 std::size_t FoundList::ActiveCount() const {
