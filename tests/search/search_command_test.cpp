@@ -119,10 +119,12 @@ TEST_F(SearchCommandTest, MissingRootFindsNothingWithoutAMessage) {
 TEST_F(SearchCommandTest, FirstEntryVanishedLeavesItsCommandsOff) {
   tree.File("a/x.txt");
   tree.File("b/x.txt");
-  // The first file disappears during the walk, once its folder has been read.
+  // The files disappear during the walk, once their folders may have been read. Only the files:
+  // on Windows a folder that the walk's readers still hold open cannot be removed.
   view.on_pending = [this] {
-    std::filesystem::remove_all(tree.FsPath("a"));
-    std::filesystem::remove_all(tree.FsPath("b"));
+    std::error_code gone;
+    std::filesystem::remove(tree.FsPath("a/x.txt"), gone);
+    std::filesystem::remove(tree.FsPath("b/x.txt"), gone);
     return true;
   };
   Search("x.txt");
