@@ -17,7 +17,7 @@ using core::texts::kSearchCaption, core::texts::kSearchHint, core::texts::kSelec
     core::texts::kSelectCaption;
 
 // clang-format off
-constexpr ControlSpec kById[] = {
+constexpr ControlRow kById[] = {
   // id            kind                  caption          hint               enabled glyph              greyed glyph
   {kPanel1,        Kind::kPanel,         "",              "",                true,  0,                  0},
   {kBitBtnSelect,  Kind::kButton,        kSelectCaption,  kSelectButtonHint, true,  IDB_GLYPH_SELECT,   IDB_GLYPH_SELECT_DISABLED},
@@ -45,22 +45,22 @@ constexpr bool InTheOrderOfTheirNames() {
 }
 static_assert(InTheOrderOfTheirNames());
 
-constexpr std::array<ControlSpec, kCount> InTabOrder() {
-  std::array<ControlSpec, kCount> ordered{};
+constexpr std::array<ControlRow, kCount> InTabOrder() {
+  std::array<ControlRow, kCount> ordered{};
   for (std::size_t i = 0; i < kCount; ++i)
     ordered[i] = kById[layout::Places()[i].control];
   return ordered;
 }
 
-constexpr std::array<ControlSpec, kCount> kControls = InTabOrder();
+constexpr std::array<ControlRow, kCount> kControls = InTabOrder();
 
 }  // namespace
 
-std::span<const ControlSpec> Controls() {
+std::span<const ControlRow> Controls() {
   return kControls;
 }
 
-const ControlSpec& Control(ControlId id) {
+const ControlRow& Control(ControlId id) {
   const auto index = static_cast<std::size_t>(id);
   return index < kCount ? kById[index] : kById[0];
 }

@@ -25,7 +25,8 @@ constexpr int IdentifierOf(ControlId control) {
 
 enum class Kind { kPanel, kButton, kAutoSizeLabel, kEdit, kListView, kStatusBar };
 
-struct ControlSpec {
+// One row of the control table: what the Win32 window adds to a control's place in the form.
+struct ControlRow {
   ControlId id;
   Kind kind;
   std::string_view caption;
@@ -38,7 +39,7 @@ struct ControlSpec {
 };
 
 // Every control, in the order of layout::Places(): the order of creation and of tabbing.
-std::span<const ControlSpec> Controls();
-const ControlSpec& Control(ControlId id);
+std::span<const ControlRow> Controls();
+const ControlRow& Control(ControlId id);
 
 }  // namespace oxl::ui::win32

@@ -79,22 +79,22 @@ void FormControls::Create(HINSTANCE instance, HWND window, UINT dpi) {
   window_ = window;
   dpi_ = dpi;
   font_.reset(CreateFormFont(dpi_));
-  for (const ControlSpec& spec : Controls()) {
-    const WindowKind kind = KindOf(spec.kind);
-    const layout::Place& design = spec.Place();
+  for (const ControlRow& row : Controls()) {
+    const WindowKind kind = KindOf(row.kind);
+    const layout::Place& design = row.Place();
     const HWND parent = design.parent ? controls_.at(*design.parent) : window_;
     DWORD style = WS_CHILD | WS_VISIBLE | kind.style;
     if (design.tab_stop)
       style |= WS_TABSTOP;
-    if (!spec.enabled)
+    if (!row.enabled)
       style |= WS_DISABLED;
     const layout::Rect& rect = design.rect;
     const HWND control = CreateWindowExW(
-        kind.ex_style, kind.window_class, platform::Wide(spec.caption).c_str(), style,
+        kind.ex_style, kind.window_class, platform::Wide(row.caption).c_str(), style,
         Scale(rect.x, dpi_), Scale(rect.y, dpi_), Scale(rect.width, dpi_), Scale(rect.height, dpi_),
-        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdentifierOf(spec.id))), instance,
+        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdentifierOf(row.id))), instance,
         nullptr);
-    controls_[spec.id] = control;
+    controls_[row.id] = control;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   }
 }
@@ -117,13 +117,13 @@ void FormControls::ApplyDpi(UINT dpi) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
   old_font.reset();  // no control shows it any more
 
-  for (const ControlSpec& spec : Controls()) {
-    const layout::Place& design = spec.Place();
-    if (spec.kind == Kind::kAutoSizeLabel) {
-      SizeLabelToText(spec.id);
+  for (const ControlRow& row : Controls()) {
+    const layout::Place& design = row.Place();
+    if (row.kind == Kind::kAutoSizeLabel) {
+      SizeLabelToText(row.id);
     } else if (design.align == layout::Align::kNone) {
       const layout::Rect& rect = design.rect;
-      MoveWindow(controls_.at(spec.id), Scale(rect.x, dpi_), Scale(rect.y, dpi_),
+      MoveWindow(controls_.at(row.id), Scale(rect.x, dpi_), Scale(rect.y, dpi_),
                  Scale(rect.width, dpi_), Scale(rect.height, dpi_), TRUE);
     }
   }

@@ -143,9 +143,9 @@ void FormIconesWindow::CreateControls() {
 
 void FormIconesWindow::AddHints() {
   hints_.Create(instance_, window_, controls_.Handle(kStatusBar1));
-  for (const ControlSpec& spec : Controls()) {
-    if (!spec.hint.empty())
-      hints_.Add(controls_.Handle(spec.id), platform::Wide(spec.hint));
+  for (const ControlRow& row : Controls()) {
+    if (!row.hint.empty())
+      hints_.Add(controls_.Handle(row.id), platform::Wide(row.hint));
   }
   // The list's header is part of the list: same hint.
   hints_.Add(ListView_GetHeader(list_view_.Handle()), platform::Wide(Control(kListView1).hint));

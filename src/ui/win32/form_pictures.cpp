@@ -17,10 +17,10 @@ void FormPictures::Apply(HINSTANCE instance, UINT dpi, const FormControls& contr
 
   image_list1_.reset(CreateImageList1(instance, scale));
   list.SetImages(image_list1_.get());
-  for (const ControlSpec& spec : Controls()) {
-    if (spec.glyph != 0) {
-      glyphs_.emplace_back(CreateGlyphImageList(instance, spec.glyph, spec.glyph_disabled, scale));
-      AttachGlyph(controls.Handle(spec.id), glyphs_.back().get());
+  for (const ControlRow& row : Controls()) {
+    if (row.glyph != 0) {
+      glyphs_.emplace_back(CreateGlyphImageList(instance, row.glyph, row.glyph_disabled, scale));
+      AttachGlyph(controls.Handle(row.id), glyphs_.back().get());
     }
   }
 }
