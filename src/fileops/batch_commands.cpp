@@ -93,10 +93,6 @@ class CommandScope {
   std::optional<platform::TreeScope> own_;
 };
 
-bool IsFolderEntryText(const std::string& path) {
-  return !path.empty() && path.back() == platform::PathDelim();
-}
-
 }  // namespace
 
 void CopyFilesExecute(core::MainView& view, const search::FoundList& found,
@@ -118,13 +114,13 @@ void DeleteFilesExecute(core::MainView& view, const search::FoundList& found,
                         const core::StopSignal& stop) {
   const CommandScope scope(found);
   // Only entries listed as folders are removed as folder trees.
-  const std::size_t count =
-      ForEachActiveEntry(view, Command::kDelete, found, stop,
-                         [&](core::FileOpsDialogue& dialogue, const std::string& path) {
-                           ShellDeletePath(dialogue, path, scope.get(),
-                                           IsFolderEntryText(path) ? platform::Removal::kAnything
-                                                                   : platform::Removal::kFileOnly);
-                         });
+  const std::size_t count = ForEachActiveEntry(
+      view, Command::kDelete, found, stop,
+      [&](core::FileOpsDialogue& dialogue, const std::string& path) {
+        ShellDeletePath(dialogue, path, scope.get(),
+                        platform::EndsWithPathDelimiter(path) ? platform::Removal::kAnything
+                                                              : platform::Removal::kFileOnly);
+      });
   view.SetCountText(core::texts::FilesDeleted(count));
 }
 

@@ -27,7 +27,7 @@ class EntryReplacement {
   void Run() {
     if (platform::SameFile(source_, entry_))
       return;  // it already is the source
-    const bool folder_entry = listed_.size() != entry_.size();
+    const bool folder_entry = platform::EndsWithPathDelimiter(entry_);
     if (!folder_entry && platform::IsFolderEntry(listed_)) {
       view_.ReportFileError(core::texts::NowAFolder(entry_));
       return;

@@ -31,15 +31,15 @@ namespace {
 // view has asked and reports instead.
 constexpr FILEOP_FLAGS kNoBoxes = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
 
-// The reason of a failed shell operation. The shell returns the system's error numbers, or for
-// a few old cases numbers of its own, which then read as the system's "failure" text.
-std::string ShellFailure(int result) {
-  return core::FileErrorReason(
-      std::error_code(result != 0 ? result : ERROR_GEN_FAILURE, std::system_category()));
-}
-
+// A GetLastError() value as an error code.
 std::error_code SystemError(DWORD error) {
   return {static_cast<int>(error), std::system_category()};
+}
+
+// The error of a failed shell operation. The shell returns the system's error numbers, or for
+// a few old cases numbers of its own, which then read as the system's "failure" text.
+std::error_code ShellError(int result) {
+  return SystemError(result != 0 ? static_cast<DWORD>(result) : ERROR_GEN_FAILURE);
 }
 
 // One path as a shell list: its wide text, then two NUL characters.
@@ -83,7 +83,7 @@ bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
   if (read_only_file && !gone)
     ::SetFileAttributesW(from.c_str(), attributes);
   if (!boxes && !gone)
-    view.ReportFileError(core::texts::CannotDelete(path, ShellFailure(result)));
+    view.ReportFileError(RemovalFailureText(path, ShellError(result)));
   return gone;
 }
 
@@ -113,7 +113,8 @@ CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& sourc
     if (boxes)
       return replacing && platform::FileExists(dest) ? CopyOutcome::kDeclined
                                                      : CopyOutcome::kFailed;
-    view.ReportFileError(core::texts::CannotCopy(source, dest, ShellFailure(result)));
+    view.ReportFileError(
+        core::texts::CannotCopy(source, dest, core::FileErrorReason(ShellError(result))));
     return CopyOutcome::kFailed;
   }
   return CopyOutcome::kCopied;

@@ -15,7 +15,7 @@ std::size_t EndOfFolderPart(std::string_view s, const PathStyle& style) {
 
 std::string IncludeTrailingPathDelimiter(std::string_view s, const PathStyle& style) {
   std::string result(s);
-  if (result.empty() || result.back() != style.delimiter)
+  if (!EndsWithPathDelimiter(result, style))
     result.push_back(style.delimiter);
   return result;
 }

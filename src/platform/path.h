@@ -25,6 +25,10 @@ inline char PathDelim() {
   return NativePathStyle().delimiter;
 }
 
+// True when S ends with the delimiter: how a folder entry of a found list is told from a file.
+inline bool EndsWithPathDelimiter(std::string_view s, const PathStyle& style) {
+  return !s.empty() && s.back() == style.delimiter;
+}
 // S with the delimiter appended, unless its last character already is the delimiter.
 std::string IncludeTrailingPathDelimiter(std::string_view s, const PathStyle& style);
 // S up to and including its last separator; empty when there is none.
@@ -41,6 +45,9 @@ std::string ExtractFileDir(std::string_view s, const PathStyle& style);
 
 inline std::string IncludeTrailingPathDelimiter(std::string_view s) {
   return IncludeTrailingPathDelimiter(s, NativePathStyle());
+}
+inline bool EndsWithPathDelimiter(std::string_view s) {
+  return EndsWithPathDelimiter(s, NativePathStyle());
 }
 inline std::string ExcludeTrailingPathDelimiter(std::string_view s) {
   return ExcludeTrailingPathDelimiter(s, NativePathStyle());
