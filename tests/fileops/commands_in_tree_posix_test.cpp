@@ -133,8 +133,8 @@ TEST(CommandsInTree, CopyAndReplaceWorkOnPathsLongerThanTheSystemTakes) {
 // A folder of the tree with another file system mounted on it, for as long as the test runs.
 class MountedFolder {
  public:
-  explicit MountedFolder(const std::string& path) : path_(path) {
-    mounted_ = ::mount("oxl-test", path.c_str(), "tmpfs", 0, "size=1m") == 0;
+  explicit MountedFolder(const std::string& path, const char* size = "size=1m") : path_(path) {
+    mounted_ = ::mount("oxl-test", path.c_str(), "tmpfs", 0, size) == 0;
     error_ = mounted_ ? 0 : errno;
   }
   ~MountedFolder() {
@@ -169,6 +169,29 @@ TEST(CommandsInTree, ARemovedFolderNeverEmptiesAFileSystemMountedInside) {
   // The mount point itself, listed as a folder entry, is not emptied either.
   DeleteFilesExecute(view, ListOf(search::kFolderImage, {root + "site/disk/"}, root));
   EXPECT_EQ(tree.Read("root/site/disk/precious.txt"), "keep");
+}
+
+TEST(CommandsInTree, AFullDiskLeavesTheListedFileAsItWasAndNoPartOfTheCopy) {
+  TempTree tree;
+  tree.Folder("root/small");
+  MountedFolder disk(tree.Path("root/small"), "size=256k");
+  if (!disk.mounted())
+    GTEST_SKIP() << "no file system can be mounted here: " << disk.why();
+  tree.File("root/small/notes.txt", "old");
+  tree.Folder("root/small/empty");
+  tree.File("notes.txt", std::string(1 << 20, 'x'));  // four times what the disk holds
+  const std::string root = tree.Path("root") + "/";
+  test::RecordingView view;
+  view.source = tree.Path("notes.txt");
+  ReplaceFilesExecute(view, ListOf(search::kFileImage, {root + "small/notes.txt"}, root));
+  CopyFilesExecute(view, ListOf(search::kFolderImage, {root + "small/empty/"}, root));
+  EXPECT_EQ(tree.Read("root/small/notes.txt"), "old");
+  EXPECT_EQ(tree.Names("root/small"), (std::vector<std::string>{"empty", "notes.txt"}));
+  EXPECT_TRUE(tree.Names("root/small/empty").empty());
+  const std::string full = core::FileErrorReason(platform::ErrnoError(ENOSPC));
+  ASSERT_EQ(view.file_errors.size(), 2u);
+  EXPECT_EQ(view.file_errors[0], core::texts::CannotReplace(root + "small/notes.txt", full));
+  EXPECT_NE(view.file_errors[1].find(full), std::string::npos);
 }
 
 }  // namespace
