@@ -85,7 +85,7 @@ class CommandScope {
  public:
   explicit CommandScope(const search::FoundList& found) {
     if (!found.SearchRoot().empty())
-      own_.emplace(found.SearchRoot());
+      own_.emplace(found.SearchRoot(), found.SearchRootIdentity());
   }
   const platform::TreeScope& get() const { return own_ ? *own_ : platform::TreeScope::Anywhere(); }
 

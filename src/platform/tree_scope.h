@@ -8,19 +8,33 @@
 // The same resolution lets Linux work on paths longer than the system takes in one call.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace oxl::platform {
+
+// Which folder a path led to: the same identity through any spelling of the path.
+struct FolderIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FolderIdentity&) const = default;
+};
+
+// The folder `path` leads to now, links followed; nothing when it is no folder.
+std::optional<FolderIdentity> IdentifyFolder(const std::string& path);
 
 class TreeScope {
  public:
   // No tree: paths are taken as they are given (still resolved folder by folder, so that their
   // length has no limit).
   static const TreeScope& Anywhere();
-  // The tree below `root`, a folder path. The root is opened at once; when it cannot be, every
-  // path resolved in this scope fails with the reason.
-  explicit TreeScope(const std::string& root);
+  // The tree below `root`, a folder path. The root is opened at once; when it cannot be, or when
+  // it is no longer the folder `expected` that the search walked (the root itself replaced since,
+  // by a link or another folder), every path resolved in this scope fails with the reason.
+  explicit TreeScope(const std::string& root,
+                     const std::optional<FolderIdentity>& expected = std::nullopt);
   ~TreeScope();
   TreeScope(const TreeScope&) = delete;
   TreeScope& operator=(const TreeScope&) = delete;

@@ -121,7 +121,17 @@ UniqueFd OpenFolderAnywhere(const std::string& path) {
 
 TreeScope::TreeScope() : state_(std::make_unique<State>()) {}
 
-TreeScope::TreeScope(const std::string& root) : state_(std::make_unique<State>()) {
+std::optional<FolderIdentity> IdentifyFolder(const std::string& path) {
+  const UniqueFd fd = OpenFolderAnywhere(path);
+  struct stat st;
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
+    return std::nullopt;
+  return FolderIdentity{static_cast<std::uint64_t>(st.st_dev),
+                        static_cast<std::uint64_t>(st.st_ino)};
+}
+
+TreeScope::TreeScope(const std::string& root, const std::optional<FolderIdentity>& expected)
+    : state_(std::make_unique<State>()) {
   state_->anywhere = false;
   state_->root = root;
   if (state_->root.empty() || state_->root.back() != '/')
@@ -130,6 +140,12 @@ TreeScope::TreeScope(const std::string& root) : state_(std::make_unique<State>()
   struct stat st;
   if (!state_->root_fd.valid() || ::fstat(state_->root_fd.get(), &st) != 0) {
     state_->open_error = ErrnoError(errno != 0 ? errno : ENOENT);
+    return;
+  }
+  const FolderIdentity now{static_cast<std::uint64_t>(st.st_dev),
+                           static_cast<std::uint64_t>(st.st_ino)};
+  if (expected && !(*expected == now)) {
+    state_->open_error = FileErrc::kOutsideTree;
     return;
   }
   state_->tree.SetRoot(state_->root_fd.get(), FolderId{st.st_dev, st.st_ino});

@@ -1,6 +1,9 @@
 // On Windows a scope only names its tree: the paths are acted on as they are given.
 #include "platform/tree_scope.h"
 
+#include "platform/file_identity_win32.h"
+#include "platform/wide_text_win32.h"
+
 namespace oxl::platform {
 
 struct TreeScope::State {
@@ -8,7 +11,17 @@ struct TreeScope::State {
 };
 
 TreeScope::TreeScope() : state_(std::make_unique<State>()) {}
-TreeScope::TreeScope(const std::string& root) : state_(std::make_unique<State>(State{root})) {}
+// Windows acts on the paths as given: the identity the search saw is not checked.
+TreeScope::TreeScope(const std::string& root, const std::optional<FolderIdentity>&)
+    : state_(std::make_unique<State>(State{root})) {}
+
+std::optional<FolderIdentity> IdentifyFolder(const std::string& path) {
+  const std::optional<FileIdentity> id = IdentifyPath(Wide(path));
+  if (!id)
+    return std::nullopt;
+  return FolderIdentity{id->volume,
+                        (static_cast<std::uint64_t>(id->index_high) << 32) | id->index_low};
+}
 TreeScope::~TreeScope() = default;
 
 const TreeScope& TreeScope::Anywhere() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/tree_scope.h"
+
 #include "search/image_index.h"
 
 namespace oxl::search {
@@ -44,7 +46,14 @@ class FoundList {
   // The folder the search that filled the list walked, with its delimiter: the commands act only
   // beneath it. Empty for a list that no search filled.
   const std::string& SearchRoot() const { return search_root_; }
-  void SetSearchRoot(std::string root) { search_root_ = std::move(root); }
+  // The folder the root led to when the search began: a root replaced since is not the tree.
+  const std::optional<platform::FolderIdentity>& SearchRootIdentity() const {
+    return search_root_identity_;
+  }
+  void SetSearchRoot(std::string root, std::optional<platform::FolderIdentity> identity = {}) {
+    search_root_ = std::move(root);
+    search_root_identity_ = identity;
+  }
 
   void Clear();
   // Between BeginUpdate and EndUpdate the observer hears of the changes once: "about to" before
@@ -74,6 +83,7 @@ class FoundList {
   std::vector<FoundEntry> entries_;
   std::uint8_t found_image_index_ = 0;
   std::string search_root_;
+  std::optional<platform::FolderIdentity> search_root_identity_;
   int update_depth_ = 0;
   bool reset_pending_ = false;
   FoundListObserver* observer_ = nullptr;

@@ -1,6 +1,7 @@
 #include "search/search_command.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ void SearchExecute(core::MainView& view, FoundList& found, const core::StopSigna
     SearchButtonGuard guard(view);
     std::vector<std::string> paths;
     const std::string root = view.SearchRoot();
+    // Taken before the walk opens the root, so that the commands act on the tree it walked.
+    const std::optional<platform::FolderIdentity> root_identity = platform::IdentifyFolder(root);
     std::size_t folders_read = 0;
     core::ProgressPace pace(std::chrono::milliseconds(250));
     const PendingEvents pending = [&] {
@@ -76,7 +79,7 @@ void SearchExecute(core::MainView& view, FoundList& found, const core::StopSigna
     }
     view.SetProgressText(std::string());
     found.SetFoundImageIndex(file_mode ? kFileImage : kFolderImage);
-    found.SetSearchRoot(platform::IncludeTrailingPathDelimiter(root));
+    found.SetSearchRoot(platform::IncludeTrailingPathDelimiter(root), root_identity);
     view.SetCountText(file_mode ? core::texts::FilesFound(paths.size())
                                 : core::texts::FoldersFound(paths.size()));
     found.Refill(std::move(paths));

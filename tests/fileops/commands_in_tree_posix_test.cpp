@@ -16,6 +16,7 @@
 #include "fileops/batch_commands.h"
 #include "fileops/leftovers.h"
 #include "platform/file_ops.h"
+#include "search/search_command.h"
 #include "support/deep_chain_posix.h"
 #include "support/found_lists.h"
 #include "support/recording_view.h"
@@ -77,6 +78,29 @@ TEST_P(SwappedFolder, NoCommandActsOutsideTheTree) {
 INSTANTIATE_TEST_SUITE_P(Links, SwappedFolder, ::testing::Bool(), [](const auto& link) {
   return std::string(link.param ? "Absolute" : "Relative");
 });
+
+TEST(CommandsInTree, ARootReplacedSinceTheSearchIsNotTheTreeToActOn) {
+  for (const bool by_a_link : {true, false}) {
+    SCOPED_TRACE(by_a_link ? "a link" : "another folder");
+    TempTree tree;
+    tree.File("root/b/notes.txt", "searched");
+    tree.File("elsewhere/b/notes.txt", "elsewhere");
+    test::RecordingView view;
+    view.root = tree.Path("root") + "/";
+    view.filter = "notes.txt";
+    search::FoundList found;
+    search::SearchExecute(view, found);
+    ASSERT_EQ(found.Count(), 1u);
+    fs::rename(tree.FsPath("root"), tree.FsPath("root.searched"));
+    if (by_a_link)
+      fs::create_directory_symlink(tree.FsPath("elsewhere"), tree.FsPath("root"));
+    else
+      fs::rename(tree.FsPath("elsewhere"), tree.FsPath("root"));
+    DeleteFilesExecute(view, found);
+    EXPECT_EQ(tree.Read(by_a_link ? "elsewhere/b/notes.txt" : "root/b/notes.txt"), "elsewhere");
+    EXPECT_EQ(view.file_errors, std::vector<std::string>{OutsideTree(found.At(0).path)});
+  }
+}
 
 TEST(CommandsInTree, LinksThatStayInsideTheTreeAreFollowed) {
   TempTree tree;
