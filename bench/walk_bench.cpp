@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   }
 
   const auto start = std::chrono::steady_clock::now();
-  std::vector<std::string> paths;
+  oxl::search::FoundPaths paths;
   const oxl::search::PendingEvents no_window = [] { return true; };
   if (filter.find('.') != std::string::npos) {
     oxl::search::FindFilesContaining(root, filter, paths, no_window, options);
@@ -54,13 +54,13 @@ int main(int argc, char** argv) {
   if (print) {
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    for (const std::string& path : paths) {
+    for (const std::string_view path : paths) {
       std::fwrite(path.data(), 1, path.size(), stdout);
       std::fputc('\n', stdout);
     }
     std::fflush(stdout);
   }
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(stop - start).count();
-  std::fprintf(stderr, "%zu paths in %lld ms\n", paths.size(), static_cast<long long>(ms));
+  std::fprintf(stderr, "%zu paths in %lld ms\n", paths.Count(), static_cast<long long>(ms));
   return 0;
 }

@@ -49,11 +49,10 @@ int main(int argc, char* argv[]) {
   }
   const std::size_t count = argc > 1 ? std::stoul(argv[1]) : 1000000;
 
-  std::vector<std::string> paths;
-  paths.reserve(count);
+  oxl::search::FoundPaths paths;
   for (std::size_t i = 0; i < count; ++i)
-    paths.push_back("/srv/partage/ecole-" + std::to_string(i % 997) + "/classe-" +
-                    std::to_string(i) + "/documents/");
+    paths.Append({"/srv/partage/ecole-", std::to_string(i % 997), "/classe-", std::to_string(i),
+                  "/documents/"});
 
   oxl::search::FoundList& found = window.Handlers().FoundList();
   found.SetFoundImageIndex(oxl::search::kFolderImage);

@@ -19,7 +19,7 @@ using core::Command;
 void WriteEntries(const search::FoundList& found, char end) {
   std::string buffer;
   for (std::size_t i = 0; i < found.Count(); ++i) {
-    buffer += found.At(i).path;
+    buffer += found.Path(i);
     buffer += end;
     if (buffer.size() >= 1 << 16) {
       Write(Stream::kOutput, buffer);
@@ -37,10 +37,10 @@ bool SwitchOffSkipped(ui::TFormIcones& form, ConsoleView& view,
   for (const std::string& skip : skips) {
     bool listed = false;
     for (std::size_t i = 0; i < found.Count(); ++i) {
-      if (found.At(i).path != skip)
+      if (found.Path(i) != skip)
         continue;
       listed = true;
-      if (found.At(i).Active()) {  // a path given twice stays off
+      if (found.Active(i)) {  // a path given twice stays off
         view.Select(i);
         form.ListView1DblClick();
       }
@@ -91,8 +91,8 @@ int DryRun(ui::TFormIcones& form, ConsoleView& view, const BulkCommand& command)
   std::string lines;
   const search::FoundList& found = form.FoundList();
   for (std::size_t i = 0; i < found.Count(); ++i) {
-    if (found.At(i).Active())
-      lines += found.At(i).path + copied_name + "\n";
+    if (found.Active(i))
+      lines.append(found.Path(i)).append(copied_name).push_back('\n');
   }
   Write(Stream::kOutput, lines);
   return kAllDone;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "core/progress_pace.h"
 #include "core/texts.h"
@@ -50,9 +51,11 @@ std::size_t ForEachActiveEntry(core::MainView& view, Command command,
     ButtonOffDuringLoop off(view, command);
     const std::size_t active = found.ActiveCount();
     core::ProgressPace pace(std::chrono::milliseconds(100));
+    // Each path is copied out of the list before its operation: a view into the list's text
+    // would not outlive a refill, should anything the operation shows let a search run.
+    std::string path;
     for (std::size_t i = 0; i < found.Count() && !stop.Raised(); ++i) {
-      const search::FoundEntry& entry = found.At(i);
-      if (!entry.Active())
+      if (!found.Active(i))
         continue;
       if (pace.Due()) {
         view.SetProgressText(core::texts::CommandProgress(handled, active));
@@ -60,8 +63,9 @@ std::size_t ForEachActiveEntry(core::MainView& view, Command command,
         if (stop.Raised())
           break;
       }
+      path.assign(found.Path(i));
       dialogue.BeginOperation();
-      operation(dialogue, entry.path);
+      operation(dialogue, path);
       ++handled;
     }
     view.SetProgressText(std::string());

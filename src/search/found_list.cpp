@@ -22,7 +22,8 @@ void FoundList::NotifyReset() {
 
 void FoundList::Clear() {
   AnnounceReset();
-  entries_.clear();
+  paths_.Clear();
+  image_indexes_ = std::vector<std::uint8_t>();
   NotifyReset();
 }
 
@@ -39,27 +40,32 @@ void FoundList::EndUpdate() {
   }
 }
 
-void FoundList::Add(std::string path, int image_index) {
+void FoundList::Add(std::string_view path, int image_index) {
   AnnounceReset();
-  entries_.push_back({std::move(path), image_index});
+  image_indexes_.push_back(static_cast<std::uint8_t>(image_index & 0xFF));
+  try {
+    paths_.Append(path);
+  } catch (...) {
+    image_indexes_.pop_back();  // one switch per path, whatever fails
+    throw;
+  }
   NotifyReset();
 }
 
 void FoundList::SetImageIndex(std::size_t index, int value) {
-  FoundEntry& entry = entries_.at(index);
+  std::uint8_t& entry = image_indexes_.at(index);
   if (update_depth_ > 0)
     AnnounceReset();  // inside an update every change is told as part of its one reset
-  entry.image_index = value;
+  entry = static_cast<std::uint8_t>(value & 0xFF);
   if (update_depth_ == 0 && observer_ != nullptr)
     observer_->FoundEntryChanged(index);
 }
 
 void FoundList::Toggle(std::size_t index) {
-  const int low_byte = entries_.at(index).image_index & 0xFF;
-  SetImageIndex(index, low_byte ^ found_image_index_);
+  SetImageIndex(index, image_indexes_.at(index) ^ found_image_index_);
 }
 
-void FoundList::Refill(std::vector<std::string>&& paths) {
+void FoundList::Refill(FoundPaths&& paths) {
   // The window hears of the new list once, cleared and refilled; the bracket closes even when
   // memory runs out on the way, so that the window is told of what the list holds.
   struct UpdateBracket {
@@ -68,14 +74,15 @@ void FoundList::Refill(std::vector<std::string>&& paths) {
     ~UpdateBracket() { list.EndUpdate(); }
   } bracket(*this);
   Clear();
-  entries_.reserve(paths.size());
-  for (std::string& path : paths)
-    Add(std::move(path), found_image_index_);
+  // The switches first: should they not fit in memory, the list stays empty rather than holding
+  // paths without them.
+  image_indexes_.assign(paths.Count(), found_image_index_);
+  paths_ = std::move(paths);
 }
 
 std::size_t FoundList::ActiveCount() const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                [](const FoundEntry& e) { return e.Active(); }));
+  return image_indexes_.size() - static_cast<std::size_t>(std::count(
+                                     image_indexes_.begin(), image_indexes_.end(), kInactiveImage));
 }
 
 }  // namespace oxl::search

@@ -7,20 +7,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/tree_scope.h"
 
+#include "search/found_paths.h"
 #include "search/image_index.h"
 
 namespace oxl::search {
-
-struct FoundEntry {
-  std::string path;  // a folder ends with the delimiter, a file does not
-  int image_index;   // 0: inactive
-
-  bool Active() const { return image_index != kInactiveImage; }
-};
 
 class FoundListObserver {
  public:
@@ -60,10 +55,19 @@ class FoundList {
   // the first, the reset at the end.
   void BeginUpdate();
   void EndUpdate();
-  void Add(std::string path, int image_index);
+  // Appends an entry. Its path is copied in, so it may come from the list itself.
+  void Add(std::string_view path, int image_index);
 
-  std::size_t Count() const { return entries_.size(); }
-  const FoundEntry& At(std::size_t index) const { return entries_[index]; }
+  std::size_t Count() const { return paths_.Count(); }
+  // An entry's path: a folder ends with the delimiter, a file does not. The view points into the
+  // list's own text: it stays valid while entries are added or toggled, and ends with the next
+  // Clear or Refill, that is with the next search. Whoever may let a search run while holding
+  // it (a command that lets window events run) holds a copy instead.
+  std::string_view Path(std::size_t index) const { return paths_.Path(index); }
+  // The picture before the path, and the entry's switch: 0 is off.
+  int ImageIndex(std::size_t index) const { return image_indexes_.at(index); }
+  bool Active(std::size_t index) const { return ImageIndex(index) != kInactiveImage; }
+  // The list keeps the low byte of `value`, all that the pictures and the toggle use.
   void SetImageIndex(std::size_t index, int value);
 
   // Switches an entry on or off: its image index becomes its low byte exclusive-or
@@ -71,7 +75,8 @@ class FoundList {
   void Toggle(std::size_t index);
 
   // Replaces the whole list by `paths`, in their order, each with image index FoundImageIndex.
-  void Refill(std::vector<std::string>&& paths);
+  // The paths' text becomes the list's own as it is, without a copy.
+  void Refill(FoundPaths&& paths);
 
   // Number of entries whose image index is not 0.
   std::size_t ActiveCount() const;
@@ -80,7 +85,8 @@ class FoundList {
   void AnnounceReset();
   void NotifyReset();
 
-  std::vector<FoundEntry> entries_;
+  FoundPaths paths_;
+  std::vector<std::uint8_t> image_indexes_;  // one per path
   std::uint8_t found_image_index_ = 0;
   std::string search_root_;
   std::optional<platform::FolderIdentity> search_root_identity_;

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "core/progress_pace.h"
 #include "core/texts.h"
@@ -37,7 +36,7 @@ class SearchButtonGuard {
 void UpdateCommandAvailability(core::MainView& view, const FoundList& found) {
   const bool folders = found.FoundImageIndex() == kFolderImage;
   const bool any = found.Count() > 0;
-  const std::string first = any ? found.At(0).path : std::string();
+  const std::string first = any ? std::string(found.Path(0)) : std::string();
   const bool copy = any && folders && platform::DirectoryExists(first);
   const bool delete_or_replace = any && !folders && platform::FileExists(first);
   view.SetCommandEnabled(Command::kCopy, copy);
@@ -55,7 +54,9 @@ void SearchExecute(core::MainView& view, FoundList& found, const core::StopSigna
   }
   {
     SearchButtonGuard guard(view);
-    std::vector<std::string> paths;
+    // Filled apart from the list, which keeps the previous search's entries until this walk
+    // has completed.
+    FoundPaths paths;
     const std::string root = view.SearchRoot();
     // Taken before the walk opens the root, so that the commands act on the tree it walked.
     const std::optional<platform::FolderIdentity> root_identity = platform::IdentifyFolder(root);
@@ -63,7 +64,7 @@ void SearchExecute(core::MainView& view, FoundList& found, const core::StopSigna
     core::ProgressPace pace(std::chrono::milliseconds(250));
     const PendingEvents pending = [&] {
       if (pace.Due())
-        view.SetProgressText(core::texts::SearchProgress(folders_read, paths.size()));
+        view.SetProgressText(core::texts::SearchProgress(folders_read, paths.Count()));
       return view.ProcessPendingEvents() && !stop.Raised();
     };
     const bool file_mode = filter.find('.') != std::string::npos;
@@ -80,8 +81,8 @@ void SearchExecute(core::MainView& view, FoundList& found, const core::StopSigna
     view.SetProgressText(std::string());
     found.SetFoundImageIndex(file_mode ? kFileImage : kFolderImage);
     found.SetSearchRoot(platform::IncludeTrailingPathDelimiter(root), root_identity);
-    view.SetCountText(file_mode ? core::texts::FilesFound(paths.size())
-                                : core::texts::FoldersFound(paths.size()));
+    view.SetCountText(file_mode ? core::texts::FilesFound(paths.Count())
+                                : core::texts::FoldersFound(paths.Count()));
     found.Refill(std::move(paths));
   }
   UpdateCommandAvailability(view, found);

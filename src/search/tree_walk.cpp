@@ -1,6 +1,7 @@
 #include "search/tree_walk.h"
 
 #include <deque>
+#include <string>
 
 #include "platform/folder_read_ahead.h"
 #include "platform/folder_reader.h"
@@ -60,7 +61,7 @@ struct Frame {
 template <typename Reader>
 class TreeWalk {
  public:
-  TreeWalk(std::string_view filter, EntryFilter entries, std::vector<std::string>& list,
+  TreeWalk(std::string_view filter, EntryFilter entries, FoundPaths& list,
            const PendingEvents& pending, Reader& reader, std::size_t* folders_read)
       : filter_upper_(platform::AnsiUpperCase(filter)),
         list_folders_(entries == EntryFilter::kVisibleFolders),
@@ -138,11 +139,9 @@ class TreeWalk {
   // Adds the folder's path (its first `folder_length` characters of path_) and `name` to the
   // list, with the delimiter after it for a folder.
   void AppendPath(std::size_t folder_length, std::string_view name, bool folder) {
-    std::string& path = list_.emplace_back();
-    path.reserve(folder_length + name.size() + (folder ? 1 : 0));
-    path.append(path_, 0, folder_length).append(name);
-    if (folder)
-      path.push_back(platform::PathDelim());
+    const char delimiter = platform::PathDelim();
+    list_.Append({std::string_view(path_).substr(0, folder_length), name,
+                  std::string_view(&delimiter, folder ? 1 : 0)});
   }
 
   // Upper-cases `name` after the folder's upper-cased path and looks for the filter in the part
@@ -164,7 +163,7 @@ class TreeWalk {
   const std::string filter_upper_;
   const bool list_folders_;
   Reader& reader_;
-  std::vector<std::string>& list_;
+  FoundPaths& list_;
   const PendingEvents& pending_;
   std::deque<Frame> frames_;  // a deque keeps the frames in place while deeper ones are added
   std::string path_;
@@ -173,9 +172,8 @@ class TreeWalk {
   std::size_t& folders_read_;
 };
 
-bool Walk(std::string_view folder, std::string_view filter, EntryFilter entries,
-          std::vector<std::string>& list, const PendingEvents& pending,
-          const WalkOptions& options) {
+bool Walk(std::string_view folder, std::string_view filter, EntryFilter entries, FoundPaths& list,
+          const PendingEvents& pending, const WalkOptions& options) {
   if (options.reads_in_flight == 0) {
     ReadInSequence reader(entries);
     return TreeWalk<ReadInSequence>(filter, entries, list, pending, reader, options.folders_read)
@@ -189,15 +187,13 @@ bool Walk(std::string_view folder, std::string_view filter, EntryFilter entries,
 
 }  // namespace
 
-bool FindFilesContaining(std::string_view folder, std::string_view filter,
-                         std::vector<std::string>& list, const PendingEvents& pending,
-                         const WalkOptions& options) {
+bool FindFilesContaining(std::string_view folder, std::string_view filter, FoundPaths& list,
+                         const PendingEvents& pending, const WalkOptions& options) {
   return Walk(folder, filter, EntryFilter::kEverything, list, pending, options);
 }
 
-bool FindFoldersContaining(std::string_view folder, std::string_view filter,
-                           std::vector<std::string>& list, const PendingEvents& pending,
-                           const WalkOptions& options) {
+bool FindFoldersContaining(std::string_view folder, std::string_view filter, FoundPaths& list,
+                           const PendingEvents& pending, const WalkOptions& options) {
   return Walk(folder, filter, EntryFilter::kVisibleFolders, list, pending, options);
 }
 

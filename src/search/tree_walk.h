@@ -5,9 +5,9 @@
 
 #include <cstddef>
 #include <functional>
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "search/found_paths.h"
 
 namespace oxl::search {
 
@@ -28,15 +28,13 @@ struct WalkOptions {
 // `filter`. Hidden and system folders are descended too; folders themselves are never listed.
 // Returns false when `pending` stopped the walk. While the walk waits for a folder that is being
 // read, `pending` also runs about every 50 ms.
-bool FindFilesContaining(std::string_view folder, std::string_view filter,
-                         std::vector<std::string>& list, const PendingEvents& pending,
-                         const WalkOptions& options = {});
+bool FindFilesContaining(std::string_view folder, std::string_view filter, FoundPaths& list,
+                         const PendingEvents& pending, const WalkOptions& options = {});
 
 // Appends, with a trailing delimiter, the full path of every visible folder at any depth below
 // `folder` (itself excluded) whose full path contains `filter`. Hidden and system folders are
 // neither listed nor descended. Returns false when `pending` stopped the walk.
-bool FindFoldersContaining(std::string_view folder, std::string_view filter,
-                           std::vector<std::string>& list, const PendingEvents& pending,
-                           const WalkOptions& options = {});
+bool FindFoldersContaining(std::string_view folder, std::string_view filter, FoundPaths& list,
+                           const PendingEvents& pending, const WalkOptions& options = {});
 
 }  // namespace oxl::search

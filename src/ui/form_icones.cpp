@@ -70,7 +70,7 @@ void TFormIcones::CopySelectedPaths() {
   std::string text;
   for (const std::size_t index : view_.SelectedEntries()) {
     if (index < found_.Count())
-      text.append(found_.At(index).path).push_back('\n');
+      text.append(found_.Path(index)).push_back('\n');
   }
   if (!text.empty())
     view_.SetClipboardText(text);

@@ -47,7 +47,7 @@ WindowSearch SearchInTheWindow(const std::string& root, const std::string& filte
   form.SearchExecute();
   WindowSearch result{{}, view.count_text};
   for (std::size_t i = 0; i < form.FoundList().Count(); ++i)
-    result.paths.push_back(form.FoundList().At(i).path);
+    result.paths.emplace_back(form.FoundList().Path(i));
   return result;
 }
 

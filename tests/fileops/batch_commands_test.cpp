@@ -10,6 +10,7 @@
 #include "core/texts.h"
 #include "fileops/command_view.h"
 #include "fileops/leftovers.h"
+#include "support/found_lists.h"
 #include "support/temp_tree.h"
 
 namespace oxl::fileops {
@@ -24,7 +25,7 @@ using test::TempTree;
 std::vector<std::pair<std::string, int>> Entries(const search::FoundList& found) {
   std::vector<std::pair<std::string, int>> entries;
   for (std::size_t i = 0; i < found.Count(); ++i)
-    entries.emplace_back(found.At(i).path, found.At(i).image_index);
+    entries.emplace_back(std::string(found.Path(i)), found.ImageIndex(i));
   return entries;
 }
 
@@ -84,7 +85,7 @@ class BatchCommand : public ::testing::TestWithParam<CommandCase> {
       tree.File(std::string(f) + "/old.txt", "old");
       paths.push_back(folders ? FolderEntry(tree, f) : tree.Path(std::string(f) + "/old.txt"));
     }
-    found.Refill(std::move(paths));
+    found.Refill(test::PathsOf(paths));
   }
   void Run() { GetParam().execute(view, found, core::StopSignal::Never()); }
 
@@ -168,10 +169,10 @@ class BatchCommandTree : public ::testing::Test {
     view.source = tree.Path("source/modele.txt");
   }
   // As a search of the tree's root would leave the list.
-  void List(std::uint8_t kind, std::vector<std::string> paths) {
+  void List(std::uint8_t kind, const std::vector<std::string>& paths) {
     found.SetFoundImageIndex(kind);
     found.SetSearchRoot(tree.Root());
-    found.Refill(std::move(paths));
+    found.Refill(test::PathsOf(paths));
   }
 
   TempTree tree;

@@ -98,7 +98,7 @@ TEST(CommandsInTree, ARootReplacedSinceTheSearchIsNotTheTreeToActOn) {
       fs::rename(tree.FsPath("elsewhere"), tree.FsPath("root"));
     DeleteFilesExecute(view, found);
     EXPECT_EQ(tree.Read(by_a_link ? "elsewhere/b/notes.txt" : "root/b/notes.txt"), "elsewhere");
-    EXPECT_EQ(view.file_errors, std::vector<std::string>{OutsideTree(found.At(0).path)});
+    EXPECT_EQ(view.file_errors, std::vector<std::string>{OutsideTree(std::string(found.Path(0)))});
   }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/path.h"
 #include "platform/program_location.h"
 #include "search/tree_walk.h"
+#include "support/found_lists.h"
 #include "support/temp_tree.h"
 
 namespace oxl::platform {
@@ -64,9 +65,9 @@ TEST_F(ScratchDriveTest, FolderWalkFromTheDriveRootListsMatchesAndWhatLiesBelowT
   const std::vector<std::string> expected = {root_ + stem_ + "\\", root_ + stem_ + "\\def\\"};
   for (const std::string& root : {root_, drive_}) {  // "r:\" and "r:" alike
     SCOPED_TRACE(root);
-    std::vector<std::string> folders;
+    search::FoundPaths folders;
     search::FindFoldersContaining(root, stem_, folders, kNoWindow);
-    EXPECT_EQ(folders, expected);
+    EXPECT_EQ(test::Strings(folders), expected);
   }
   std::error_code ignored;
   std::filesystem::remove_all(test::FromUtf8(root_ + "other-" + stem_.substr(3)), ignored);
@@ -79,9 +80,9 @@ TEST_F(ScratchDriveTest, FileWalkFromTheDriveRootGivesFullPaths) {
                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   ::CloseHandle(file);
-  std::vector<std::string> files;
+  search::FoundPaths files;
   search::FindFilesContaining(root_, stem_ + "\\x\\lien.lnk", files, kNoWindow);
-  EXPECT_EQ(files, std::vector<std::string>{root_ + stem_ + "\\x\\lien.LNK"});
+  EXPECT_EQ(test::Strings(files), std::vector<std::string>{root_ + stem_ + "\\x\\lien.LNK"});
 }
 
 // A drive letter that names nothing on this system.
@@ -100,10 +101,10 @@ TEST(DriveRootWin32, MissingDriveHasNothingAndTakesNoFolders) {
     GTEST_SKIP() << "every drive letter is in use";
   EXPECT_FALSE(DirectoryExists(missing));
   EXPECT_FALSE(ForceDirectories(missing + "a\\b"));
-  std::vector<std::string> found;
+  search::FoundPaths found;
   search::FindFoldersContaining(missing, "a", found, kNoWindow);
   search::FindFilesContaining(missing, ".", found, kNoWindow);
-  EXPECT_TRUE(found.empty());
+  EXPECT_TRUE(found.Empty());
 }
 
 TEST(DriveRootWin32, TheProgramPrefersDriveRAndKnowsItsOwnFile) {

@@ -22,39 +22,39 @@ class CountingObserver : public FoundListObserver {
 TEST(FoundList, RefillKeepsOrderAndDuplicatesAndMakesEveryEntryActive) {
   FoundList list = test::ListOf(kFileImage, {"/z/b.txt", "/a/a.txt", "/z/b.txt"});
   ASSERT_EQ(list.Count(), 3u);
-  EXPECT_EQ(list.At(0).path, "/z/b.txt");
-  EXPECT_EQ(list.At(1).path, "/a/a.txt");
-  EXPECT_EQ(list.At(2).path, "/z/b.txt");
+  EXPECT_EQ(list.Path(0), "/z/b.txt");
+  EXPECT_EQ(list.Path(1), "/a/a.txt");
+  EXPECT_EQ(list.Path(2), "/z/b.txt");
   for (std::size_t i = 0; i < list.Count(); ++i)
-    EXPECT_EQ(list.At(i).image_index, kFileImage);
+    EXPECT_EQ(list.ImageIndex(i), kFileImage);
   EXPECT_EQ(list.ActiveCount(), 3u);
 }
 
 TEST(FoundList, ToggleAlternatesWithTheKindOfTheList) {
   FoundList files = test::ListOf(kFileImage, {"/a.txt", "/b.txt"});
   files.Toggle(1);
-  EXPECT_EQ(files.At(1).image_index, 0);
+  EXPECT_EQ(files.ImageIndex(1), 0);
   EXPECT_EQ(files.ActiveCount(), 1u);
   files.Toggle(1);
-  EXPECT_EQ(files.At(1).image_index, kFileImage);
+  EXPECT_EQ(files.ImageIndex(1), kFileImage);
 
   FoundList folders = test::ListOf(kFolderImage, {"/a/"});
   folders.Toggle(0);
-  EXPECT_EQ(folders.At(0).image_index, 0);
+  EXPECT_EQ(folders.ImageIndex(0), 0);
   folders.Toggle(0);
-  EXPECT_EQ(folders.At(0).image_index, kFolderImage);
+  EXPECT_EQ(folders.ImageIndex(0), kFolderImage);
 }
 
 TEST(FoundList, ToggleUsesTheLowByteExclusiveOr) {
   FoundList list = test::ListOf(kFileImage, {"/a.txt"});
   list.SetImageIndex(0, 0x105);  // only the low byte counts: 5 xor 3
   list.Toggle(0);
-  EXPECT_EQ(list.At(0).image_index, 6);
+  EXPECT_EQ(list.ImageIndex(0), 6);
   // An entry kept from a file search, toggled after a folder search.
   list.SetImageIndex(0, kFileImage);
   list.SetFoundImageIndex(kFolderImage);
   list.Toggle(0);
-  EXPECT_EQ(list.At(0).image_index, 2);
+  EXPECT_EQ(list.ImageIndex(0), 2);
 }
 
 TEST(FoundList, RefillWithNothingEmptiesTheList) {
@@ -98,7 +98,7 @@ class BracketObserver : public FoundListObserver {
     line += std::to_string(list_.Count());
     for (std::size_t i = 0; i < list_.Count(); ++i) {
       line += ':';
-      line += std::to_string(list_.At(i).image_index);
+      line += std::to_string(list_.ImageIndex(i));
     }
     heard.push_back(line);
   }

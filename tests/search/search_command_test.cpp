@@ -46,8 +46,8 @@ TEST_F(SearchCommandTest, FolderSearchListsFoldersAndOffersCopyOnly) {
   Search("abc");
   EXPECT_EQ(found.FoundImageIndex(), kFolderImage);
   ASSERT_EQ(found.Count(), 1u);
-  EXPECT_EQ(found.At(0).path, FolderEntry("projets/abc"));
-  EXPECT_EQ(found.At(0).image_index, kFolderImage);
+  EXPECT_EQ(found.Path(0), FolderEntry("projets/abc"));
+  EXPECT_EQ(found.ImageIndex(0), kFolderImage);
   EXPECT_EQ(view.count_text, "1 dossier(s) trouvé(s)");
   EXPECT_TRUE(Enabled(core::Command::kCopy));
   EXPECT_FALSE(Enabled(core::Command::kDelete));
@@ -81,7 +81,7 @@ TEST_F(SearchCommandTest, DotChoosesFileModeEvenInAFolderNameAndSpacesChooseFold
   EXPECT_EQ(found.FoundImageIndex(), kFolderImage);
   // The root's own path may hold a space too; at least these two are found.
   EXPECT_GE(found.Count(), 2u);
-  EXPECT_EQ(found.At(0).path, FolderEntry("outil 2.1"));
+  EXPECT_EQ(found.Path(0), FolderEntry("outil 2.1"));
 }
 
 TEST_F(SearchCommandTest, FolderSearchAfterFileSearchNeverLeavesDeleteOnFolders) {
@@ -149,8 +149,8 @@ TEST_F(SearchCommandTest, DuringTheWalkSearchIsOffAndTheOldListStaysUsable) {
   };
   Search("y.txt");
   EXPECT_TRUE(checked);
-  EXPECT_EQ(found.At(0).path, tree.Path("two/y.txt"));
-  EXPECT_EQ(found.At(0).image_index, kFileImage);  // a new search makes every entry active
+  EXPECT_EQ(found.Path(0), tree.Path("two/y.txt"));
+  EXPECT_EQ(found.ImageIndex(0), kFileImage);  // a new search makes every entry active
   EXPECT_TRUE(Enabled(core::Command::kSearch));
 }
 

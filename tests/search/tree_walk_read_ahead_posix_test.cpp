@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "search/tree_walk.h"
+#include "support/found_lists.h"
 #include "support/permissions_posix.h"
 #include "support/temp_tree.h"
 
@@ -32,12 +33,12 @@ constexpr WalkOptions kOneAtATime{0};
 std::vector<std::string> Found(
     bool files, const std::string& root, const std::string& filter, const WalkOptions& options,
     const PendingEvents& pending = [] { return true; }) {
-  std::vector<std::string> list;
+  FoundPaths list;
   if (files)
     FindFilesContaining(root, filter, list, pending, options);
   else
     FindFoldersContaining(root, filter, list, pending, options);
-  return list;
+  return test::Strings(list);
 }
 
 // Every way of reading ahead lists what the walk reading one folder at a time lists, in the
@@ -220,7 +221,7 @@ TEST(TreeWalkReadAhead, ClosingTheWindowMidWalkStopsAndEndsEveryWorker) {
         most_threads = std::max(most_threads, ThreadsRunning());
         return ++calls < closes_at;
       };
-      std::vector<std::string> list;
+      FoundPaths list;
       const bool completed =
           files ? FindFilesContaining(tree.Root(), files ? ".txt" : "folder", list, window)
                 : FindFoldersContaining(tree.Root(), "folder", list, window);

@@ -193,7 +193,7 @@ TEST_F(TreeWalkTest, RunsPendingEventsBeforeEachDescentAndStopsWhenAsked) {
   for (const unsigned reads : {0u, WalkOptions().reads_in_flight}) {
     SCOPED_TRACE(reads);
     int calls = 0;
-    std::vector<std::string> list;
+    FoundPaths list;
     EXPECT_TRUE(FindFilesContaining(
         tree.Root(), ".txt", list, [&calls] { return ++calls > 0; }, WalkOptions{reads}));
     // Once before each descent; reading ahead, also while a folder takes long to come.
@@ -202,9 +202,9 @@ TEST_F(TreeWalkTest, RunsPendingEventsBeforeEachDescentAndStopsWhenAsked) {
     } else {
       EXPECT_GE(calls, 3);
     }
-    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(list.Count(), 3u);
 
-    list.clear();
+    list.Clear();
     calls = 0;
     EXPECT_FALSE(FindFoldersContaining(
         tree.Root(), "x", list, [&calls] { return ++calls < 2; }, WalkOptions{reads}));
@@ -226,7 +226,7 @@ TEST_F(TreeWalkTest, ReadingAheadListsInTheOrderOfReadingOneFolderAtATime) {
   }
   for (const bool files : {true, false}) {
     for (const std::string& filter : {tree.Root(), std::string("side")}) {
-      std::vector<std::string> one_at_a_time, ahead;
+      FoundPaths one_at_a_time, ahead;
       const PendingEvents no_window = [] { return true; };
       if (files) {
         FindFilesContaining(tree.Root(), filter, one_at_a_time, no_window, WalkOptions{0});
@@ -236,8 +236,8 @@ TEST_F(TreeWalkTest, ReadingAheadListsInTheOrderOfReadingOneFolderAtATime) {
         FindFoldersContaining(tree.Root(), filter, ahead, no_window, WalkOptions{64});
       }
       SCOPED_TRACE((files ? "files, " : "folders, ") + filter);
-      EXPECT_FALSE(one_at_a_time.empty());
-      EXPECT_EQ(ahead, one_at_a_time);
+      EXPECT_FALSE(one_at_a_time.Empty());
+      EXPECT_EQ(test::Strings(ahead), test::Strings(one_at_a_time));
     }
   }
 }

@@ -6,19 +6,20 @@
 #include <vector>
 
 #include "search/tree_walk.h"
+#include "support/found_lists.h"
 
 namespace oxl::test {
 
 inline std::vector<std::string> FilesFound(const std::string& root, const std::string& filter) {
-  std::vector<std::string> list;
+  search::FoundPaths list;
   search::FindFilesContaining(root, filter, list, [] { return true; });
-  return list;
+  return Strings(list);
 }
 
 inline std::vector<std::string> FoldersFound(const std::string& root, const std::string& filter) {
-  std::vector<std::string> list;
+  search::FoundPaths list;
   search::FindFoldersContaining(root, filter, list, [] { return true; });
-  return list;
+  return Strings(list);
 }
 
 inline std::vector<std::string> Sorted(std::vector<std::string> list) {

@@ -59,10 +59,10 @@ TEST_F(FormIconesTest, DoubleClickTogglesOnlyTheFirstSelectedEntry) {
   EXPECT_EQ(list.ActiveCount(), 3u);
   view.selected = 1;
   form.ListView1DblClick();
-  EXPECT_EQ(list.At(1).image_index, 0);
+  EXPECT_EQ(list.ImageIndex(1), 0);
   EXPECT_EQ(list.ActiveCount(), 2u);
   form.ListView1DblClick();
-  EXPECT_EQ(list.At(1).image_index, search::kFileImage);
+  EXPECT_EQ(list.ImageIndex(1), search::kFileImage);
 }
 
 TEST_F(FormIconesTest, CancelledFileDialogKeepsTheEarlierSource) {

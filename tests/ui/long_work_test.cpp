@@ -35,7 +35,7 @@ class LongWorkTest : public ::testing::Test {
 
   // The folder of the found entry `i`, relative to the tree, without its delimiter.
   std::string FolderOf(std::size_t i) const {
-    const std::string& path = form.FoundList().At(i).path;
+    const std::string path(form.FoundList().Path(i));
     return path.substr(tree.Root().size(), path.size() - tree.Root().size() - 1);
   }
 
@@ -66,7 +66,7 @@ TEST_F(LongWorkTest, EchapStopsASearchAndLeavesThePreviousListCountAndCommandsAs
   };
   form.SearchExecute();
   EXPECT_EQ(form.FoundList().Count(), 3u);
-  EXPECT_EQ(form.FoundList().At(0).path.back(), platform::PathDelim());  // still the folders
+  EXPECT_EQ(form.FoundList().Path(0).back(), platform::PathDelim());  // still the folders
   EXPECT_EQ(view.count_text, count_before);
   EXPECT_EQ(view.enabled, enabled_before);
   EXPECT_EQ(view.progress_texts.back(), texts::kSearchStopped);
@@ -121,7 +121,7 @@ TEST_F(LongWorkTest, TheFailuresOfACommandAreShownInOneReport) {
   // Two of them are gone by the time Delete runs: two failures, one report.
   std::vector<std::string> gone;
   for (std::size_t i = 0; i < 3; ++i) {
-    const std::string& path = form.FoundList().At(i).path;
+    const std::string path(form.FoundList().Path(i));
     if (path != tree.Path("b/old.txt")) {
       gone.push_back(path);
       std::filesystem::remove(test::FromUtf8(path));
@@ -165,14 +165,14 @@ TEST_F(LongWorkTest, SpaceAndTheListsMenuActOnEverySelectedEntry) {
   SearchSites();
   view.selected_entries = {0, 2};
   form.ToggleSelectedEntries();
-  EXPECT_FALSE(form.FoundList().At(0).Active());
-  EXPECT_TRUE(form.FoundList().At(1).Active());
-  EXPECT_FALSE(form.FoundList().At(2).Active());
+  EXPECT_FALSE(form.FoundList().Active(0));
+  EXPECT_TRUE(form.FoundList().Active(1));
+  EXPECT_FALSE(form.FoundList().Active(2));
   form.ToggleSelectedEntries();
   EXPECT_EQ(form.FoundList().ActiveCount(), 3u);
   form.CopySelectedPaths();
-  EXPECT_EQ(view.clipboard,
-            form.FoundList().At(0).path + "\n" + form.FoundList().At(2).path + "\n");
+  EXPECT_EQ(view.clipboard, std::string(form.FoundList().Path(0)) + "\n" +
+                                std::string(form.FoundList().Path(2)) + "\n");
   // The menu's first item is the header's folder picker, which opens on the current root.
   view.folder_answer = std::nullopt;
   form.ListView1ColumnClick();

@@ -25,12 +25,12 @@ int FoundListModel::rowCount(const QModelIndex& parent) const {
 QVariant FoundListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || static_cast<std::size_t>(index.row()) >= found_.Count())
     return QVariant();
-  const search::FoundEntry& entry = found_.At(static_cast<std::size_t>(index.row()));
+  const auto row = static_cast<std::size_t>(index.row());
   switch (role) {
     case Qt::DisplayRole:
-      return ToQt(entry.path);
+      return ToQt(found_.Path(row));  // made for the row drawn, never kept
     case Qt::DecorationRole:
-      return images_.At(entry.image_index);
+      return images_.At(found_.ImageIndex(row));
     default:
       return QVariant();
   }

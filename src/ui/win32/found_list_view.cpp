@@ -158,15 +158,15 @@ void FoundListView::FillDisplayInfo(NMLVDISPINFOW& info) const {
   LVITEMW& item = info.item;
   if (item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= found_.Count())
     return;
-  const search::FoundEntry& entry = found_.At(static_cast<std::size_t>(item.iItem));
+  const auto row = static_cast<std::size_t>(item.iItem);
   if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
-    const std::wstring text = platform::Wide(entry.path);
+    const std::wstring text = platform::Wide(found_.Path(row));
     const std::size_t length = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax) - 1);
     text.copy(item.pszText, length);
     item.pszText[length] = L'\0';
   }
   if ((item.mask & LVIF_IMAGE) != 0)
-    item.iImage = entry.image_index;
+    item.iImage = found_.ImageIndex(row);
 }
 
 void FoundListView::FoundListReset() {

@@ -117,7 +117,7 @@ TEST_F(WindowSearchTest, DoubleClickSwitchesTheEntryOffAndOnAgain) {
   ui.Click("BitBtnSearch");
   ui.DoubleClickRow(1);
   EXPECT_EQ(ui.ShownImage(1), 0);
-  EXPECT_EQ(ui.window.Handlers().FoundList().At(1).image_index, 0);
+  EXPECT_EQ(ui.window.Handlers().FoundList().ImageIndex(1), 0);
   EXPECT_EQ(ui.ShownImage(0), 1);
   EXPECT_EQ(ui.ShownImage(2), 1);
   ui.DoubleClickRow(1);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "search/found_paths.h"
+#include "support/found_lists.h"
 #include "ui/win32/control_table.h"
 #include "window_test_support.h"
 
@@ -155,7 +157,7 @@ TEST_F(WindowLayoutTest, ResizingKeepsPanelAndStatusHeightsAndGivesTheRestToTheL
 TEST_F(WindowLayoutTest, TheColumnFollowsTheListWhenAScrollBarAppears) {
   std::vector<std::string> many(500, "C:\\dossier\\");
   window.Form().FoundList().SetFoundImageIndex(1);
-  window.Form().FoundList().Refill(std::move(many));
+  window.Form().FoundList().Refill(test::PathsOf(many));
   Pump();
   RECT list_client;
   GetClientRect(Control(kListView1), &list_client);
@@ -261,10 +263,9 @@ TEST_F(WindowLayoutTest, ButtonsCarryTheirGlyphWithAGreyedFormForTheDisabledStat
 }
 
 TEST_F(WindowLayoutTest, AMillionEntriesAreListedAtOnce) {
-  std::vector<std::string> paths;
-  paths.reserve(1000000);
+  search::FoundPaths paths;
   for (int i = 0; i < 1000000; ++i)
-    paths.push_back("C:\\arbre\\dossier " + std::to_string(i) + "\\");
+    paths.Append({"C:\\arbre\\dossier ", std::to_string(i), "\\"});
   window.Form().FoundList().SetFoundImageIndex(1);
   window.Form().FoundList().Refill(std::move(paths));
   Pump();

@@ -110,7 +110,7 @@ int wmain(int argc, wchar_t** argv) {
   if (delete_gone > 0) {
     const auto& found = window.Form().FoundList();
     for (std::size_t row = 0; row < delete_gone && row < found.Count(); ++row)
-      DeleteFileW(oxl::platform::Wide(found.At(row).path).c_str());
+      DeleteFileW(oxl::platform::Wide(found.Path(row)).c_str());
     SetCursorPos(0, 0);
     PostMessageW(window.ControlHandle(kBitBtnDelete), BM_CLICK, 0, 0);
   } else if (search_paused_after == 0) {
