@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,54 @@ TEST(FoundList, ObserverIsWarnedBeforeTheEntriesChangeAndOncePerUpdate) {
   list.BeginUpdate();
   list.EndUpdate();
   EXPECT_TRUE(observer.heard.empty()) << "an update that changed nothing is not told";
+}
+
+// Entries added one by one (as the window may) and then a search: the search's paths replace
+// them all, every one active, and entries added afterwards follow them with their own pictures.
+TEST(FoundList, RefillAfterAddReplacesEverythingAndAddingGoesOnAfterIt) {
+  FoundList list;
+  list.SetFoundImageIndex(kFolderImage);
+  for (int i = 0; i < 5000; ++i)
+    list.Add("/ajout/" + std::to_string(i) + "/", i % 2 == 0 ? kFolderImage : kInactiveImage);
+  EXPECT_EQ(list.ActiveCount(), 2500u);
+  list.Add(list.Path(7), kFolderImage);  // a path of the list itself
+  EXPECT_EQ(list.Path(5000), "/ajout/7/");
+
+  list.SetFoundImageIndex(kFileImage);
+  list.Refill({"/x.txt", "/y.txt"});
+  ASSERT_EQ(list.Count(), 2u);
+  EXPECT_EQ(list.Path(0), "/x.txt");
+  EXPECT_EQ(list.Path(1), "/y.txt");
+  EXPECT_EQ(list.ActiveCount(), 2u);
+  EXPECT_THROW(list.Path(2), std::out_of_range);  // an index of the old list reads nothing
+  EXPECT_THROW(list.Toggle(2), std::out_of_range);
+
+  list.Add("/z.txt", kInactiveImage);
+  list.Toggle(0);
+  EXPECT_EQ(list.Path(2), "/z.txt");
+  EXPECT_FALSE(list.Active(0));
+  EXPECT_TRUE(list.Active(1));
+  EXPECT_FALSE(list.Active(2));
+  list.Toggle(2);
+  EXPECT_EQ(list.ImageIndex(2), kFileImage);
+  EXPECT_EQ(list.ActiveCount(), 2u);
+}
+
+// Switches of many entries, spread over the whole list, each on its own.
+TEST(FoundList, TogglingSomeEntriesOfALongListLeavesTheOthersAlone) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 20000; ++i)
+    paths.push_back("/arbre/dossier " + std::to_string(i) + "/fichier.txt");
+  FoundList list = test::ListOf(kFileImage, paths);
+  for (std::size_t i = 0; i < list.Count(); i += 7)
+    list.Toggle(i);
+  std::size_t off = 0;
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    EXPECT_EQ(list.Active(i), i % 7 != 0) << i;
+    EXPECT_EQ(list.Path(i), paths[i]);
+    off += list.Active(i) ? 0 : 1;
+  }
+  EXPECT_EQ(list.ActiveCount(), list.Count() - off);
 }
 
 }  // namespace

@@ -58,6 +58,9 @@ TEST_F(LongWorkTest, EchapStopsASearchAndLeavesThePreviousListCountAndCommandsAs
   SearchSites();
   const std::string count_before = view.count_text;
   const auto enabled_before = view.enabled;
+  std::vector<std::string> paths_before;
+  for (std::size_t i = 0; i < form.FoundList().Count(); ++i)
+    paths_before.emplace_back(form.FoundList().Path(i));
   tree.File("site-a/deeper/more/notes.txt");
   view.filter = ".txt";
   view.on_pending = [&] {
@@ -67,6 +70,8 @@ TEST_F(LongWorkTest, EchapStopsASearchAndLeavesThePreviousListCountAndCommandsAs
   form.SearchExecute();
   EXPECT_EQ(form.FoundList().Count(), 3u);
   EXPECT_EQ(form.FoundList().Path(0).back(), platform::PathDelim());  // still the folders
+  for (std::size_t i = 0; i < paths_before.size(); ++i)
+    EXPECT_EQ(form.FoundList().Path(i), paths_before[i]);
   EXPECT_EQ(view.count_text, count_before);
   EXPECT_EQ(view.enabled, enabled_before);
   EXPECT_EQ(view.progress_texts.back(), texts::kSearchStopped);
