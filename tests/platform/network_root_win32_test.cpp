@@ -105,18 +105,21 @@ TEST_F(NetworkRootTest, WalksFromTheShareRootGiveFullNetworkPaths) {
   }
 }
 
-TEST_F(NetworkRootTest, TheWindowSearchesCopiesAndDeletesOnTheShare) {
+TEST_F(NetworkRootTest, TheWindowSearchesCopiesReplacesAndDeletesOnTheShare) {
   const std::vector<std::string> sites = {root_ + stem_ + "\\", root_ + stem_ + "\\alpha\\",
                                           root_ + stem_ + "\\bêta\\"};
   for (const std::string& site : sites)
     ASSERT_TRUE(ForceDirectories(site));
-  // The file to distribute carries the test's name, so that a file search finds only its copies.
+  // The files to distribute carry the test's name, so that a file search finds only their
+  // copies.
   test::TempTree local;
-  const std::string name = stem_ + ".txt";
-  local.File(name, "nouveau");
+  const std::string first = stem_ + ".txt";
+  const std::string second = stem_ + "-v2.txt";
+  local.File(first, "nouveau");
+  local.File(second, "v2");
 
   test::RecordingView view;
-  view.root = root_;
+  view.root = share_;  // as the folder picker names a share: without a delimiter
   view.filter = stem_;
   ui::TFormIcones form(view);
   form.SearchExecute();
@@ -124,22 +127,33 @@ TEST_F(NetworkRootTest, TheWindowSearchesCopiesAndDeletesOnTheShare) {
   ASSERT_EQ(form.FoundList().Count(), 3u);
   EXPECT_TRUE(view.enabled.at(core::Command::kCopy));
 
-  view.source = local.Path(name);
+  view.source = local.Path(first);
   form.CopyFilesExecute();
   EXPECT_EQ(view.count_text, core::texts::FilesCopied(3));
-  EXPECT_TRUE(view.file_errors.empty());
   for (const std::string& site : sites)
-    EXPECT_EQ(ReadWhole(site + name), "nouveau") << site;
+    EXPECT_EQ(ReadWhole(site + first), "nouveau") << site;
 
-  view.filter = name;
+  view.filter = first;
+  form.SearchExecute();
+  EXPECT_EQ(view.count_text, core::texts::FilesFound(3));
+  view.source = local.Path(second);
+  form.ReplaceFilesExecute();
+  EXPECT_EQ(view.count_text, core::texts::FilesReplaced(3));
+  for (const std::string& site : sites) {
+    EXPECT_FALSE(FileExists(site + first)) << site;
+    EXPECT_EQ(ReadWhole(site + second), "v2") << site;
+  }
+
+  view.filter = second;
   form.SearchExecute();
   EXPECT_EQ(view.count_text, core::texts::FilesFound(3));
   form.DeleteFilesExecute();
   EXPECT_EQ(view.count_text, core::texts::FilesDeleted(3));
-  EXPECT_TRUE(view.file_errors.empty());
   for (const std::string& site : sites)
-    EXPECT_FALSE(FileExists(site + name)) << site;
+    EXPECT_FALSE(FileExists(site + second)) << site;
   EXPECT_TRUE(DirectoryExists(sites.back())) << "only the listed files go";
+  EXPECT_TRUE(view.file_errors.empty());
+  EXPECT_TRUE(view.failure_reports.empty());
 }
 
 }  // namespace
