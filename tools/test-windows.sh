@@ -51,6 +51,11 @@ wineserver -w
 mkdir -p "$build/drive-r"
 ln -sfn "$PWD/$build/drive-r" "$WINEPREFIX/dosdevices/r:"
 export OXL_TEST_SCRATCH_DRIVE='r:'
+# A network share \\localhost\partage for the tests of network roots: Wine finds a UNC name's
+# share under dosdevices/unc/<server>/<share>.
+mkdir -p "$build/share" "$WINEPREFIX/dosdevices/unc/localhost"
+ln -sfn "$PWD/$build/share" "$WINEPREFIX/dosdevices/unc/localhost/partage"
+export OXL_TEST_SHARE='\\localhost\partage'
 prefix_ready=$SECONDS
 ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$jobs"
 echo "test-windows: Wine prefix ready in $((prefix_ready - start)) s, tests ran in $((SECONDS - prefix_ready)) s"

@@ -44,8 +44,9 @@ bool ForceDirectories(const std::string& path) {
   if (DirectoryExists(folder))
     return true;
   const std::string parent = ExtractFileDir(folder);
-  // A root has itself as parent: if it does not exist, nothing can be created below it.
-  if (!parent.empty() && parent != folder && !ForceDirectories(parent))
+  // A root (a drive, a server's share) has itself as parent and is never created: if it does
+  // not exist, nothing can be created below it.
+  if (parent == folder || (!parent.empty() && !ForceDirectories(parent)))
     return false;
   return ::CreateDirectoryW(Wide(folder).c_str(), nullptr) != 0 ||
          (::GetLastError() == ERROR_ALREADY_EXISTS && DirectoryExists(folder));

@@ -17,10 +17,12 @@ namespace {
 // Long enough for any path the file dialog can return.
 constexpr DWORD kPathBufferLength = 32768;
 
-// Message boxes are centred on the screen and keep every window of the program disabled while
-// they are open, whoever asks.
-int ShowMessageBox(const std::wstring& text, std::string_view title, UINT type) {
-  return MessageBoxW(nullptr, text.c_str(), platform::Wide(title).c_str(), type | MB_TASKMODAL);
+// A message box belongs to the main window: modal to it, it stays above it, is minimised and
+// brought back with it, and cannot fall behind it. The system centres it on the window's
+// screen. Only without a window (none created yet) does a box keep the whole program waiting.
+int ShowMessageBox(HWND owner, const std::wstring& text, std::string_view title, UINT type) {
+  return MessageBoxW(owner, text.c_str(), platform::Wide(title).c_str(),
+                     type | (owner != nullptr ? 0 : MB_TASKMODAL));
 }
 
 // The picker opens on the folder it is given in lParam, as soon as it can be told.
@@ -78,19 +80,19 @@ std::optional<std::wstring> SystemDialogs::PickSourceFile(HWND owner, const std:
   return std::wstring(file.data());
 }
 
-void SystemDialogs::ShowError(HWND, const std::wstring& message) {
-  ShowMessageBox(message, core::texts::kErrorTitle, MB_ICONERROR | MB_OK);
+void SystemDialogs::ShowError(HWND owner, const std::wstring& message) {
+  ShowMessageBox(owner, message, core::texts::kErrorTitle, MB_ICONERROR | MB_OK);
 }
 
-bool SystemDialogs::ConfirmOverwrite(HWND, const std::wstring& path) {
+bool SystemDialogs::ConfirmOverwrite(HWND owner, const std::wstring& path) {
   const std::wstring question =
       platform::Wide(core::texts::OverwriteQuestion(platform::Utf8(path)));
-  return ShowMessageBox(question, core::texts::kOverwriteTitle, MB_ICONQUESTION | MB_YESNO) ==
-         IDYES;
+  return ShowMessageBox(owner, question, core::texts::kOverwriteTitle,
+                        MB_ICONQUESTION | MB_YESNO) == IDYES;
 }
 
-void SystemDialogs::ReportFileError(HWND, const std::wstring& message) {
-  ShowMessageBox(message, core::texts::kErrorTitle, MB_ICONERROR | MB_OK);
+void SystemDialogs::ReportFileError(HWND owner, const std::wstring& message) {
+  ShowMessageBox(owner, message, core::texts::kErrorTitle, MB_ICONERROR | MB_OK);
 }
 
 core::OverwriteAnswer SystemDialogs::AskOverwrite(HWND owner, const std::wstring& path) {

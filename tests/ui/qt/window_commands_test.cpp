@@ -167,5 +167,31 @@ TEST_F(WindowCommandsTest, AFailedCopyIsReportedInTheEndReportAndTheOthersGoOn) 
   EXPECT_EQ(ui.CountPanel(), U("3 fichier(s) copié(s)"));  // failed copies still count
 }
 
+// Each box of a command belongs to the window: its child, shown over it for the window system,
+// and modal, so that it stays above the window and comes back with it.
+TEST_F(WindowCommandsTest, TheBoxesOfTheCommandsBelongToTheWindow) {
+  ui.window.SetSearchRoot(tree.Path("cible") + platform::PathDelim());
+  Search("docs");
+  ASSERT_EQ(ui.ListedPaths().size(), 3);
+  tree.File("cible/ecole/docs/modele.txt", "ancien");  // the copy asks before replacing it
+  tree.Folder("cible/college/docs/modele.txt");        // a folder in the way: the copy fails
+
+  BoxAnswerer boxes({U("OK"), U("Non"), U("OK")});
+  ui.Click("BitBtnCopy");  // no source file yet: the error box
+  ChooseSource("modeles/modele.txt");
+  ui.Click("BitBtnCopy");  // the overwrite question, then the report of the failure
+  ASSERT_EQ(boxes.seen.size(), 3u);
+  const char* titles[] = {"Erreur", "Confirmer le remplacement", "Erreur"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(titles[i]);
+    EXPECT_EQ(boxes.seen[i].title, U(titles[i]));
+    EXPECT_EQ(boxes.seen[i].parent, &ui.window);
+    EXPECT_EQ(boxes.seen[i].shown_over, ui.window.windowHandle());
+    EXPECT_NE(boxes.seen[i].modality, Qt::NonModal);
+  }
+  EXPECT_EQ(tree.Read("cible/ecole/docs/modele.txt"), "ancien") << "answered Non";
+  EXPECT_EQ(ui.dialogs.picker_parents, std::vector<const QWidget*>{&ui.window});
+}
+
 }  // namespace
 }  // namespace oxl::test

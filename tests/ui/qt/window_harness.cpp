@@ -11,11 +11,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
 
 namespace oxl::test {
 
-std::optional<QString> ScriptedDialogs::PickFolder(QWidget*, const QString& title,
+std::optional<QString> ScriptedDialogs::PickFolder(QWidget* parent, const QString& title,
                                                    const QString& current) {
+  picker_parents.push_back(parent);
   folder_titles.push_back(title);
   folder_starts.push_back(current);
   if (on_pick_folder)
@@ -23,7 +25,8 @@ std::optional<QString> ScriptedDialogs::PickFolder(QWidget*, const QString& titl
   return folder_answer;
 }
 
-std::optional<QString> ScriptedDialogs::PickSourceFile(QWidget*, const QString& current) {
+std::optional<QString> ScriptedDialogs::PickSourceFile(QWidget* parent, const QString& current) {
+  picker_parents.push_back(parent);
   file_starts.push_back(current);
   return file_answer;
 }
@@ -56,6 +59,10 @@ void BoxAnswerer::Poll() {
     shown.lines = lines->toPlainText();
     shown.lines_read_only = lines->isReadOnly();
   }
+  shown.parent = box->parentWidget();
+  shown.shown_over =
+      box->windowHandle() != nullptr ? box->windowHandle()->transientParent() : nullptr;
+  shown.modality = box->windowModality();
   seen.push_back(shown);
   const QString answer = answers_.isEmpty() ? QStringLiteral("OK") : answers_.takeFirst();
   for (QAbstractButton* button : box->buttons()) {

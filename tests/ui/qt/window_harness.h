@@ -17,6 +17,7 @@
 #include "ui/qt/qt_dialogs.h"
 
 class QLabel;
+class QWindow;
 class QMenu;
 class QPushButton;
 
@@ -31,7 +32,8 @@ class ScriptedDialogs : public ui::qt::QtDialogs {
   std::vector<QString> folder_titles;
   std::vector<QString> folder_starts;
   std::vector<QString> file_starts;
-  std::function<void()> on_pick_folder;  // runs when the folder picker opens (may throw)
+  std::vector<const QWidget*> picker_parents;  // of the folder picker and the file dialog
+  std::function<void()> on_pick_folder;        // runs when the folder picker opens (may throw)
   // While not empty, the overwrite questions are answered from here, in order, and
   // on_ask_overwrite runs as each is asked; then the real box is shown.
   std::deque<core::OverwriteAnswer> overwrite_answers;
@@ -52,6 +54,9 @@ struct SeenBox {
   QStringList buttons;  // in the order shown
   QString lines;        // the failure report's list of lines, if the box has one
   bool lines_read_only = false;
+  const QWidget* parent = nullptr;
+  const QWindow* shown_over = nullptr;  // the window system's owner: the transient parent
+  Qt::WindowModality modality = Qt::NonModal;
 };
 
 // Watches for modal message boxes while alive and answers each by clicking the button with the

@@ -31,6 +31,7 @@ struct SeenDialog {
   std::vector<std::wstring> button_texts;
   LONG edit_style = 0;  // of the last edit control
   bool has_icon = false;
+  HWND owner = nullptr;
   bool owner_enabled = true;
 };
 
@@ -92,6 +93,7 @@ SeenDialog Look(HWND dialog, HWND owner) {
   wchar_t text[512] = {};
   GetWindowTextW(dialog, text, 512);
   seen.title = text;
+  seen.owner = GetWindow(dialog, GW_OWNER);
   seen.owner_enabled = owner != nullptr && IsWindowEnabled(owner);
   EnumChildWindows(dialog, LookAtChild, reinterpret_cast<LPARAM>(&seen));
   return seen;
@@ -153,18 +155,25 @@ bool Contains(const std::vector<std::wstring>& texts, const std::wstring& wanted
 using SystemDialogsTest = WindowTest;
 
 TEST_F(SystemDialogsTest, TheErrorBoxIsTitledErreurWithTheErrorIconAndOneButton) {
-  SeenDialog seen;
-  DialogAnswerer answer([&](HWND box) {
-    seen = Look(box, Window());
-    Press(box, IDOK);
-  });
-  SystemDialogs().ShowError(Window(), L"Choisir un fichier au préalable");
-  ASSERT_TRUE(answer.Answered());
-  EXPECT_EQ(seen.title, L"Erreur");
-  EXPECT_TRUE(Contains(seen.texts, L"Choisir un fichier au préalable"));
-  EXPECT_TRUE(seen.has_icon);
-  EXPECT_EQ(seen.buttons, std::vector<int>{IDOK});
-  EXPECT_FALSE(seen.owner_enabled) << "the box keeps the window disabled";
+  // The program's own errors and a failed copy or deletion show the same box.
+  const std::function<void(const std::wstring&)> shows[] = {
+      [&](const std::wstring& text) { SystemDialogs().ShowError(Window(), text); },
+      [&](const std::wstring& text) { SystemDialogs().ReportFileError(Window(), text); }};
+  for (const auto& show : shows) {
+    SeenDialog seen;
+    DialogAnswerer answer([&](HWND box) {
+      seen = Look(box, Window());
+      Press(box, IDOK);
+    });
+    show(L"Choisir un fichier au préalable");
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_EQ(seen.title, L"Erreur");
+    EXPECT_TRUE(Contains(seen.texts, L"Choisir un fichier au préalable"));
+    EXPECT_TRUE(seen.has_icon);
+    EXPECT_EQ(seen.buttons, std::vector<int>{IDOK});
+    EXPECT_EQ(seen.owner, Window()) << "the box belongs to the window, above it";
+    EXPECT_FALSE(seen.owner_enabled) << "the box keeps the window disabled";
+  }
 }
 
 TEST_F(SystemDialogsTest, TheOverwriteQuestionAnswersYesOrNo) {
@@ -179,6 +188,8 @@ TEST_F(SystemDialogsTest, TheOverwriteQuestionAnswersYesOrNo) {
     EXPECT_EQ(yes, button == IDYES);
     EXPECT_TRUE(Contains(seen.texts, L"C:\\icones\\logo.ico"));
     EXPECT_EQ(seen.buttons.size(), 2u);
+    EXPECT_EQ(seen.owner, Window());
+    EXPECT_FALSE(seen.owner_enabled);
   }
 }
 
@@ -225,6 +236,7 @@ TEST_F(SystemDialogsTest, TheOverwriteQuestionNamesThePathAndOffersFourAnswers) 
     EXPECT_TRUE(Contains(seen.texts, path)) << "the full path, its & as it stands";
     EXPECT_EQ(seen.button_texts, texts);
     EXPECT_TRUE(seen.has_icon);
+    EXPECT_EQ(seen.owner, Window());
     EXPECT_FALSE(seen.owner_enabled) << "the question is modal to the window";
   }
   // Échap, or the close box, replaces nothing.
@@ -259,6 +271,66 @@ TEST_F(SystemDialogsTest, TheFailureReportShowsEveryLineInAReadOnlyScrollingText
   EXPECT_NE(seen.edit_style & ES_READONLY, 0)
       << "the lines can be selected and copied, not changed";
   EXPECT_NE(seen.edit_style & WS_VSCROLL, 0);
+}
+
+// Answers every dialog box that opens on this thread while it lives: "OK" where the box has
+// one, otherwise "Non"; and notes what each one looked like.
+class EveryBoxAnswerer {
+ public:
+  explicit EveryBoxAnswerer(HWND window) : window_(window) {
+    current_ = this;
+    timer_ = SetTimer(nullptr, 0, 50, Tick);
+  }
+  ~EveryBoxAnswerer() {
+    KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+  std::vector<SeenDialog> seen;
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    EveryBoxAnswerer* self = current_;
+    const HWND box = self != nullptr ? OpenWindowOfThisThread(kDialogClass) : nullptr;
+    if (box == nullptr || box == self->last_)
+      return;
+    self->last_ = box;
+    self->seen.push_back(Look(box, self->window_));
+    Press(box, GetDlgItem(box, IDOK) != nullptr ? IDOK : IDNO);
+  }
+
+  static inline EveryBoxAnswerer* current_ = nullptr;
+  HWND window_;
+  HWND last_ = nullptr;
+  UINT_PTR timer_ = 0;
+};
+
+TEST_F(SystemDialogsTest, TheBoxesOfTheWindowsCommandsBelongToTheWindow) {
+  SystemDialogs real;
+  dialogs.real_boxes = &real;
+  TempTree tree;
+  tree.File("cible1/logo.ico", "ancien");  // the copy asks before replacing it
+  tree.Folder("cible2/logo.ico");          // a folder in the way: the copy fails
+  tree.File("modele/logo.ico", "nouveau");
+  dialogs.folder_answer = W(tree.Root());
+  ClickHeader();
+  dialogs.file_answer = W(tree.Path("modele/logo.ico"));
+  Click(ui::win32::kBitBtnSelect);
+
+  EveryBoxAnswerer boxes(Window());
+  Click(ui::win32::kBitBtnSearch);  // no filter yet: the error box
+  SetFilter("cible");
+  Click(ui::win32::kBitBtnSearch);
+  Click(ui::win32::kBitBtnCopy);  // the overwrite question, then the report of the failure
+  ASSERT_EQ(boxes.seen.size(), 3u);
+  const wchar_t* titles[] = {L"Erreur", L"Confirmer le remplacement", L"Erreur"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(U8(titles[i]));
+    EXPECT_EQ(boxes.seen[i].title, titles[i]);
+    EXPECT_EQ(boxes.seen[i].owner, Window());
+    EXPECT_FALSE(boxes.seen[i].owner_enabled) << "modal to the window";
+  }
+  EXPECT_EQ(tree.Read("cible1/logo.ico"), "ancien") << "answered Non";
+  EXPECT_TRUE(IsWindowEnabled(Window())) << "the window is back once the boxes are closed";
 }
 
 TEST_F(SystemDialogsTest, ThePopUpMenuReturnsTheChosenItemOrNothing) {

@@ -62,17 +62,23 @@ std::optional<std::wstring> ScriptedDialogs::PickSourceFile(HWND owner,
 void ScriptedDialogs::ShowError(HWND owner, const std::wstring& message) {
   owners.push_back(owner);
   errors.push_back(message);
+  if (real_boxes != nullptr)
+    real_boxes->ShowError(owner, message);
 }
 
 bool ScriptedDialogs::ConfirmOverwrite(HWND owner, const std::wstring& path) {
   owners.push_back(owner);
   overwrite_questions.push_back(path);
+  if (real_boxes != nullptr)
+    return real_boxes->ConfirmOverwrite(owner, path);
   return overwrite_answer;
 }
 
 void ScriptedDialogs::ReportFileError(HWND owner, const std::wstring& message) {
   owners.push_back(owner);
   file_errors.push_back(message);
+  if (real_boxes != nullptr)
+    real_boxes->ReportFileError(owner, message);
 }
 
 core::OverwriteAnswer ScriptedDialogs::AskOverwrite(HWND owner, const std::wstring& path) {
@@ -80,6 +86,8 @@ core::OverwriteAnswer ScriptedDialogs::AskOverwrite(HWND owner, const std::wstri
   four_answer_questions.push_back(path);
   if (while_asking_overwrite)
     while_asking_overwrite();
+  if (real_boxes != nullptr)
+    return real_boxes->AskOverwrite(owner, path);
   if (overwrite_answers.empty())
     return core::OverwriteAnswer::kNo;
   const core::OverwriteAnswer answer = overwrite_answers.front();
@@ -91,6 +99,8 @@ void ScriptedDialogs::ShowFailureReport(HWND owner, const std::wstring& summary,
                                         const std::vector<std::wstring>& failures) {
   owners.push_back(owner);
   failure_reports.push_back({summary, failures});
+  if (real_boxes != nullptr)
+    real_boxes->ShowFailureReport(owner, summary, failures);
 }
 
 std::optional<std::size_t> ScriptedDialogs::ChooseFromMenu(HWND owner, POINT where,

@@ -34,6 +34,9 @@ class ScriptedDialogs : public ui::win32::Dialogs {
   std::function<void()> while_asking_overwrite;
   // The index of the item chosen in the next pop-up menus, in turn; none: the menu is closed.
   std::deque<std::size_t> menu_choices;
+  // When set, the message boxes (error box, overwrite questions, failure report) are recorded
+  // and then shown for real by these dialogs, for the test to answer.
+  ui::win32::Dialogs* real_boxes = nullptr;
 
   struct FailureReport {
     std::wstring summary;
