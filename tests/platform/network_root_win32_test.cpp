@@ -19,6 +19,7 @@
 #include "platform/path.h"
 #include "platform/system_path_win32.h"
 #include "search/tree_walk.h"
+#include "support/found_lists.h"
 #include "support/recording_view.h"
 #include "support/temp_tree.h"
 #include "ui/form_icones.h"
@@ -94,14 +95,15 @@ TEST_F(NetworkRootTest, WalksFromTheShareRootGiveFullNetworkPaths) {
   ::CloseHandle(file);
   for (const std::string& root : {root_, share_}) {  // with and without its delimiter
     SCOPED_TRACE(root);
-    std::vector<std::string> folders;
+    search::FoundPaths folders;
     EXPECT_TRUE(search::FindFoldersContaining(root, stem_, folders, kNoWindow));
-    EXPECT_EQ(Sorted(folders),
+    EXPECT_EQ(Sorted(test::Strings(folders)),
               (std::vector<std::string>{root_ + stem_ + "\\", root_ + stem_ + "\\Données\\",
                                         root_ + stem_ + "\\Données\\public\\"}));
-    std::vector<std::string> files;
+    search::FoundPaths files;
     EXPECT_TRUE(search::FindFilesContaining(root, stem_ + "\\données\\logo.ico", files, kNoWindow));
-    EXPECT_EQ(files, std::vector<std::string>{root_ + stem_ + "\\Données\\logo.ICO"});
+    EXPECT_EQ(test::Strings(files),
+              std::vector<std::string>{root_ + stem_ + "\\Données\\logo.ICO"});
   }
 }
 
