@@ -260,8 +260,8 @@ TEST_F(WindowLayoutTest, ButtonsCarryTheirGlyphWithAGreyedFormForTheDisabledStat
     EXPECT_EQ(ImageList_GetImageCount(glyph.himl), 6) << id;
     int width = 0, height = 0;
     ImageList_GetIconSize(glyph.himl, &width, &height);
-    EXPECT_EQ(width, 16);
-    EXPECT_EQ(height, 16);
+    EXPECT_EQ(width, Scaled(16));  // 16 at 96 dpi
+    EXPECT_EQ(height, Scaled(16));
   }
   EXPECT_NE(GetWindowLongW(Control(kBitBtnSearch), GWL_STYLE) & BS_DEFPUSHBUTTON, BS_DEFPUSHBUTTON);
 }
