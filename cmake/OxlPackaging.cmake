@@ -10,7 +10,7 @@ set(CPACK_PACKAGE_VENDOR "OXL")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Copier, supprimer ou remplacer un fichier dans de nombreux dossiers à la fois")
-set(CPACK_PACKAGE_CONTACT "OXL-Util <oxl-util@localhost>")
+set(CPACK_PACKAGE_CONTACT "Équipe OXL-Util <oxl-util@example.org>")
 set(CPACK_STRIP_FILES ON)
 
 # The command line, beside the window's program in both packages.
@@ -67,9 +67,10 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # Loaded at run time, so no library dependency names them: the X11 window plugin of Qt and the
-  # font the window's layout is measured in.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+  # Loaded at run time, so no library dependency names them: the X11 window plugin of Qt, the
+  # font the window's layout is measured in, and Qt's French texts (qtbase_fr.qm), without
+  # which Qt's own dialogs would speak English.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, qt6-translations-l10n")
   set(CPACK_PACKAGE_DESCRIPTION
     "OXL-Util cherche sous un dossier tous les dossiers ou fichiers dont le chemin contient un filtre, puis y copie un fichier choisi, les supprime ou les remplace par ce fichier, en une seule fois. La commande oxl fait de même depuis un terminal ou un script.")
 endif()

@@ -5,9 +5,10 @@
 #
 # Needs rsvg-convert (Debian: librsvg2-bin) and python3 (standard library only).
 # The SVGs are rendered once by rsvg-convert; everything else (PNG re-encoding,
-# the magenta-keyed BMPs, the greyed button glyphs and the .ico) is written by
-# the small Python program below, so the output carries no timestamps or other
-# metadata and is byte-for-byte the same on every run.
+# the magenta-keyed BMPs, the greyed button glyphs, the .ico and the lists of
+# files the two builds embed) is written by the small Python program below, so
+# the output carries no timestamps or other metadata and is byte-for-byte the
+# same on every run.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -18,7 +19,7 @@ missing=0
 for tool in rsvg-convert python3; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         case "$tool" in
-            rsvg-convert) hint="install librsvg2-bin (Debian/Ubuntu) or librsvg2-tools (Fedora)" ;;
+            rsvg-convert) hint="run tools/install-deps.sh pictures, or install librsvg2-bin (Debian/Ubuntu) or librsvg2-tools (Fedora)" ;;
             python3)      hint="install python3" ;;
         esac
         echo "regenerate.sh: '$tool' not found: $hint" >&2
@@ -35,6 +36,11 @@ trap 'rm -rf "$tmp"' EXIT
 
 # List images, in image-list index order.
 list=(00-inactive 01-folder 02-search 03-file 04-copy 05-delete 06-replace)
+# The sizes the list pictures and the button glyphs are drawn at: 16 px at 96 dpi, then one
+# size for each usual window scale (125 %, 150 %, 175 %, 200 %, 250 %, 300 %, 400 %). The
+# programs pick the largest that fits the window's scale (src/ui/picture_sizes.h holds the
+# same list).
+sizes=(16 20 24 28 32 40 48 64)
 
 render() { # svg width height png
     rsvg-convert --format=png --width="$2" --height="$3" "$1" --output "$4"
@@ -42,7 +48,9 @@ render() { # svg width height png
 
 for name in "${list[@]}"; do
     [ -f "$src/$name.svg" ] || { echo "regenerate.sh: missing $src/$name.svg" >&2; exit 1; }
-    render "$src/$name.svg" 16 16 "$tmp/$name.png"
+    for size in "${sizes[@]}"; do
+        render "$src/$name.svg" "$size" "$size" "$tmp/$name-$size.png"
+    done
 done
 render "$src/icon-16.svg" 16 16 "$tmp/icon-16.png"
 for size in 32 48 64 128 256; do
@@ -50,14 +58,15 @@ for size in 32 48 64 128 256; do
 done
 
 mkdir -p "$out"
-rm -f "$out"/*.png "$out"/*.bmp "$out"/*.ico
+rm -f "$out"/*.png "$out"/*.bmp "$out"/*.ico "$out"/*.rc "$out"/*.qrc
 
-python3 - "$tmp" "$out" "${list[@]}" <<'PY'
+python3 - "$tmp" "$out" "${sizes[*]}" "${list[@]}" <<'PY'
 import struct
 import sys
 import zlib
 
-tmp, out, names = sys.argv[1], sys.argv[2], sys.argv[3:]
+tmp, out, names = sys.argv[1], sys.argv[2], sys.argv[4:]
+sizes = [int(s) for s in sys.argv[3].split()]
 
 MAGENTA = (255, 0, 255)
 
@@ -174,8 +183,10 @@ def bmp_bytes(rows):
 
 
 def disabled(rows):
-    """Greyed glyph: lightened grey shape with a white lower-right relief, on magenta."""
+    """Greyed glyph: lightened grey shape with a white lower-right relief, on magenta.
+    The relief is one pixel of the 16 px drawing, so it grows with the size."""
     h, w = len(rows), len(rows[0])
+    d = max(1, w // 16)
     solid = [[a >= 128 for (_, _, _, a) in row] for row in rows]
     res = []
     for y in range(h):
@@ -187,7 +198,7 @@ def disabled(rows):
                 v = 255 - (255 - lum) * 11 // 20
                 v = min(v, 236)  # keep light areas distinct from the white relief
                 line.append((v, v, v))
-            elif x > 0 and y > 0 and solid[y - 1][x - 1]:
+            elif x >= d and y >= d and solid[y - d][x - d]:
                 line.append((255, 255, 255))
             else:
                 line.append(MAGENTA)
@@ -230,19 +241,6 @@ def ico_bytes(images):
 
 # --- outputs -------------------------------------------------------------------
 
-images = {}
-for name in names:
-    w, h, rows = read_png(f"{tmp}/{name}.png")
-    if (w, h) != (16, 16):
-        raise SystemExit(f"{name}: rendered at {w}x{h}, expected 16x16")
-    images[name] = rows
-    write(f"{out}/{name}.png", png_bytes(w, h, rows))
-
-# Image list strip, 16 px per image, in index order.
-strip = [sum((keyed(images[n])[y] for n in names), []) for y in range(16)]
-write(f"{out}/imagelist.bmp", bmp_bytes(strip))
-
-# Button glyphs.
 glyphs = {
     "select": "03-file",
     "search": "02-search",
@@ -250,9 +248,30 @@ glyphs = {
     "delete": "05-delete",
     "replace": "06-replace",
 }
-for glyph, name in glyphs.items():
-    write(f"{out}/glyph-{glyph}.bmp", bmp_bytes(keyed(images[name])))
-    write(f"{out}/glyph-{glyph}-disabled.bmp", bmp_bytes(disabled(images[name])))
+qrc_files = []
+rc_lines = []
+
+for size in sizes:
+    images = {}
+    for name in names:
+        w, h, rows = read_png(f"{tmp}/{name}-{size}.png")
+        if (w, h) != (size, size):
+            raise SystemExit(f"{name}: rendered at {w}x{h}, expected {size}x{size}")
+        images[name] = rows
+        write(f"{out}/{name}-{size}.png", png_bytes(w, h, rows))
+        qrc_files.append(f"{name}-{size}.png")
+
+    # Image list strip, one square per image, in index order.
+    strip = [sum((keyed(images[n])[y] for n in names), []) for y in range(size)]
+    write(f"{out}/imagelist-{size}.bmp", bmp_bytes(strip))
+    rc_lines.append(f"IDB_IMAGE_LIST + {size} BITMAP \"imagelist-{size}.bmp\"")
+
+    for glyph, name in glyphs.items():
+        write(f"{out}/glyph-{glyph}-{size}.bmp", bmp_bytes(keyed(images[name])))
+        write(f"{out}/glyph-{glyph}-disabled-{size}.bmp", bmp_bytes(disabled(images[name])))
+        ident = f"IDB_GLYPH_{glyph.upper()}"
+        rc_lines.append(f"{ident} + {size} BITMAP \"glyph-{glyph}-{size}.bmp\"")
+        rc_lines.append(f"{ident}_DISABLED + {size} BITMAP \"glyph-{glyph}-disabled-{size}.bmp\"")
 
 # Program icon.
 icons = {}
@@ -262,11 +281,26 @@ for size in (16, 32, 48, 64, 128, 256):
         raise SystemExit(f"icon-{size}: rendered at {w}x{h}")
     icons[size] = (w, h, rows)
     write(f"{out}/icon-{size}.png", png_bytes(w, h, rows))
+    qrc_files.append(f"icon-{size}.png")
 
 # 32x32 first: it is the one the shell and simple loaders pick by default.
 entries = [(s, ico_dib(*icons[s])) for s in (32, 16, 48)]
 entries.append((256, png_bytes(*icons[256])))
 write(f"{out}/oxl-util.ico", ico_bytes(entries))
+
+# What the Windows program embeds: every bitmap under the identifier of its picture plus its
+# size (src/ui/win32/resource_ids.h).
+write(f"{out}/pictures.rc", (
+    "// Written by res/regenerate.sh: the bitmaps of the image list and the button glyphs at\n"
+    "// each size, under the identifier of the picture plus the size.\n"
+    + "".join(line + "\n" for line in rc_lines)).encode())
+
+# What the Linux program embeds: every PNG under :/images/.
+write(f"{out}/pictures.qrc", (
+    "<!DOCTYPE RCC>\n<!-- Written by res/regenerate.sh. -->\n<RCC version=\"1.0\">\n"
+    "  <qresource prefix=\"/images\">\n"
+    + "".join(f"    <file>{f}</file>\n" for f in qrc_files)
+    + "  </qresource>\n</RCC>\n").encode())
 PY
 
 echo "regenerate.sh: wrote $(ls "$out" | wc -l) files to $out"

@@ -34,6 +34,10 @@ check_deb() {
     apt-get update -q >/dev/null
     apt-get install -y -q /tmp/oxl-util.deb >/tmp/install.log 2>&1 || { tail -20 /tmp/install.log; exit 1; }
     echo "check-packages: installed $(dpkg-query -W -f="\${Package} \${Version}" oxl-util)"
+    # Installed without recommended packages, Qt still has its French texts.
+    [ -f /usr/share/qt6/translations/qtbase_fr.qm ] ||
+      { echo "check-packages: no French texts for Qt" >&2; exit 1; }
+    echo "check-packages: Depends: $(dpkg-query -W -f="\${Depends}" oxl-util)"
     mkdir -p /tmp/arbre/a/public /tmp/arbre/b/public
     [ "$(oxl search /tmp/arbre public 2>&1 | tail -n 1)" = "2 dossier(s) trouvé(s)" ] ||
       { echo "check-packages: oxl does not search" >&2; exit 1; }

@@ -5,8 +5,15 @@
 #   docs/linux-search-progress.png  during a search of a big tree, its progress part showing
 #   docs/linux-failure-report.png   the one report at the end of a Copy that failed in 3 folders
 #   tools/screenshot-linux.sh
+# With --scale FACTOR, only the first picture, on a screen scaled by FACTOR (Qt's
+# QT_SCALE_FACTOR, as a desktop set to 150 % gives it): docs/linux-PERCENT.png.
+#   tools/screenshot-linux.sh --scale 1.5      docs/linux-150.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scale=
+if [ "${1:-}" = --scale ]; then
+  scale=${2:?usage: tools/screenshot-linux.sh [--scale FACTOR]}
+fi
 tools/install-deps.sh linux docs
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)" --target oxl-util-demo make_tree >/dev/null
@@ -17,6 +24,21 @@ big=/tmp/grand-partage
 rm -rf "$demo" "$big"
 trap 'rm -rf "$demo" "$big"' EXIT
 make_demo_tree "$demo"
+
+if [ -n "$scale" ]; then
+  percent=$(awk -v s="$scale" 'BEGIN { printf "%d", s * 100 + 0.5 }')
+  mkdir -p docs
+  xvfb-run -a -s "-screen 0 1400x900x24" bash -c '
+    openbox >/dev/null 2>&1 & wm=$!
+    sleep 1
+    QT_SCALE_FACTOR=$2 build/src/ui/qt/oxl-util-demo "$1" documents 6 2>/dev/null & app=$!
+    sleep 3
+    import -frame -window OXL-Util "$3"
+    wait $app
+    kill $wm' _ "$demo" "$scale" "docs/linux-$percent.png"
+  echo "screenshot-linux: docs/linux-$percent.png"
+  exit 0
+fi
 # 60 000 folders: the walk lasts long enough for its progress to be shown a few times.
 build/bench/make_tree "$big" 60 40 25 2 >/dev/null 2>&1
 

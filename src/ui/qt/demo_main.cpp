@@ -112,7 +112,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   QTranslator qt_texts;
-  oxl::ui::qt::InstallFrenchQtTexts(qt_texts);
+  oxl::ui::qt::SpeakFrench(qt_texts);
 
   oxl::ui::qt::QtDialogs dialogs;
   FormIcones window(dialogs);

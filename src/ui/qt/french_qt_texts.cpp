@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 
 namespace oxl::ui::qt {
 
-void InstallFrenchQtTexts(QTranslator& translator) {
+void SpeakFrench(QTranslator& translator) {
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   if (translator.load(QStringLiteral("qtbase_fr"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&translator);

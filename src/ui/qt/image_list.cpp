@@ -2,10 +2,12 @@
 
 #include <QString>
 
+#include "ui/picture_sizes.h"
+
 // Resources of a static library are registered by hand, once, outside any namespace.
 static void RegisterProgramResources() {
   static const bool registered = [] {
-    Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(pictures);
     return true;
   }();
   (void)registered;
@@ -15,9 +17,8 @@ namespace oxl::ui::qt {
 
 namespace {
 
-constexpr const char* kImageFiles[search::kImageCount] = {
-    "00-inactive.png", "01-folder.png", "02-search.png",  "03-file.png",
-    "04-copy.png",     "05-delete.png", "06-replace.png",
+constexpr const char* kImageNames[search::kImageCount] = {
+    "00-inactive", "01-folder", "02-search", "03-file", "04-copy", "05-delete", "06-replace",
 };
 
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
@@ -26,8 +27,15 @@ constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 ImageList::ImageList() {
   RegisterProgramResources();
-  for (int i = 0; i < search::kImageCount; ++i)
-    images_[i] = QIcon(QStringLiteral(":/images/") + QString::fromLatin1(kImageFiles[i]));
+  // Every drawing of each picture: Qt paints the one made for the size a widget shows it at on
+  // its screen (its size times the screen's device pixel ratio), so a window at 150 % shows the
+  // 24 pixel drawing rather than the 16 pixel one stretched.
+  for (int i = 0; i < search::kImageCount; ++i) {
+    for (const int size : kPictureSizes)
+      images_[i].addFile(
+          QStringLiteral(":/images/%1-%2.png").arg(QString::fromLatin1(kImageNames[i])).arg(size),
+          QSize(size, size));
+  }
   for (int size : kIconSizes)
     program_icon_.addFile(QStringLiteral(":/images/icon-%1.png").arg(size), QSize(size, size));
 }

@@ -1,5 +1,6 @@
-// ImageList1: the seven 16 x 16 pictures of the list and the actions, by image index, and the
-// program icon. They are embedded in the program (resources.qrc).
+// ImageList1: the seven pictures of the list and the actions, by image index, each at every size
+// it is drawn at (ui/picture_sizes.h), and the program icon. They are embedded in the program
+// (res/generated/pictures.qrc).
 #pragma once
 
 #include <QIcon>

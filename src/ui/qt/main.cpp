@@ -11,7 +11,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("oxl-util"));
 
   QTranslator qt_texts;
-  oxl::ui::qt::InstallFrenchQtTexts(qt_texts);
+  oxl::ui::qt::SpeakFrench(qt_texts);
 
   oxl::ui::qt::QtDialogs dialogs;
   oxl::ui::qt::FormIcones window(dialogs);

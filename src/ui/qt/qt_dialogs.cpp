@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "core/texts.h"
+#include "ui/qt/french_file_details.h"
 #include "ui/qt/qt_text.h"
 
 namespace oxl::ui::qt {
@@ -44,6 +45,9 @@ std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* parent, const QString& ti
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(QFileDialog::Directory);
   dialog->setOption(QFileDialog::ShowDirsOnly, true);
+  // The desktop's own folder picker speaks the machine's language; Qt's speaks French.
+  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  ShowDetailsInFrench(*dialog);
   if (!current.isEmpty())
     dialog->setDirectory(current);
   return dialog;
@@ -57,6 +61,7 @@ std::unique_ptr<QFileDialog> MakeSourceFileDialog(QWidget* parent, const QString
   // desktop's own dialogs may follow links, so Qt's dialog is used.
   dialog->setOption(QFileDialog::DontResolveSymlinks, true);
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  ShowDetailsInFrench(*dialog);
   if (!current.isEmpty())
     dialog->selectFile(current);
   return dialog;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "ui/picture_sizes.h"
 #include "ui/win32/form_controls.h"
 #include "ui/win32/found_list_view.h"
 #include "ui/win32/owned_handles.h"
@@ -14,14 +15,14 @@ namespace oxl::ui::win32 {
 
 class FormPictures {
  public:
-  // Shows the pictures at the scale of `dpi`; the pictures they replace are released once
-  // nothing shows them. Nothing changes while the scale stays the same.
+  // Shows the pictures at the size `dpi` asks for; the pictures they replace are released once
+  // nothing shows them. Nothing changes while that size stays the same.
   void Apply(HINSTANCE instance, UINT dpi, const FormControls& controls, FoundListView& list);
 
  private:
   OwnedImageList image_list1_;
   std::vector<OwnedImageList> glyphs_;  // released before ImageList1, as they came after it
-  int scale_ = 0;                       // of the pictures shown; 0 before the first
+  PictureChoice shown_{0, 0};           // of the pictures shown; none before the first
 };
 
 }  // namespace oxl::ui::win32

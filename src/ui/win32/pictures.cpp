@@ -7,7 +7,6 @@ namespace oxl::ui::win32 {
 
 namespace {
 
-constexpr int kImageSize = 16;
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 
 // `source` with every pixel repeated `scale` times across and down. Nearest-neighbour
@@ -32,15 +31,17 @@ HBITMAP Enlarge(HBITMAP source, int scale) {
   return enlarged;
 }
 
-// Adds the pictures of one bitmap resource, `scale` times as large. Each bitmap is loaded
-// afresh, because adding it with a mask colour paints the masked pixels of the source black.
-void AddMaskedBitmap(HIMAGELIST images, HINSTANCE instance, int resource, int scale) {
+// Adds the pictures of one picture's bitmap at the chosen size. Each bitmap is loaded afresh,
+// because adding it with a mask colour paints the masked pixels of the source black.
+void AddMaskedBitmap(HIMAGELIST images, HINSTANCE instance, int picture, PictureChoice pictures) {
+  // The bitmap of a picture at a size is the picture's identifier plus the size.
+  const int resource = picture + pictures.drawn_size;
   HBITMAP bitmap = static_cast<HBITMAP>(
       LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   if (bitmap == nullptr)
     return;
-  if (scale > 1) {
-    HBITMAP enlarged = Enlarge(bitmap, scale);
+  if (pictures.factor > 1) {
+    HBITMAP enlarged = Enlarge(bitmap, pictures.factor);
     DeleteObject(bitmap);
     bitmap = enlarged;
   }
@@ -48,31 +49,31 @@ void AddMaskedBitmap(HIMAGELIST images, HINSTANCE instance, int resource, int sc
   DeleteObject(bitmap);
 }
 
-HIMAGELIST CreateMaskedImageList(int initial, int scale) {
-  return ImageList_Create(kImageSize * scale, kImageSize * scale, ILC_COLOR24 | ILC_MASK, initial,
-                          0);
+HIMAGELIST CreateMaskedImageList(int initial, PictureChoice pictures) {
+  return ImageList_Create(pictures.Size(), pictures.Size(), ILC_COLOR24 | ILC_MASK, initial, 0);
 }
 
 }  // namespace
 
-int PictureScale(UINT dpi) {
-  return dpi < 192 ? 1 : static_cast<int>(dpi / 96);
+PictureChoice PicturesFor(UINT dpi) {
+  return ChoosePicture(MulDiv(kDesignedPictureSize, static_cast<int>(dpi), 96));
 }
 
-HIMAGELIST CreateImageList1(HINSTANCE instance, int scale) {
-  HIMAGELIST images = CreateMaskedImageList(search::kImageCount, scale);
-  AddMaskedBitmap(images, instance, IDB_IMAGE_LIST, scale);
+HIMAGELIST CreateImageList1(HINSTANCE instance, PictureChoice pictures) {
+  HIMAGELIST images = CreateMaskedImageList(search::kImageCount, pictures);
+  AddMaskedBitmap(images, instance, IDB_IMAGE_LIST, pictures);
   return images;
 }
 
-HIMAGELIST CreateGlyphImageList(HINSTANCE instance, int glyph, int glyph_disabled, int scale) {
+HIMAGELIST CreateGlyphImageList(HINSTANCE instance, int glyph, int glyph_disabled,
+                                PictureChoice pictures) {
   // A button with an image list of six takes one picture per state, in this order: normal,
   // hot, pressed, disabled, defaulted, stylus hot.
   constexpr int kStates = 6;
   constexpr int kDisabledState = 3;
-  HIMAGELIST images = CreateMaskedImageList(kStates, scale);
+  HIMAGELIST images = CreateMaskedImageList(kStates, pictures);
   for (int state = 0; state < kStates; ++state)
-    AddMaskedBitmap(images, instance, state == kDisabledState ? glyph_disabled : glyph, scale);
+    AddMaskedBitmap(images, instance, state == kDisabledState ? glyph_disabled : glyph, pictures);
   return images;
 }
 

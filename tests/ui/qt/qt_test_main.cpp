@@ -1,5 +1,7 @@
 // The Qt tests run real widgets: one QApplication for the whole program, on the offscreen
-// platform unless the environment names another one.
+// platform unless the environment names another one. A test program built for a machine of
+// another kind sets it up before the application starts, as the machine would: the screen's
+// scale (OXL_TEST_SCALE_FACTOR), the locale (OXL_TEST_LOCALE, the only locale variable left).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,6 +9,14 @@
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef OXL_TEST_SCALE_FACTOR
+  qputenv("QT_SCALE_FACTOR", OXL_TEST_SCALE_FACTOR);
+#endif
+#ifdef OXL_TEST_LOCALE
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LC_TIME", "LANGUAGE"})
+    qunsetenv(name);
+  qputenv("LANG", OXL_TEST_LOCALE);
+#endif
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

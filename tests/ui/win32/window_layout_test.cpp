@@ -184,9 +184,10 @@ int IconSize(HIMAGELIST images) {
 TEST_F(WindowLayoutTest, OnAMonitorOfAnotherDpiTheLayoutFontAndPicturesScale) {
   struct DpiCase {
     UINT dpi;
-    int picture_size;  // pictures grow by whole steps only
+    int picture_size;  // the 16 pixels of 96 dpi, scaled as the text is
   };
-  for (const DpiCase c : {DpiCase{144, 16}, DpiCase{192, 32}, DpiCase{96, 16}}) {
+  for (const DpiCase c : {DpiCase{120, 20}, DpiCase{144, 24}, DpiCase{168, 28}, DpiCase{192, 32},
+                          DpiCase{240, 40}, DpiCase{96, 16}}) {
     SCOPED_TRACE("dpi " + std::to_string(c.dpi));
     MoveToDpi(Window(), c.dpi);
     Pump();
@@ -215,9 +216,14 @@ TEST_F(WindowLayoutTest, OnAMonitorOfAnotherDpiTheLayoutFontAndPicturesScale) {
                sizeof face, &face);
     EXPECT_EQ(face.lfHeight, -MulDiv(8, static_cast<int>(c.dpi), 72));
     EXPECT_EQ(IconSize(ListView_GetImageList(Control(kListView1), LVSIL_SMALL)), c.picture_size);
-    BUTTON_IMAGELIST glyph{};
-    SendMessageW(Control(kBitBtnCopy), BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&glyph));
-    EXPECT_EQ(IconSize(glyph.himl), c.picture_size);
+    EXPECT_EQ(IconSize(Header_GetImageList(ListView_GetHeader(Control(kListView1)))),
+              c.picture_size);
+    for (ControlId id :
+         {kBitBtnSelect, kBitBtnSearch, kBitBtnCopy, kBitBtnDelete, kBitBtnReplace}) {
+      BUTTON_IMAGELIST glyph{};
+      SendMessageW(Control(id), BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&glyph));
+      EXPECT_EQ(IconSize(glyph.himl), c.picture_size) << id;
+    }
   }
 }
 
@@ -256,8 +262,8 @@ TEST_F(WindowLayoutTest, ButtonsCarryTheirGlyphWithAGreyedFormForTheDisabledStat
     EXPECT_EQ(ImageList_GetImageCount(glyph.himl), 6) << id;
     int width = 0, height = 0;
     ImageList_GetIconSize(glyph.himl, &width, &height);
-    EXPECT_EQ(width, 16);
-    EXPECT_EQ(height, 16);
+    EXPECT_EQ(width, Scaled(16));  // 16 at 96 dpi
+    EXPECT_EQ(height, Scaled(16));
   }
   EXPECT_NE(GetWindowLongW(Control(kBitBtnSearch), GWL_STYLE) & BS_DEFPUSHBUTTON, BS_DEFPUSHBUTTON);
 }
