@@ -11,6 +11,7 @@
 #include "core/texts.h"
 #include "fileops/batch_commands.h"
 #include "fileops/shell_file_ops.h"
+#include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/system_path_win32.h"
 #include "support/found_lists.h"
@@ -100,6 +101,38 @@ TEST_F(LongPaths, CopyReplaceAndDeleteHandleEveryEntryOfTheChain) {
     EXPECT_TRUE(ExistsWide(folders[i])) << folders[i];
   }
   EXPECT_TRUE(view.overwrite_questions.empty());
+  EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
+}
+
+TEST_F(LongPaths, FileQuestionsAndFolderCreationReachBeyondTheLimit) {
+  const std::string deep = folders.back();
+  EXPECT_TRUE(platform::DirectoryExists(deep));
+  EXPECT_FALSE(platform::FileExists(deep));
+  ASSERT_TRUE(WriteFileWide(deep + "fichier.txt", "x"));
+  EXPECT_TRUE(platform::FileExists(deep + "fichier.txt"));
+  EXPECT_FALSE(platform::DirectoryExists(deep + "fichier.txt"));
+  // A missing chain below the deepest folder is made whole, and a copy goes into it.
+  const std::string chain = deep + "a" + platform::PathDelim() + "b" + platform::PathDelim() + "c";
+  EXPECT_TRUE(platform::ForceDirectories(chain));
+  EXPECT_TRUE(platform::DirectoryExists(chain));
+  const std::string dest = deep + "nouveau" + platform::PathDelim() + "modele.txt";
+  EXPECT_EQ(ShellCopyFile(view, source, dest), CopyOutcome::kCopied);
+  EXPECT_EQ(ReadFileWide(dest), "new");
+}
+
+TEST_F(LongPaths, ReplaceUnderTheSourcesOtherNameBeyondTheLimit) {
+  const std::vector<std::string> copies = Copies();
+  const std::vector<std::string> listed = {copies.front(), copies.back()};
+  for (const std::string& file : listed)
+    ASSERT_TRUE(WriteFileWide(file, "old"));
+  tree.File("source/autre.txt", "other");
+  view.source = tree.Path("source/autre.txt");
+  ReplaceFilesExecute(view, test::ListOf(search::kFileImage, listed, tree.Root()));
+  for (const std::string& folder : {folders.front(), folders.back()}) {
+    SCOPED_TRACE(folder);
+    EXPECT_FALSE(ExistsWide(folder + "modele.txt"));
+    EXPECT_EQ(ReadFileWide(folder + "autre.txt"), "other");
+  }
   EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
 }
 
