@@ -9,7 +9,9 @@
 //   Linux:   the view asks and reports; platform/file_ops.h does the work.
 //   Windows: SHFileOperationW with one path, double-NUL terminated: FO_DELETE with
 //            FOF_NOCONFIRMATION only, FO_COPY with FOF_SILENT only. The shell asks its own
-//            overwrite question and shows its own error boxes.
+//            overwrite question and shows its own error boxes. What the shell cannot take (a
+//            path beyond its MAX_PATH buffers, a folder holding one or holding a link) goes
+//            through the file API, with the view's question and reports as on Linux.
 #pragma once
 
 #include <string>

@@ -11,6 +11,15 @@
 // fail: a path that does not exist (the program reports it, as on Linux, instead of the shell's
 // box about an unreadable source), and a copy onto a folder, which the shell would turn into a
 // copy inside that folder.
+//
+// Nor does any path the shell cannot take: it reads plain paths only, in buffers of MAX_PATH
+// characters (Windows refuses longer ones, Wine overruns its buffers), and it deletes a folder by
+// entering every folder inside, links included (Wine's shell then deletes what a link leads to).
+// A copy whose source or destination is beyond the limit, and the deletion of such a path or of
+// a folder holding a longer path or a link, is done through the file API instead, with the same
+// outcome: the copy asks the program's own overwrite question, the deletion is permanent and
+// asks nothing, and every failure is reported with the same texts the program gives for the
+// shell's failures.
 #include <windows.h>
 
 #include <shellapi.h>  // after windows.h, which it needs
@@ -18,9 +27,12 @@
 #include "core/error_reason.h"
 #include "core/texts.h"
 #include "fileops/shell_file_ops.h"
+#include "fileops/temporary_name.h"
 #include "platform/file_ops.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
+#include "platform/permanent_removal_win32.h"
+#include "platform/shell_reach_win32.h"
 #include "platform/wide_text_win32.h"
 
 namespace oxl::fileops {
@@ -40,6 +52,66 @@ std::error_code SystemError(DWORD error) {
 // a few old cases numbers of its own, which then read as the system's "failure" text.
 std::error_code ShellError(int result) {
   return SystemError(result != 0 ? static_cast<DWORD>(result) : ERROR_GEN_FAILURE);
+}
+
+// The longest plain path handed to the shell, in UTF-16 units. Its buffers hold MAX_PATH
+// characters with the NUL (the double NUL of a list needs one more); the plain form of a folder
+// path is limited to MAX_PATH - 12 (room for an 8.3 name, as folder creation documents it).
+// Keeping every path, file or folder, below that lower bound leaves room for what the shell adds
+// itself: the "\*" with which it lists a folder it deletes and the list's second NUL.
+constexpr std::size_t kShellPathLimit = MAX_PATH - 12 - 1;
+
+bool ShellCanTake(const std::string& path) {
+  return platform::PlainPathLength(path) <= kShellPathLimit;
+}
+
+// Whether the shell may delete `path` whole: the path within its limit and, for a folder, every
+// path inside too, with no link inside that it would follow. A folder link given itself is
+// never handed to it either.
+bool ShellCanDelete(const std::string& path) {
+  if (!ShellCanTake(path))
+    return false;
+  // The entry itself: with its final delimiter, a link would be read as what it leads to.
+  const std::string entry = platform::ExcludeTrailingPathDelimiter(path);
+  if (platform::IsFolderEntry(entry))
+    return platform::SurveyFolderTree(entry, kShellPathLimit).Plain();
+  return !platform::DirectoryExists(entry);  // a folder that is no folder entry: a folder link
+}
+
+// The deletion the shell cannot be asked for: every entry that stays is reported.
+bool DeleteThroughFileApi(core::FileOpsDialogue& view, const std::string& path) {
+  return platform::RemovePermanently(path, [&view](const std::string& failed, std::error_code e) {
+    view.ReportFileError(RemovalFailureText(failed, e));
+  });
+}
+
+// The copy the shell cannot be asked for, through the same steps as a copy on Linux: the copy
+// waits under a free name beside the destination and takes its name only once complete, so
+// that a failure leaves an existing destination as it was and no part of the copy.
+CopyOutcome CopyThroughFileApi(core::FileOpsDialogue& view, const std::string& source,
+                               const std::string& dest, bool replacing,
+                               const platform::TreeScope& scope) {
+  if (replacing && !view.ConfirmOverwrite(dest))
+    return CopyOutcome::kDeclined;
+  platform::CopyRequest request;
+  // Without the user's yes, a file that appeared meanwhile is not replaced.
+  request.replace_existing = replacing;
+  const auto exists = [](const platform::FileError& e) {
+    return e.category() == std::system_category() &&
+           (e.value() == ERROR_FILE_EXISTS || e.value() == ERROR_ALREADY_EXISTS);
+  };
+  platform::FileError error = SystemError(ERROR_FILE_EXISTS);
+  for (int attempt = 0; attempt < 100 && exists(error); ++attempt) {
+    request.temporary =
+        TemporaryPathIn(platform::ExtractFilePath(dest), platform::ExtractFileName(dest));
+    error = platform::CopyIntoPlace(source, dest, request, scope);
+    if (!replacing)
+      break;  // "exists" is about the destination itself, not the waiting name
+  }
+  if (!error)
+    return CopyOutcome::kCopied;
+  view.ReportFileError(core::texts::CannotCopy(source, dest, core::FileErrorReason(error)));
+  return CopyOutcome::kFailed;
 }
 
 // One path as a shell list: its wide text, then two NUL characters.
@@ -63,6 +135,8 @@ bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
     view.ReportFileError(RemovalFailureText(path, platform::FileErrc::kNowAFolder));
     return false;
   }
+  if (!ShellCanDelete(path))
+    return DeleteThroughFileApi(view, path);
   const std::wstring from = ShellList(path);
   // Windows' shell deletes a read-only file without a word under FOF_NOCONFIRMATION; Wine's
   // refuses one given on its own (though not one inside a folder). The attribute is lifted first
@@ -88,7 +162,7 @@ bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
 }
 
 CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& source,
-                           const std::string& dest, const platform::TreeScope&) {
+                           const std::string& dest, const platform::TreeScope& scope) {
   const auto fail = [&](std::error_code error) {
     view.ReportFileError(core::texts::CannotCopy(source, dest, core::FileErrorReason(error)));
     return CopyOutcome::kFailed;
@@ -98,6 +172,8 @@ CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& sourc
   if (platform::DirectoryExists(dest))
     return fail(platform::FileErrc::kIsAFolder);
   const bool replacing = platform::EntryExists(dest);
+  if (!ShellCanTake(source) || !ShellCanTake(dest))
+    return CopyThroughFileApi(view, source, dest, replacing, scope);
   const bool boxes = view.SystemDialogsAllowed();
   if (!boxes && replacing && !view.ConfirmOverwrite(dest))
     return CopyOutcome::kDeclined;

@@ -17,7 +17,8 @@ struct FileIdentity {
 };
 
 // The file or folder at the end of `path`, links followed (or the link itself, without
-// `follow_links`); nothing when it cannot be opened.
+// `follow_links`); nothing when it cannot be opened. `path` is given as the file API takes it:
+// SystemPath (system_path_win32.h) for a full path of any length.
 std::optional<FileIdentity> IdentifyPath(const std::wstring& path, bool follow_links = true);
 
 }  // namespace oxl::platform

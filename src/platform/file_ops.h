@@ -3,8 +3,9 @@
 // code that the caller turns into a French message with FileErrorReason.
 //
 // Every platform implements this header in file_ops_<platform>.cpp (the Linux copy in
-// file_copy_posix.cpp). The Linux removal of whole trees has a header of its own
-// (permanent_removal_posix.h): on Windows the shell removes.
+// file_copy_posix.cpp). The removal of whole trees has a header of its own on each platform
+// (permanent_removal_<platform>.h): on Windows the shell removes, and that removal takes over
+// only where the shell cannot.
 //
 // The operations that change something take the TreeScope they act in: on Linux the path is
 // resolved beneath its root, and refused with FileErrc::kOutsideTree when it would lead out of

@@ -8,14 +8,14 @@
 #include "platform/file_identity_win32.h"
 #include "platform/file_ops.h"
 #include "platform/file_system.h"
-#include "platform/wide_text_win32.h"
+#include "platform/system_path_win32.h"
 
 namespace oxl::platform {
 
 namespace {
 
 DWORD Attributes(const std::string& path) {
-  return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(Wide(path).c_str());
+  return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(SystemPath(path).c_str());
 }
 
 // The file at the end of `path` (or the entry itself, without `follow_links`), however the path
@@ -23,7 +23,7 @@ DWORD Attributes(const std::string& path) {
 std::optional<FileIdentity> Identify(const std::string& path, bool follow_links = true) {
   if (path.empty())
     return std::nullopt;
-  return IdentifyPath(Wide(path), follow_links);
+  return IdentifyPath(SystemPath(path), follow_links);
 }
 
 FileError LastError() {
@@ -66,8 +66,8 @@ bool SameEntry(const std::string& a, const std::string& b) {
 
 FileError RenameEntry(const std::string& from, const std::string& to, bool replace,
                       const TreeScope&) {
-  const std::wstring source = Wide(from);
-  const std::wstring target = Wide(to);
+  const std::wstring source = SystemPath(from);
+  const std::wstring target = SystemPath(to);
   const DWORD flags = replace ? MOVEFILE_REPLACE_EXISTING : 0;
   if (::MoveFileExW(source.c_str(), target.c_str(), flags))
     return {};
@@ -87,7 +87,7 @@ FileError RenameEntry(const std::string& from, const std::string& to, bool repla
 }
 
 FileError RemoveFile(const std::string& path, const TreeScope&) {
-  const std::wstring name = Wide(path);
+  const std::wstring name = SystemPath(path);
   const DWORD attributes = ::GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES)
     return LastError();
@@ -112,8 +112,8 @@ FileError CopyIntoPlace(const std::string& source, const std::string& dest,
                         const CopyRequest& request, const TreeScope& scope) {
   if (request.temporary.empty())
     return {ERROR_INVALID_PARAMETER, std::system_category()};
-  const std::wstring waiting = Wide(request.temporary);
-  if (!::CopyFileW(Wide(source).c_str(), waiting.c_str(), TRUE))
+  const std::wstring waiting = SystemPath(request.temporary);
+  if (!::CopyFileW(SystemPath(source).c_str(), waiting.c_str(), TRUE))
     return LastError();
   const FileError error = RenameEntry(request.temporary, dest, request.replace_existing, scope);
   if (error) {

@@ -1,16 +1,17 @@
-// File system questions and folder creation on the wide API, so that any name can be reached.
+// File system questions and folder creation on the wide API, so that any name can be reached,
+// and in the extended-length form, so that a path of any length the file system allows can.
 #include <windows.h>
 
 #include "platform/file_system.h"
 #include "platform/path.h"
-#include "platform/wide_text_win32.h"
+#include "platform/system_path_win32.h"
 
 namespace oxl::platform {
 
 namespace {
 
 DWORD Attributes(const std::string& path) {
-  return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(Wide(path).c_str());
+  return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(SystemPath(path).c_str());
 }
 
 }  // namespace
@@ -27,7 +28,7 @@ bool FileExists(const std::string& path) {
     // A file held open without sharing (a page file, a locked database) refuses its attributes
     // but still shows in its folder's listing.
     WIN32_FIND_DATAW data;
-    const HANDLE find = ::FindFirstFileExW(Wide(path).c_str(), FindExInfoBasic, &data,
+    const HANDLE find = ::FindFirstFileExW(SystemPath(path).c_str(), FindExInfoBasic, &data,
                                            FindExSearchNameMatch, nullptr, 0);
     if (find == INVALID_HANDLE_VALUE)
       return false;
@@ -48,7 +49,7 @@ bool ForceDirectories(const std::string& path) {
   // not exist, nothing can be created below it.
   if (parent == folder || (!parent.empty() && !ForceDirectories(parent)))
     return false;
-  return ::CreateDirectoryW(Wide(folder).c_str(), nullptr) != 0 ||
+  return ::CreateDirectoryW(SystemPath(folder).c_str(), nullptr) != 0 ||
          (::GetLastError() == ERROR_ALREADY_EXISTS && DirectoryExists(folder));
 }
 

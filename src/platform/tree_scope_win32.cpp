@@ -2,7 +2,7 @@
 #include "platform/tree_scope.h"
 
 #include "platform/file_identity_win32.h"
-#include "platform/wide_text_win32.h"
+#include "platform/system_path_win32.h"
 
 namespace oxl::platform {
 
@@ -16,7 +16,7 @@ TreeScope::TreeScope(const std::string& root, const std::optional<FolderIdentity
     : state_(std::make_unique<State>(State{root})) {}
 
 std::optional<FolderIdentity> IdentifyFolder(const std::string& path) {
-  const std::optional<FileIdentity> id = IdentifyPath(Wide(path));
+  const std::optional<FileIdentity> id = IdentifyPath(SystemPath(path));
   if (!id)
     return std::nullopt;
   return FolderIdentity{id->volume,

@@ -1,0 +1,28 @@
+// What decides whether a path may be handed to the Windows shell's file operations. The shell
+// takes paths only in their plain form (never "\\?\"), in buffers of MAX_PATH characters, and
+// while it deletes a folder it enters every folder inside, following links into what they lead
+// to; beyond its buffers it fails or, under Wine, overruns them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace oxl::platform {
+
+// The length in UTF-16 units of `path` in the plain form the shell reads it: without its final
+// delimiter, and made full first when it is relative, as the shell would make it.
+std::size_t PlainPathLength(const std::string& path);
+
+// What a walk of the folder tree `folder` found, stopping at the first finding.
+struct FolderTreeReach {
+  bool beyond_limit = false;  // an entry's plain path is longer than the limit
+  bool holds_link = false;    // an entry is a link (a reparse point): a junction, a symbolic link
+  bool Plain() const { return !beyond_limit && !holds_link; }
+};
+
+// Walks the folder `folder` (UTF-8) with everything in it, never through a link, and tells
+// whether some entry's plain path is longer than `limit` units or is a link. A folder that
+// cannot be read is not looked into: what the shell would meet there, it reports itself.
+FolderTreeReach SurveyFolderTree(const std::string& folder, std::size_t limit);
+
+}  // namespace oxl::platform
