@@ -19,6 +19,7 @@
 #include "platform/file_identity_win32.h"
 #include "platform/folder_listing_win32.h"
 #include "platform/folder_reader.h"
+#include "platform/system_path_win32.h"
 #include "platform/wide_text_win32.h"
 
 namespace oxl::platform {
@@ -51,7 +52,7 @@ struct FolderTreeReader::State {
       levels.emplace_back();
     Level& level = levels[depth++];
     level.path.clear();
-    AppendWide(path, level.path);
+    AppendSystemPath(path, level.path);
     if (level.path.empty() || level.path.back() != L'\\')
       level.path.push_back(L'\\');
     level.link_names.clear();

@@ -1,5 +1,6 @@
 // What only Windows trees have: hidden and system attributes, folder links made as reparse
-// points, and names that the ANSI code pages cannot spell.
+// points, names that the ANSI code pages cannot spell, and paths beyond the old 260-character
+// limit.
 #include <windows.h>
 #include <winioctl.h>
 
@@ -7,10 +8,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/file_system.h"
 #include "platform/path.h"
+#include "platform/system_path_win32.h"
 #include "search/tree_walk.h"
 #include "support/hidden.h"
 #include "support/temp_tree.h"
@@ -75,6 +78,86 @@ TEST(TreeWalkWin32, NamesOutsideAnyCodePageAreFoundMatchedAndReachable) {
   EXPECT_TRUE(platform::DirectoryExists(folders[0]));
   EXPECT_EQ(Walk(true, tree.Root(), "😀 SMILE"),
             std::vector<std::string>{tree.Path("emoji/😀 smile.txt")});
+}
+
+// A tree whose paths reach far beyond 260 characters: a chain of long folder names with a file
+// and a short side folder at every level. Made and removed through the wide API in its extended
+// form, which is what such paths need.
+class LongPathTree {
+ public:
+  explicit LongPathTree(const std::string& root) {
+    std::string folder = root;
+    for (int level = 0; folder.size() < 700; ++level) {
+      const std::string name = std::to_string(level);
+      folder += name + std::string(48 - name.size(), 'l') + "\\";
+      MakeFolder(folder);
+      MakeFolder(folder + "side " + name + "\\");
+      MakeFile(folder + "side " + name + "\\in side " + name + ".txt");
+      MakeFile(folder + "at " + name + ".txt");
+    }
+    deepest_ = folder.size();
+  }
+  ~LongPathTree() {
+    for (auto entry = made_.rbegin(); entry != made_.rend(); ++entry) {
+      const std::wstring path = platform::SystemPath(*entry);
+      if (entry->back() == '\\')
+        ::RemoveDirectoryW(path.c_str());
+      else
+        ::DeleteFileW(path.c_str());
+    }
+  }
+  LongPathTree(const LongPathTree&) = delete;
+  LongPathTree& operator=(const LongPathTree&) = delete;
+
+  std::vector<std::string> Entries(bool files) const {
+    std::vector<std::string> entries;
+    for (const std::string& entry : made_) {
+      if ((entry.back() != '\\') == files)
+        entries.push_back(entry);
+    }
+    return test::Sorted(entries);
+  }
+  std::size_t Deepest() const { return deepest_; }
+
+ private:
+  void MakeFolder(const std::string& path) {
+    ASSERT_TRUE(::CreateDirectoryW(platform::SystemPath(path).c_str(), nullptr))
+        << path.size() << " " << ::GetLastError();
+    made_.push_back(path);
+  }
+  void MakeFile(const std::string& path) {
+    const HANDLE handle = ::CreateFileW(platform::SystemPath(path).c_str(), GENERIC_WRITE, 0,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE) << path.size() << " " << ::GetLastError();
+    ::CloseHandle(handle);
+    made_.push_back(path);
+  }
+
+  std::vector<std::string> made_;  // in the order made, so removed deepest first
+  std::size_t deepest_ = 0;
+};
+
+TEST(TreeWalkWin32, PathsBeyondTheOldLimitAreWalkedWholeAndListedInTheirUsualSpelling) {
+  TempTree tree;
+  const LongPathTree long_tree(tree.Root());
+  ASSERT_GT(long_tree.Deepest(), 600u);
+  for (const bool files : {true, false}) {
+    for (const unsigned reads : {0u, 1u, 32u}) {
+      SCOPED_TRACE(std::string(files ? "files" : "folders") + ", reads in flight " +
+                   std::to_string(reads));
+      std::vector<std::string> found;
+      if (files)
+        FindFilesContaining(tree.Root(), tree.Root(), found, [] { return true; }, {reads});
+      else
+        FindFoldersContaining(tree.Root(), tree.Root(), found, [] { return true; }, {reads});
+      EXPECT_EQ(test::Sorted(found), long_tree.Entries(files));
+    }
+  }
+  // The filter meets the deepest names as well as the shallow ones.
+  std::vector<std::string> deepest;
+  FindFilesContaining(tree.Root(), "IN SIDE 12.TXT", deepest, [] { return true; });
+  ASSERT_EQ(deepest.size(), 1u);
+  EXPECT_GT(deepest[0].size(), 600u);
 }
 
 // The header of a mount point (junction) reparse buffer, which the user-mode headers leave out.
