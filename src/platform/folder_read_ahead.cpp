@@ -30,6 +30,7 @@ FolderReadAhead::Child FolderReadAhead::State::Take(Node& node, const FolderList
     waited = true;
     wanted = &node;
     WakeWorkers(1);  // in case the bound on memory held every worker back
+    WakeOwed();
     if (ready.wait_for(lock, kWaitSlice, [&node] { return IsDone(node); }))
       break;
     lock.unlock();
@@ -50,6 +51,7 @@ FolderReadAhead::Child FolderReadAhead::State::Take(Node& node, const FolderList
   node.bytes = 0;
   if (was_full && bytes_ahead < kMaxBytesAhead)
     WakeWorkers(max_workers);
+  WakeOwed();
   if (node.phase == Node::Phase::kRead && node.through_link) {
     if (node.id && !entered_through_links.insert(*node.id).second) {
       DropSubtree(node);  // another link led there first
@@ -57,6 +59,7 @@ FolderReadAhead::Child FolderReadAhead::State::Take(Node& node, const FolderList
     }
     // Everything still queued lies after this folder's tree in the walk's order.
     QueueChildren(node, queue.begin());
+    WakeOwed();
   }
   return Enter(node, out);
 }
@@ -96,6 +99,7 @@ FolderReadAhead::Child FolderReadAhead::OpenRoot(const std::string& path,
     s.root->name = path;
     s.Queue(*s.root, s.queue.end());
     s.WakeWorkers(1);
+    s.WakeOwed();
   }
   return s.Take(*s.root, out);
 }
@@ -119,8 +123,13 @@ void FolderReadAhead::Close() {
   Node& leaving = *s.levels.back();
   s.levels.pop_back();
   s.next_child.pop_back();
+  // Everything below was walked: nothing of it is queued or read any more, and the workers'
+  // lock is needed only for the handles, seldom still open by then.
+  if (!State::HoldsHandles(leaving)) {
+    s.DropSubtree(leaving);
+    return;
+  }
   std::lock_guard lock(s.mutex);
-  // Everything below was walked: nothing of it is queued or read any more.
   s.DropSubtree(leaving);
 }
 

@@ -65,6 +65,7 @@ struct FolderReadAhead::State {
   Node* wanted = nullptr;  // read whatever the bound says
   std::vector<std::thread> workers;
   std::size_t idle = 0;
+  std::size_t wakes_owed = 0;
   FolderIdentitySet entered_through_links;
 
   std::unique_ptr<Node> root;
@@ -74,10 +75,19 @@ struct FolderReadAhead::State {
   // --- everything below runs with `mutex` held, unless it says otherwise
 
   // Gives up everything `node` holds once the walk is done with it (or will never enter it): a
-  // folder walked keeps only its name until its own folder is left.
+  // folder walked keeps only its name until its own folder is left. Without `mutex` when no
+  // worker can reach the folder any more and it holds no handle.
   void DropSubtree(Node& node);
+  // Whether `node` or a folder below it holds a handle; for a folder no worker can reach.
+  static bool HoldsHandles(const Node& node);
   Node* NextToRead();
+  // Owes a wake-up to as many idle workers as there are `folders` newly queued, and starts one
+  // more worker when all are busy and more are wanted.
   void WakeWorkers(std::size_t folders);
+  // Wakes the workers owed after leaving the lock: a worker woken while the lock is held would
+  // only wait for it. The walk's thread, which wakes workers seldom, wakes them at once.
+  void UnlockAndWake(std::unique_lock<std::mutex>& lock);
+  void WakeOwed();
   void Queue(Node& node, std::list<Node*>::iterator before);
   void QueueChildren(Node& node, std::list<Node*>::iterator before);
 

@@ -23,6 +23,16 @@ void FolderReadAhead::State::DropSubtree(Node& node) {
   node.listing = {};
 }
 
+bool FolderReadAhead::State::HoldsHandles(const Node& node) {
+  if (node.handle != kNoHandle)
+    return true;
+  for (const std::unique_ptr<Node>& child : node.children) {
+    if (HoldsHandles(*child))
+      return true;
+  }
+  return false;
+}
+
 ReadAheadNode* FolderReadAhead::State::NextToRead() {
   for (Node* node : queue) {
     if (node->phase != Node::Phase::kQueued)
@@ -35,10 +45,22 @@ ReadAheadNode* FolderReadAhead::State::NextToRead() {
 }
 
 void FolderReadAhead::State::WakeWorkers(std::size_t folders) {
-  for (std::size_t i = 0; i < folders && i < idle; ++i)
-    work.notify_one();
+  wakes_owed = std::min(wakes_owed + folders, idle);
   if (!stopping && folders > idle && workers.size() < std::min(wanted_workers, max_workers))
     workers.emplace_back([this] { Work(); });
+}
+
+void FolderReadAhead::State::UnlockAndWake(std::unique_lock<std::mutex>& lock) {
+  const std::size_t wakes = wakes_owed;
+  wakes_owed = 0;
+  lock.unlock();
+  for (std::size_t i = 0; i < wakes; ++i)
+    work.notify_one();
+}
+
+void FolderReadAhead::State::WakeOwed() {
+  for (; wakes_owed > 0; --wakes_owed)
+    work.notify_one();
 }
 
 void FolderReadAhead::State::Queue(Node& node, std::list<Node*>::iterator before) {
@@ -110,6 +132,11 @@ void FolderReadAhead::State::Work() {
   while (!stopping) {
     Node* node = NextToRead();
     if (node == nullptr) {
+      if (wakes_owed > 0) {
+        UnlockAndWake(lock);
+        lock.lock();
+        continue;
+      }
       ++idle;
       work.wait(lock);
       --idle;
@@ -134,7 +161,7 @@ ReadAheadNode* FolderReadAhead::State::OpenFrom(Node& node, std::vector<FolderSt
     ++base->pins;
     way[base_step - 1].handle = base->handle;
   }
-  lock.unlock();
+  UnlockAndWake(lock);
   outcome = source.OpenFolder(way, node.listed_as_link, opened);
   if (outcome == FolderSource::Open::kNoHandleLeft) {
     // Every handle kept for later that no read is using goes, and is opened again if needed.
