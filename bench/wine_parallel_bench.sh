@@ -40,6 +40,9 @@ ms() {  # ms COMMAND...: the mean of the walk's own time over the runs, in ms
   echo $((total / runs))
 }
 exe=build-win32/bench
+# Once outside the timings: Wine starts its own services with the first program, and they would
+# keep the timing's pipe open.
+wine $exe/findfirst_walk.exe 's:\' >/dev/null 2>&1
 row() {  # row NAME MS BASE_MS
   python3 -c "import sys; print(f'| {sys.argv[1]} | {sys.argv[2]} | {int(sys.argv[2])/int(sys.argv[3]):.3f} |')" "$@"
 }
