@@ -1,5 +1,6 @@
 #include "platform/folder_listing_win32.h"
 
+#include "platform/system_path_win32.h"
 #include "platform/wide_text_win32.h"
 
 namespace oxl::platform {
@@ -21,7 +22,9 @@ bool ReadFolderListing(std::string_view path, EntryFilter filter, FolderListingB
   std::wstring& pattern = buffers.pattern;
   WIN32_FIND_DATAW& data = buffers.data;
   pattern.clear();
-  AppendWide(path, pattern);
+  // Beyond 260 characters only the extended form reaches the folder; the names found are
+  // added by the walk to its own spelling of the path, never to this one.
+  AppendSystemPath(path, pattern);
   if (pattern.empty() || pattern.back() != L'\\')
     pattern.push_back(L'\\');
   pattern.push_back(L'*');

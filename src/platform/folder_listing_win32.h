@@ -1,5 +1,5 @@
 // How the Windows folder readers read one folder: FindFirstFileExW with the basic information
-// and large fetches, on the folder's whole path.
+// and large fetches, on the folder's whole path in the form the system takes at any length.
 #pragma once
 
 #include <windows.h>

@@ -6,9 +6,9 @@
 // The walk itself stays on its own thread: it asks for the root, then for each subfolder of the
 // folder it is in, in listing order, and leaves folders as it goes back up, as with
 // FolderTreeReader. Every rule of FolderTreeReader holds unchanged (which entries a walk sees,
-// links never followed back up the walk, and on Linux links counted only inside the root's tree
-// and entered at most once per walk, the first one met in the walk's order winning). Workers
-// only read folders; they never see what the walk collects.
+// links never followed back up the walk, each folder entered through links at most once per
+// walk, the first link met in the walk's order winning, and on Linux links counted only inside
+// the root's tree). Workers only read folders; they never see what the walk collects.
 //
 // What is read ahead and not yet reached by the walk is bounded, and so are the handles kept
 // open for it.
@@ -35,11 +35,13 @@ class FolderReadAhead {
   FolderReadAhead(const FolderReadAhead&) = delete;
   FolderReadAhead& operator=(const FolderReadAhead&) = delete;
 
-  // Reads the root (path ending with the delimiter) on the calling thread and starts reading
-  // below it. Null when the root cannot be read.
-  const FolderListing* OpenRoot(const std::string& path);
-
   enum class Child { kOpened, kSkipped, kStopped };
+
+  // Reads the root (path ending with the delimiter) on a worker, as any other folder, and
+  // starts reading below it; the calling thread waits as for any other folder. kSkipped when
+  // the root cannot be read, kStopped when `while_waiting` returned false.
+  Child OpenRoot(const std::string& path, const FolderListing*& out);
+
   // The next subfolder of the innermost open folder, which must be the folder entry `name` that
   // follows the last one asked for (`path`: its full path with the delimiter). kSkipped when
   // it cannot be read or may not be entered (nothing is opened then); kStopped when

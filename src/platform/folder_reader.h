@@ -3,9 +3,10 @@
 // The reader is told which entries a walk wants (everything, or only visible folders) and keeps
 // whatever the platform needs to open a child of the folder being read. It never descends into
 // a folder that is already open further up the walk, so a link back into its own ancestry ends
-// there instead of looping. On Linux, where no path-length limit ends a walk through links, a
-// folder link counts only when it leads inside the root's tree (a link leading out is neither
-// listed nor followed), and each folder is entered through links at most once per walk.
+// there instead of looping, and it enters each folder through links at most once per walk. On
+// Linux a folder link counts only when it leads inside the root's tree (a link leading out, such
+// as a Wine prefix's "z:" to "/", is neither listed nor followed); on Windows links are followed
+// wherever they lead.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,7 @@ class FolderListing {
     std::uint32_t name_offset;
     std::uint32_t name_length;
     bool is_folder;
-    bool is_link;  // a folder reached through a link (Linux only)
+    bool is_link;  // a folder reached through a link
   };
 
   void Clear() {

@@ -5,11 +5,12 @@
 // 0x3F) for file walks, and for folder walks (mask 0x10) only folders that are neither hidden,
 // system nor a volume label.
 //
-// A walk follows folder links like folders. On a system whose path-length limit ends a descent
-// through a link loop, that limit would end it only after listing the same folders again at every
-// turn, and several links in one loop multiply the turns; so a link (a reparse point) that leads
-// back to a folder open further up the walk is not entered. Only links pay for this check: an
-// ordinary subfolder cannot be one of its own ancestors.
+// A walk follows folder links like folders, wherever they lead (another volume, another server).
+// Paths of any length reach the file system, so nothing like a path-length limit would end a
+// descent through a link loop: a link (a reparse point) that leads back to a folder open further
+// up the walk is not entered, and each folder is entered through links at most once per walk,
+// through the first link met. Only links pay for these checks: an ordinary subfolder cannot be
+// one of its own ancestors.
 #include <windows.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "platform/file_identity_win32.h"
 #include "platform/folder_listing_win32.h"
 #include "platform/folder_reader.h"
+#include "platform/system_path_win32.h"
 #include "platform/wide_text_win32.h"
 
 namespace oxl::platform {
@@ -41,6 +43,8 @@ struct FolderTreeReader::State {
   std::vector<Level> levels;
   std::size_t depth = 0;  // number of open levels
   FolderListingBuffers buffers;
+  // Folders entered through links in this walk: links are few, a list is enough.
+  std::vector<FileIdentity> entered_through_links;
 
   // Reads the folder at `path` (UTF-8, ending with the delimiter) and makes it the innermost
   // level. False when the system refuses to enumerate it.
@@ -51,7 +55,7 @@ struct FolderTreeReader::State {
       levels.emplace_back();
     Level& level = levels[depth++];
     level.path.clear();
-    AppendWide(path, level.path);
+    AppendSystemPath(path, level.path);
     if (level.path.empty() || level.path.back() != L'\\')
       level.path.push_back(L'\\');
     level.link_names.clear();
@@ -63,25 +67,28 @@ struct FolderTreeReader::State {
     return true;
   }
 
-  // True when the subfolder `name` of the innermost level is a link to a folder open in the walk.
-  bool LeadsBackUp(std::string_view name) {
+  // What the subfolder `name` of the innermost level leads to when it is a link: nothing for an
+  // ordinary folder, and for a dangling link, whose enumeration fails on its own.
+  std::optional<FileIdentity> LinkTarget(std::string_view name) const {
     const Level& parent = levels[depth - 1];
     if (std::find(parent.link_names.begin(), parent.link_names.end(), name) ==
         parent.link_names.end()) {
-      return false;
+      return std::nullopt;
     }
     std::wstring child_path = parent.path;
     AppendWide(name, child_path);
-    const std::optional<FileIdentity> child = IdentifyPath(child_path);
-    if (!child)
-      return false;  // a dangling link: its enumeration fails on its own
+    return IdentifyPath(child_path);
+  }
+
+  // True when `target` is one of the folders open in the walk.
+  bool IsOpen(const FileIdentity& target) {
     for (std::size_t i = 0; i < depth; ++i) {
       Level& open = levels[i];
       if (!open.id_asked) {
         open.id = IdentifyPath(open.path);
         open.id_asked = true;
       }
-      if (open.id && *open.id == *child)
+      if (open.id && *open.id == target)
         return true;
     }
     return false;
@@ -95,15 +102,27 @@ FolderTreeReader::FolderTreeReader(EntryFilter filter) : state_(std::make_unique
 FolderTreeReader::~FolderTreeReader() = default;
 
 bool FolderTreeReader::OpenRoot(const std::string& path, FolderListing& out) {
+  state_->depth = 0;
+  state_->entered_through_links.clear();
   return state_->Enter(path, out);
 }
 
 bool FolderTreeReader::OpenChild(std::string_view name, const std::string& path,
                                  FolderListing& out) {
   State& s = *state_;
-  if (s.depth == 0 || s.LeadsBackUp(name))
+  if (s.depth == 0)
     return false;
-  return s.Enter(path, out);
+  const std::optional<FileIdentity> target = s.LinkTarget(name);
+  if (!target)
+    return s.Enter(path, out);
+  if (s.IsOpen(*target) || std::find(s.entered_through_links.begin(), s.entered_through_links.end(),
+                                     *target) != s.entered_through_links.end()) {
+    return false;
+  }
+  if (!s.Enter(path, out))
+    return false;
+  s.entered_through_links.push_back(*target);
+  return true;
 }
 
 void FolderTreeReader::Close() {

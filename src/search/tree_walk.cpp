@@ -22,9 +22,12 @@ class ReadInSequence {
  public:
   explicit ReadInSequence(EntryFilter entries) : reader_(entries) {}
 
-  const FolderListing* OpenRoot(const std::string& path) {
+  FolderReadAhead::Child OpenRoot(const std::string& path, const FolderListing*& out) {
     listings_.resize(1);
-    return reader_.OpenRoot(path, listings_[0]) ? &listings_[0] : nullptr;
+    if (!reader_.OpenRoot(path, listings_[0]))
+      return FolderReadAhead::Child::kSkipped;
+    out = &listings_[0];
+    return FolderReadAhead::Child::kOpened;
   }
   FolderReadAhead::Child OpenChild(std::string_view name, const std::string& path,
                                    const FolderListing*& out) {
@@ -73,9 +76,9 @@ class TreeWalk {
   bool Run(std::string_view folder) {
     path_ = platform::IncludeTrailingPathDelimiter(folder);
     frames_.resize(1);
-    frames_[0].listing = reader_.OpenRoot(path_);
-    if (frames_[0].listing == nullptr)
-      return true;
+    const FolderReadAhead::Child root_read = reader_.OpenRoot(path_, frames_[0].listing);
+    if (root_read != FolderReadAhead::Child::kOpened)
+      return root_read == FolderReadAhead::Child::kSkipped;
     ++folders_read_;
     upper_.clear();
     platform::AppendUpperCase(path_, upper_);

@@ -1,5 +1,6 @@
 // What only Windows trees have: hidden and system attributes, folder links made as reparse
-// points, and names that the ANSI code pages cannot spell.
+// points, names that the ANSI code pages cannot spell, and paths beyond the old 260-character
+// limit.
 #include <windows.h>
 #include <winioctl.h>
 
@@ -7,10 +8,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/file_system.h"
 #include "platform/path.h"
+#include "platform/system_path_win32.h"
 #include "search/tree_walk.h"
 #include "support/hidden.h"
 #include "support/temp_tree.h"
@@ -77,6 +80,86 @@ TEST(TreeWalkWin32, NamesOutsideAnyCodePageAreFoundMatchedAndReachable) {
             std::vector<std::string>{tree.Path("emoji/😀 smile.txt")});
 }
 
+// A tree whose paths reach far beyond 260 characters: a chain of long folder names with a file
+// and a short side folder at every level. Made and removed through the wide API in its extended
+// form, which is what such paths need.
+class LongPathTree {
+ public:
+  explicit LongPathTree(const std::string& root) {
+    std::string folder = root;
+    for (int level = 0; folder.size() < 700; ++level) {
+      const std::string name = std::to_string(level);
+      folder += name + std::string(48 - name.size(), 'l') + "\\";
+      MakeFolder(folder);
+      MakeFolder(folder + "side " + name + "\\");
+      MakeFile(folder + "side " + name + "\\in side " + name + ".txt");
+      MakeFile(folder + "at " + name + ".txt");
+    }
+    deepest_ = folder.size();
+  }
+  ~LongPathTree() {
+    for (auto entry = made_.rbegin(); entry != made_.rend(); ++entry) {
+      const std::wstring path = platform::SystemPath(*entry);
+      if (entry->back() == '\\')
+        ::RemoveDirectoryW(path.c_str());
+      else
+        ::DeleteFileW(path.c_str());
+    }
+  }
+  LongPathTree(const LongPathTree&) = delete;
+  LongPathTree& operator=(const LongPathTree&) = delete;
+
+  std::vector<std::string> Entries(bool files) const {
+    std::vector<std::string> entries;
+    for (const std::string& entry : made_) {
+      if ((entry.back() != '\\') == files)
+        entries.push_back(entry);
+    }
+    return test::Sorted(entries);
+  }
+  std::size_t Deepest() const { return deepest_; }
+
+ private:
+  void MakeFolder(const std::string& path) {
+    ASSERT_TRUE(::CreateDirectoryW(platform::SystemPath(path).c_str(), nullptr))
+        << path.size() << " " << ::GetLastError();
+    made_.push_back(path);
+  }
+  void MakeFile(const std::string& path) {
+    const HANDLE handle = ::CreateFileW(platform::SystemPath(path).c_str(), GENERIC_WRITE, 0,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE) << path.size() << " " << ::GetLastError();
+    ::CloseHandle(handle);
+    made_.push_back(path);
+  }
+
+  std::vector<std::string> made_;  // in the order made, so removed deepest first
+  std::size_t deepest_ = 0;
+};
+
+TEST(TreeWalkWin32, PathsBeyondTheOldLimitAreWalkedWholeAndListedInTheirUsualSpelling) {
+  TempTree tree;
+  const LongPathTree long_tree(tree.Root());
+  ASSERT_GT(long_tree.Deepest(), 600u);
+  for (const bool files : {true, false}) {
+    for (const unsigned reads : {0u, 1u, 32u}) {
+      SCOPED_TRACE(std::string(files ? "files" : "folders") + ", reads in flight " +
+                   std::to_string(reads));
+      std::vector<std::string> found;
+      if (files)
+        FindFilesContaining(tree.Root(), tree.Root(), found, [] { return true; }, {reads});
+      else
+        FindFoldersContaining(tree.Root(), tree.Root(), found, [] { return true; }, {reads});
+      EXPECT_EQ(test::Sorted(found), long_tree.Entries(files));
+    }
+  }
+  // The filter meets the deepest names as well as the shallow ones.
+  std::vector<std::string> deepest;
+  FindFilesContaining(tree.Root(), "IN SIDE 12.TXT", deepest, [] { return true; });
+  ASSERT_EQ(deepest.size(), 1u);
+  EXPECT_GT(deepest[0].size(), 600u);
+}
+
 // The header of a mount point (junction) reparse buffer, which the user-mode headers leave out.
 struct MountPointReparseBuffer {
   DWORD tag;
@@ -124,9 +207,65 @@ bool MakeJunction(const std::filesystem::path& link, const std::filesystem::path
   return made;
 }
 
+std::wstring WideFromUtf8(const char* text) {
+  const int size = ::MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+  std::wstring wide(size > 0 ? size - 1 : 0, L'\0');
+  if (size > 1)
+    ::MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), size);
+  return wide;
+}
+
+// Wine's name on the Unix side for `path`, whose folder exists; empty outside Wine.
+std::wstring UnixName(const std::filesystem::path& path) {
+  using UnixFileName = char*(CDECL*)(LPCWSTR);
+  const auto unix_file_name = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+  if (unix_file_name == nullptr)
+    return {};
+  char* folder = unix_file_name(path.parent_path().c_str());
+  if (folder == nullptr)
+    return {};
+  std::wstring name = WideFromUtf8(folder) + L"/" + path.filename().wstring();
+  ::HeapFree(::GetProcessHeap(), 0, folder);
+  return name;
+}
+
+// Runs the Unix program /bin/`program` with `arguments`, as Wine starts any program.
+bool RunUnix(const std::wstring& program, const std::vector<std::wstring>& arguments) {
+  std::wstring command = L"/bin/" + program;
+  for (const std::wstring& argument : arguments) {
+    if (argument.empty())
+      return false;
+    command += L" \"" + argument + L"\"";
+  }
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW((L"z:\\bin\\" + program).c_str(), command.data(), nullptr, nullptr, FALSE,
+                        0, nullptr, nullptr, &startup, &process)) {
+    return false;
+  }
+  ::WaitForSingleObject(process.hProcess, 10000);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return true;
+}
+
+// Wine makes no junctions and reports success for symbolic links it does not make, but shows a
+// Unix symbolic link to a folder as a folder link: a folder with the reparse-point attribute,
+// whose identity is its target's.
+bool MakeUnixFolderLink(const std::filesystem::path& link, const std::filesystem::path& target) {
+  if (!RunUnix(L"ln", {L"-s", UnixName(target), UnixName(link)}))
+    return false;
+  // The Unix program may still be finishing when Wine lets the wait end.
+  for (int look = 0; look < 200 && !IsFolderLink(link); ++look)
+    ::Sleep(10);
+  return IsFolderLink(link);
+}
+
 // A folder link at `link` to `target`: a symbolic link where the system lets this user make one,
-// else a junction. The link is checked afterwards, since some systems report success for a link
-// they did not make.
+// else a junction, else under Wine a Unix symbolic link. The link is checked afterwards, since
+// some systems report success for a link they did not make.
 bool MakeFolderLink(const std::filesystem::path& link, const std::filesystem::path& target) {
   constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
   if (::CreateSymbolicLinkW(link.c_str(), target.c_str(),
@@ -135,39 +274,134 @@ bool MakeFolderLink(const std::filesystem::path& link, const std::filesystem::pa
     return true;
   }
   ::RemoveDirectoryW(link.c_str());
-  return MakeJunction(link, target) && IsFolderLink(link);
+  if (MakeJunction(link, target) && IsFolderLink(link))
+    return true;
+  ::RemoveDirectoryW(link.c_str());
+  return MakeUnixFolderLink(link, target);
+}
+
+// Removes the link only, never what it leads to; Wine removes no Unix link itself.
+bool RemoveFolderLink(const std::filesystem::path& link) {
+  if (::RemoveDirectoryW(link.c_str()) || ::DeleteFileW(link.c_str()))
+    return true;
+  if (!RunUnix(L"rm", {UnixName(link)}))
+    return false;
+  for (int look = 0; look < 200 && IsFolderLink(link); ++look)
+    ::Sleep(10);
+  return !IsFolderLink(link);
+}
+
+// Links made for one test, removed at its end, whatever happens in it, before the tree itself.
+class FolderLinks {
+ public:
+  explicit FolderLinks(const TempTree& tree) : tree_(tree) {}
+  ~FolderLinks() {
+    // Removing a link removes the link only; the tree's own removal must not walk through them.
+    for (auto link = made_.rbegin(); link != made_.rend(); ++link)
+      EXPECT_TRUE(RemoveFolderLink(tree_.FsPath(*link))) << *link;
+  }
+  FolderLinks(const FolderLinks&) = delete;
+  FolderLinks& operator=(const FolderLinks&) = delete;
+
+  bool Make(const std::string& link, const std::string& target) {
+    if (!MakeFolderLink(tree_.FsPath(link), tree_.FsPath(target)))
+      return false;
+    made_.push_back(link);
+    return true;
+  }
+
+ private:
+  const TempTree& tree_;
+  std::vector<std::string> made_;
+};
+
+// What a walk finds, read one folder at a time; reading ahead must find the same in the same
+// order, with one read in flight as with many.
+std::vector<std::string> FoundInEveryMode(bool files, const std::string& root,
+                                          const std::string& filter) {
+  const auto found = [&](unsigned reads) {
+    std::vector<std::string> list;
+    if (files)
+      FindFilesContaining(root, filter, list, [] { return true; }, {reads});
+    else
+      FindFoldersContaining(root, filter, list, [] { return true; }, {reads});
+    return list;
+  };
+  const std::vector<std::string> one_at_a_time = found(0);
+  for (const unsigned reads : {1u, 32u})
+    EXPECT_EQ(found(reads), one_at_a_time) << (files ? "files, " : "folders, ") << reads;
+  return one_at_a_time;
 }
 
 TEST(TreeWalkWin32, LinkBackIntoItsAncestryEndsTheDescent) {
   TempTree tree;
   tree.File("top/mid/f.txt");
-  const std::vector<std::string> links = {"top/mid/up", "top/mid/root"};
-  if (!MakeFolderLink(tree.FsPath(links[0]), tree.FsPath("top")) ||
-      !MakeFolderLink(tree.FsPath(links[1]), tree.FsPath(""))) {
-    ::RemoveDirectoryW(tree.FsPath(links[0]).c_str());
+  FolderLinks links(tree);
+  if (!links.Make("top/mid/up", "top") || !links.Make("top/mid/root", ""))
     GTEST_SKIP() << "this system makes neither folder symbolic links nor junctions";
-  }
-  const std::vector<std::string> files = Walk(true, tree.Root(), "f.txt");
-  const std::vector<std::string> folders = Walk(false, tree.Root(), tree.Root());
-  // Removing a link removes the link only; the tree's own removal must not walk through them.
-  for (const std::string& link : links)
-    EXPECT_TRUE(::RemoveDirectoryW(tree.FsPath(link).c_str()));
-  EXPECT_EQ(files, std::vector<std::string>{tree.Path("top/mid/f.txt")});
+  EXPECT_EQ(FoundInEveryMode(true, tree.Root(), "f.txt"),
+            std::vector<std::string>{tree.Path("top/mid/f.txt")});
   // top, mid and the two links, each listed once and neither walked through.
-  EXPECT_EQ(folders, (std::vector<std::string>{
-                         FolderEntry(tree, "top"), FolderEntry(tree, "top/mid"),
-                         FolderEntry(tree, "top/mid/root"), FolderEntry(tree, "top/mid/up")}));
+  EXPECT_EQ(test::Sorted(FoundInEveryMode(false, tree.Root(), tree.Root())),
+            (std::vector<std::string>{FolderEntry(tree, "top"), FolderEntry(tree, "top/mid"),
+                                      FolderEntry(tree, "top/mid/root"),
+                                      FolderEntry(tree, "top/mid/up")}));
 }
 
 TEST(TreeWalkWin32, LinkToAFolderElsewhereIsFollowed) {
   TempTree tree;
   tree.File("shared/doc.txt");
   tree.Folder("site");
-  if (!MakeFolderLink(tree.FsPath("site/shared-link"), tree.FsPath("shared")))
+  FolderLinks links(tree);
+  if (!links.Make("site/shared-link", "shared"))
     GTEST_SKIP() << "this system makes neither folder symbolic links nor junctions";
-  const std::vector<std::string> files = Walk(true, tree.Path("site"), ".txt");
-  EXPECT_TRUE(::RemoveDirectoryW(tree.FsPath("site/shared-link").c_str()));
-  EXPECT_EQ(files, std::vector<std::string>{tree.Path("site/shared-link/doc.txt")});
+  EXPECT_EQ(FoundInEveryMode(true, tree.Path("site"), ".txt"),
+            std::vector<std::string>{tree.Path("site/shared-link/doc.txt")});
+}
+
+// Two links to one folder, and links that lead from one branch to the other and back: each
+// folder is walked through one link at most, the first one the walk meets, and never through a
+// link to a folder open above it. Without this, links that form a loop through several folders
+// would list the same folders again at every turn.
+TEST(TreeWalkWin32, EachFolderIsEnteredThroughLinksOnceAtMost) {
+  TempTree tree;
+  tree.File("shared/doc.txt");
+  tree.File("shared/inner/deep.txt");
+  tree.File("site/x/in-x.txt");
+  tree.File("site/y/in-y.txt");
+  FolderLinks links(tree);
+  if (!links.Make("site/first", "shared") || !links.Make("site/second", "shared") ||
+      !links.Make("site/x/to-y", "site/y") || !links.Make("site/y/to-x", "site/x") ||
+      !links.Make("shared/inner/site", "site")) {
+    GTEST_SKIP() << "this system makes neither folder symbolic links nor junctions";
+  }
+  const std::vector<std::string> files = FoundInEveryMode(true, tree.Path("site"), ".txt");
+  const std::vector<std::string> folders =
+      FoundInEveryMode(false, tree.Path("site"), tree.Path("site"));
+
+  // Which of the two links to "shared" the walk meets first depends on the folder's order.
+  const auto at = [&](const std::string& entry) {
+    return std::find(folders.begin(), folders.end(), entry) - folders.begin();
+  };
+  const bool first_wins =
+      at(FolderEntry(tree, "site/first")) < at(FolderEntry(tree, "site/second"));
+  const std::string way = first_wins ? "site/first" : "site/second";
+  const std::string other = first_wins ? "site/second" : "site/first";
+  // x and y are each walked once as themselves and once through the other's link; the way
+  // back from "shared" to "site" leads to a folder open above it.
+  std::vector<std::string> expected_files = {
+      tree.Path(way + "/doc.txt"),       tree.Path(way + "/inner/deep.txt"),
+      tree.Path("site/x/in-x.txt"),      tree.Path("site/y/in-y.txt"),
+      tree.Path("site/x/to-y/in-y.txt"), tree.Path("site/y/to-x/in-x.txt")};
+  EXPECT_EQ(test::Sorted(files), test::Sorted(expected_files));
+  // The second link is listed, as a folder, but not walked through.
+  EXPECT_NE(at(FolderEntry(tree, other)), static_cast<std::ptrdiff_t>(folders.size()));
+  const std::string other_entry = FolderEntry(tree, other);
+  for (const std::string& folder : folders) {
+    if (folder != other_entry) {
+      EXPECT_NE(folder.rfind(other_entry, 0), 0u) << folder;
+    }
+  }
 }
 
 }  // namespace
