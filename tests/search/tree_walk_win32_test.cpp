@@ -145,19 +145,19 @@ TEST(TreeWalkWin32, PathsBeyondTheOldLimitAreWalkedWholeAndListedInTheirUsualSpe
     for (const unsigned reads : {0u, 1u, 32u}) {
       SCOPED_TRACE(std::string(files ? "files" : "folders") + ", reads in flight " +
                    std::to_string(reads));
-      std::vector<std::string> found;
+      search::FoundPaths found;
       if (files)
         FindFilesContaining(tree.Root(), tree.Root(), found, [] { return true; }, {reads});
       else
         FindFoldersContaining(tree.Root(), tree.Root(), found, [] { return true; }, {reads});
-      EXPECT_EQ(test::Sorted(found), long_tree.Entries(files));
+      EXPECT_EQ(test::Sorted(test::Strings(found)), long_tree.Entries(files));
     }
   }
   // The filter meets the deepest names as well as the shallow ones.
-  std::vector<std::string> deepest;
+  search::FoundPaths deepest;
   FindFilesContaining(tree.Root(), "IN SIDE 12.TXT", deepest, [] { return true; });
-  ASSERT_EQ(deepest.size(), 1u);
-  EXPECT_GT(deepest[0].size(), 600u);
+  ASSERT_EQ(deepest.Count(), 1u);
+  EXPECT_GT(deepest.Path(0).size(), 600u);
 }
 
 // The header of a mount point (junction) reparse buffer, which the user-mode headers leave out.
@@ -320,12 +320,12 @@ class FolderLinks {
 std::vector<std::string> FoundInEveryMode(bool files, const std::string& root,
                                           const std::string& filter) {
   const auto found = [&](unsigned reads) {
-    std::vector<std::string> list;
+    search::FoundPaths list;
     if (files)
       FindFilesContaining(root, filter, list, [] { return true; }, {reads});
     else
       FindFoldersContaining(root, filter, list, [] { return true; }, {reads});
-    return list;
+    return test::Strings(list);
   };
   const std::vector<std::string> one_at_a_time = found(0);
   for (const unsigned reads : {1u, 32u})
