@@ -19,30 +19,14 @@ mkdir -p "$work"
 small=$work/tree-20k
 [ -d "$small" ] || build/bench/make_tree "$small" 10 10 10 19  # 1,111 folders, 20,110 entries
 
-. tools/lib/wine-env.sh
-use_wine_prefix "$work/wine-prefix"
-[ -d "$WINEPREFIX/dosdevices" ] || wineboot -i >/dev/null 2>&1
-wineserver -p || true  # one server for every run (already there: fine)
-slowfs=$work/slowfs mount=$work/mirror
-gcc -O2 -Wall ../shared/tools/slowfs/slowfs.c $(pkg-config fuse3 --cflags --libs) -o "$slowfs"
-mkdir -p "$mount"
-SLOWFS_DELAY_US=1000 "$slowfs" "$small" "$mount" -o entry_timeout=0,attr_timeout=0 \
-  -o max_threads="${SLOWFS_THREADS:-128}" -o max_idle_threads="${SLOWFS_THREADS:-128}"
-trap 'fusermount3 -u "$mount"; wineserver -k 2>/dev/null || true' EXIT
-ln -sfn "$mount" "$WINEPREFIX/dosdevices/s:"
+. bench/wine_mirror.sh
+wine_mirror "$work" "$small" "$work/mirror"
 
 exe=build-win32/bench
 cmp -s <(wine $exe/walk_bench.exe 's:\' .lnk --print 2>/dev/null) \
   <(wine $exe/walk_bench.exe 's:\' .lnk --print --reads 0 2>/dev/null) ||
   { echo "read_ahead_bench_wine: the two walks differ" >&2; exit 1; }
 
-ms() {  # ms COMMAND...: the mean of the walk's own time over the runs, in ms
-  local total=0
-  for _ in $(seq "$runs"); do
-    total=$((total + $("$@" 2>&1 >/dev/null | tail -1 | sed -E 's/.* in ([0-9]+) ms.*/\1/')))
-  done
-  echo $((total / runs))
-}
 ahead=$(ms wine $exe/walk_bench.exe 's:\' .lnk)
 one=$(ms wine $exe/walk_bench.exe 's:\' .lnk --reads 0)
 bare=$(ms wine $exe/findfirst_walk.exe 's:\')

@@ -20,29 +20,11 @@ mkdir -p "$work"
 tree=$work/tree-2k
 [ -d "$tree" ] || build/bench/make_tree "$tree" 8 5 5 9  # 249 folders, 2,049 entries
 
-. tools/lib/wine-env.sh
-use_wine_prefix "$work/wine-prefix"
-[ -d "$WINEPREFIX/dosdevices" ] || wineboot -i >/dev/null 2>&1
-wineserver -p || true
-slowfs=$work/slowfs mount=$work/mirror-2k
-gcc -O2 -Wall ../shared/tools/slowfs/slowfs.c $(pkg-config fuse3 --cflags --libs) -o "$slowfs"
-mkdir -p "$mount"
-SLOWFS_DELAY_US=1000 "$slowfs" "$tree" "$mount" -o entry_timeout=0,attr_timeout=0 \
-  -o max_threads="${SLOWFS_THREADS:-128}" -o max_idle_threads="${SLOWFS_THREADS:-128}"
-trap 'fusermount3 -u "$mount"; wineserver -k 2>/dev/null || true' EXIT
-ln -sfn "$mount" "$WINEPREFIX/dosdevices/s:"
+. bench/wine_mirror.sh
+wine_mirror "$work" "$tree" "$work/mirror-2k"
+mount=$mirror_mount
 
-ms() {  # ms COMMAND...: the mean of the walk's own time over the runs, in ms
-  local total=0
-  for _ in $(seq "$runs"); do
-    total=$((total + $("$@" 2>&1 >/dev/null | tail -1 | sed -E 's/.* in ([0-9]+) ms.*/\1/')))
-  done
-  echo $((total / runs))
-}
 exe=build-win32/bench
-# Once outside the timings: Wine starts its own services with the first program, and they would
-# keep the timing's pipe open.
-wine $exe/findfirst_walk.exe 's:\' >/dev/null 2>&1
 row() {  # row NAME MS BASE_MS
   python3 -c "import sys; print(f'| {sys.argv[1]} | {sys.argv[2]} | {int(sys.argv[2])/int(sys.argv[3]):.3f} |')" "$@"
 }
