@@ -18,6 +18,7 @@
 #include "support/hidden.h"
 #include "support/temp_tree.h"
 #include "support/walk.h"
+#include "support/wide_tree_win32.h"
 
 namespace oxl::search {
 namespace {
@@ -160,151 +161,22 @@ TEST(TreeWalkWin32, PathsBeyondTheOldLimitAreWalkedWholeAndListedInTheirUsualSpe
   EXPECT_GT(deepest.Path(0).size(), 600u);
 }
 
-// The header of a mount point (junction) reparse buffer, which the user-mode headers leave out.
-struct MountPointReparseBuffer {
-  DWORD tag;
-  WORD data_length;
-  WORD reserved;
-  WORD substitute_offset;
-  WORD substitute_length;
-  WORD print_offset;
-  WORD print_length;
-};
-
-bool IsFolderLink(const std::filesystem::path& path) {
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
-bool MakeJunction(const std::filesystem::path& link, const std::filesystem::path& target) {
-  if (!::CreateDirectoryW(link.c_str(), nullptr))
-    return false;
-  const std::wstring substitute = L"\\??\\" + target.wstring();
-  const std::wstring print = target.wstring();
-  const std::size_t names_size = (substitute.size() + 1 + print.size() + 1) * sizeof(wchar_t);
-  std::vector<char> buffer(sizeof(MountPointReparseBuffer) + names_size);
-  auto* header = reinterpret_cast<MountPointReparseBuffer*>(buffer.data());
-  header->tag = IO_REPARSE_TAG_MOUNT_POINT;
-  header->data_length = static_cast<WORD>(8 + names_size);
-  header->substitute_length = static_cast<WORD>(substitute.size() * sizeof(wchar_t));
-  header->print_offset = static_cast<WORD>((substitute.size() + 1) * sizeof(wchar_t));
-  header->print_length = static_cast<WORD>(print.size() * sizeof(wchar_t));
-  char* names = buffer.data() + sizeof(MountPointReparseBuffer);
-  std::memcpy(names, substitute.c_str(), (substitute.size() + 1) * sizeof(wchar_t));
-  std::memcpy(names + header->print_offset, print.c_str(), (print.size() + 1) * sizeof(wchar_t));
-  const HANDLE handle =
-      ::CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  DWORD returned = 0;
-  const bool made =
-      handle != INVALID_HANDLE_VALUE &&
-      ::DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, buffer.data(),
-                        static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
-  if (handle != INVALID_HANDLE_VALUE)
-    ::CloseHandle(handle);
-  if (!made)
-    ::RemoveDirectoryW(link.c_str());
-  return made;
-}
-
-std::wstring WideFromUtf8(const char* text) {
-  const int size = ::MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-  std::wstring wide(size > 0 ? size - 1 : 0, L'\0');
-  if (size > 1)
-    ::MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), size);
-  return wide;
-}
-
-// Wine's name on the Unix side for `path`, whose folder exists; empty outside Wine.
-std::wstring UnixName(const std::filesystem::path& path) {
-  using UnixFileName = char*(CDECL*)(LPCWSTR);
-  const auto unix_file_name = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
-      ::GetProcAddress(::GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
-  if (unix_file_name == nullptr)
-    return {};
-  char* folder = unix_file_name(path.parent_path().c_str());
-  if (folder == nullptr)
-    return {};
-  std::wstring name = WideFromUtf8(folder) + L"/" + path.filename().wstring();
-  ::HeapFree(::GetProcessHeap(), 0, folder);
-  return name;
-}
-
-// Runs the Unix program /bin/`program` with `arguments`, as Wine starts any program.
-bool RunUnix(const std::wstring& program, const std::vector<std::wstring>& arguments) {
-  std::wstring command = L"/bin/" + program;
-  for (const std::wstring& argument : arguments) {
-    if (argument.empty())
-      return false;
-    command += L" \"" + argument + L"\"";
-  }
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process{};
-  if (!::CreateProcessW((L"z:\\bin\\" + program).c_str(), command.data(), nullptr, nullptr, FALSE,
-                        0, nullptr, nullptr, &startup, &process)) {
-    return false;
-  }
-  ::WaitForSingleObject(process.hProcess, 10000);
-  ::CloseHandle(process.hThread);
-  ::CloseHandle(process.hProcess);
-  return true;
-}
-
-// Wine makes no junctions and reports success for symbolic links it does not make, but shows a
-// Unix symbolic link to a folder as a folder link: a folder with the reparse-point attribute,
-// whose identity is its target's.
-bool MakeUnixFolderLink(const std::filesystem::path& link, const std::filesystem::path& target) {
-  if (!RunUnix(L"ln", {L"-s", UnixName(target), UnixName(link)}))
-    return false;
-  // The Unix program may still be finishing when Wine lets the wait end.
-  for (int look = 0; look < 200 && !IsFolderLink(link); ++look)
-    ::Sleep(10);
-  return IsFolderLink(link);
-}
-
-// A folder link at `link` to `target`: a symbolic link where the system lets this user make one,
-// else a junction, else under Wine a Unix symbolic link. The link is checked afterwards, since
-// some systems report success for a link they did not make.
-bool MakeFolderLink(const std::filesystem::path& link, const std::filesystem::path& target) {
-  constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
-  if (::CreateSymbolicLinkW(link.c_str(), target.c_str(),
-                            SYMBOLIC_LINK_FLAG_DIRECTORY | kUnprivileged) &&
-      IsFolderLink(link)) {
-    return true;
-  }
-  ::RemoveDirectoryW(link.c_str());
-  if (MakeJunction(link, target) && IsFolderLink(link))
-    return true;
-  ::RemoveDirectoryW(link.c_str());
-  return MakeUnixFolderLink(link, target);
-}
-
-// Removes the link only, never what it leads to; Wine removes no Unix link itself.
-bool RemoveFolderLink(const std::filesystem::path& link) {
-  if (::RemoveDirectoryW(link.c_str()) || ::DeleteFileW(link.c_str()))
-    return true;
-  if (!RunUnix(L"rm", {UnixName(link)}))
-    return false;
-  for (int look = 0; look < 200 && IsFolderLink(link); ++look)
-    ::Sleep(10);
-  return !IsFolderLink(link);
-}
-
 // Links made for one test, removed at its end, whatever happens in it, before the tree itself.
 class FolderLinks {
  public:
   explicit FolderLinks(const TempTree& tree) : tree_(tree) {}
   ~FolderLinks() {
     // Removing a link removes the link only; the tree's own removal must not walk through them.
-    for (auto link = made_.rbegin(); link != made_.rend(); ++link)
-      EXPECT_TRUE(RemoveFolderLink(tree_.FsPath(*link))) << *link;
+    for (auto link = made_.rbegin(); link != made_.rend(); ++link) {
+      test::RemoveFolderLink(tree_.Path(*link));
+      EXPECT_FALSE(test::ExistsWide(tree_.Path(*link))) << *link;
+    }
   }
   FolderLinks(const FolderLinks&) = delete;
   FolderLinks& operator=(const FolderLinks&) = delete;
 
   bool Make(const std::string& link, const std::string& target) {
-    if (!MakeFolderLink(tree_.FsPath(link), tree_.FsPath(target)))
+    if (!test::MakeFolderLink(tree_.Path(link), tree_.Path(target)))
       return false;
     made_.push_back(link);
     return true;
