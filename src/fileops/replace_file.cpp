@@ -64,9 +64,13 @@ class EntryReplacement {
     platform::CopyRequest request;
     request.replace_existing = replace_existing;
     request.like = listed_;
-    request.temporary =
-        TemporaryPathIn(platform::ExtractFilePath(listed_), platform::ExtractFileName(source_));
+    request.temporary = WaitingPath();
     return request;
+  }
+
+  // A free name beside the listed entry, under which a file waits for its last step.
+  std::string WaitingPath() const {
+    return TemporaryPathIn(platform::ExtractFilePath(listed_), platform::ExtractFileName(source_));
   }
 
   // The copy is renamed over the listed file in one step; where the source's name is another
@@ -84,8 +88,7 @@ class EntryReplacement {
   // A file system that ignores letter case may keep the old spelling when a name is renamed to
   // another spelling of itself: the file goes through a name of its own on the way.
   void Respell() {
-    const std::string waiting =
-        TemporaryPathIn(platform::ExtractFilePath(listed_), platform::ExtractFileName(source_));
+    const std::string waiting = WaitingPath();
     FileError error = platform::RenameEntry(listed_, waiting, false, scope_);
     if (!error) {
       error = platform::RenameEntry(waiting, target_, true, scope_);
@@ -112,8 +115,7 @@ class EntryReplacement {
   // A listed folder goes before the copy takes its place, so the copy waits beside it; the copy
   // of a folder entry ending with the delimiter goes inside the new, empty folder.
   void ReplaceFolder() {
-    const std::string waiting =
-        TemporaryPathIn(platform::ExtractFilePath(listed_), platform::ExtractFileName(source_));
+    const std::string waiting = WaitingPath();
     platform::CopyRequest request = Request(false);
     if (const FileError error = platform::CopyIntoPlace(source_, waiting, request, scope_); error) {
       Fail(error);
