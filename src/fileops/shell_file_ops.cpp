@@ -2,6 +2,7 @@
 
 #include "core/error_reason.h"
 #include "core/texts.h"
+#include "fileops/temporary_name.h"
 #include "platform/file_ops.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
@@ -14,6 +15,22 @@ std::string RemovalFailureText(const std::string& path, platform::FileError erro
   if (error == platform::FileErrc::kMountPoint)
     return core::texts::MountPointKept(path);
   return core::texts::CannotDelete(path, core::FileErrorReason(error));
+}
+
+platform::FileError CopyBesideThenRename(const std::string& source, const std::string& dest,
+                                         bool replace_existing, const platform::TreeScope& scope) {
+  platform::CopyRequest request;
+  request.replace_existing = replace_existing;
+  platform::FileError error;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    request.temporary =
+        TemporaryPathIn(platform::ExtractFilePath(dest), platform::ExtractFileName(dest));
+    error = platform::CopyIntoPlace(source, dest, request, scope);
+    // Without replacing, a name taken is the destination's own; with, only the waiting name's.
+    if (!replace_existing || !platform::NameTaken(error))
+      break;
+  }
+  return error;
 }
 
 CopyOutcome ShellCopyFile(core::FileOpsDialogue& view, const std::string& source,

@@ -54,4 +54,11 @@ CopyOutcome ShellCopyFile(core::FileOpsDialogue& view, const std::string& source
 CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& source,
                            const std::string& dest, const platform::TreeScope& scope);
 
+// The copy through the file API that SystemCopyFile makes where the system's own copy is not
+// used: it waits under a free name beside `dest` and takes its name only once complete, so that
+// a failure leaves an existing `dest` as it was and no part of the copy. An existing `dest` is
+// replaced only with `replace_existing` (the user's yes): one that appeared meanwhile is kept.
+platform::FileError CopyBesideThenRename(const std::string& source, const std::string& dest,
+                                         bool replace_existing, const platform::TreeScope& scope);
+
 }  // namespace oxl::fileops

@@ -6,7 +6,6 @@
 #include "core/error_reason.h"
 #include "core/texts.h"
 #include "fileops/shell_file_ops.h"
-#include "fileops/temporary_name.h"
 #include "platform/file_ops.h"
 #include "platform/path.h"
 #include "platform/permanent_removal_posix.h"
@@ -46,17 +45,7 @@ CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& sourc
     if (!view.ConfirmOverwrite(dest))
       return CopyOutcome::kDeclined;
   }
-  platform::CopyRequest request;
-  // Without the user's yes, a file that appeared meanwhile is not replaced.
-  request.replace_existing = replacing;
-  FileError error = ErrnoError(EEXIST);
-  for (int attempt = 0; attempt < 100 && error == std::errc::file_exists; ++attempt) {
-    request.temporary =
-        TemporaryPathIn(platform::ExtractFilePath(dest), platform::ExtractFileName(dest));
-    error = platform::CopyIntoPlace(source, dest, request, scope);
-    if (!replacing)
-      break;  // "exists" is about the destination itself, not the waiting name
-  }
+  const FileError error = CopyBesideThenRename(source, dest, replacing, scope);
   return !error ? CopyOutcome::kCopied : fail(error);
 }
 

@@ -27,7 +27,6 @@
 #include "core/error_reason.h"
 #include "core/texts.h"
 #include "fileops/shell_file_ops.h"
-#include "fileops/temporary_name.h"
 #include "platform/file_ops.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
@@ -93,21 +92,7 @@ CopyOutcome CopyThroughFileApi(core::FileOpsDialogue& view, const std::string& s
                                const platform::TreeScope& scope) {
   if (replacing && !view.ConfirmOverwrite(dest))
     return CopyOutcome::kDeclined;
-  platform::CopyRequest request;
-  // Without the user's yes, a file that appeared meanwhile is not replaced.
-  request.replace_existing = replacing;
-  const auto exists = [](const platform::FileError& e) {
-    return e.category() == std::system_category() &&
-           (e.value() == ERROR_FILE_EXISTS || e.value() == ERROR_ALREADY_EXISTS);
-  };
-  platform::FileError error = SystemError(ERROR_FILE_EXISTS);
-  for (int attempt = 0; attempt < 100 && exists(error); ++attempt) {
-    request.temporary =
-        TemporaryPathIn(platform::ExtractFilePath(dest), platform::ExtractFileName(dest));
-    error = platform::CopyIntoPlace(source, dest, request, scope);
-    if (!replacing)
-      break;  // "exists" is about the destination itself, not the waiting name
-  }
+  const platform::FileError error = CopyBesideThenRename(source, dest, replacing, scope);
   if (!error)
     return CopyOutcome::kCopied;
   view.ReportFileError(core::texts::CannotCopy(source, dest, core::FileErrorReason(error)));

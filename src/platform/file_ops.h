@@ -75,6 +75,9 @@ struct CopyRequest {
 FileError CopyIntoPlace(const std::string& source, const std::string& dest,
                         const CopyRequest& request, const TreeScope& scope = TreeScope::Anywhere());
 
+// True when `error` says that the name an entry was to take is already taken.
+bool NameTaken(const FileError& error);
+
 // What a removal may remove (the shell's delete on Windows, permanent_removal_posix.h on Linux).
 enum class Removal {
   kAnything,  // a file, a link, or a folder with everything it holds

@@ -41,6 +41,10 @@ bool SameFile(const std::string& a, const std::string& b) {
   return StatPath(a, sa, true) && StatPath(b, sb, true) && SameIdentity(sa, sb);
 }
 
+bool NameTaken(const FileError& error) {
+  return error == std::errc::file_exists;
+}
+
 FileError RenameEntry(const std::string& from, const std::string& to, bool replace,
                       const TreeScope& scope) {
   Place source, target;

@@ -64,6 +64,11 @@ bool SameEntry(const std::string& a, const std::string& b) {
   return second && *first == *second;
 }
 
+bool NameTaken(const FileError& error) {
+  return error.category() == std::system_category() &&
+         (error.value() == ERROR_FILE_EXISTS || error.value() == ERROR_ALREADY_EXISTS);
+}
+
 FileError RenameEntry(const std::string& from, const std::string& to, bool replace,
                       const TreeScope&) {
   const std::wstring source = SystemPath(from);
