@@ -12,25 +12,10 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "platform/folder_identity.h"
 #include "platform/folder_reader.h"
 
 namespace oxl::platform {
-
-// Which folder a path leads to, whatever its spelling or the links on the way: its volume and
-// its number on that volume.
-struct FolderIdentity {
-  std::uint64_t volume = 0;
-  std::uint64_t index = 0;
-  bool operator==(const FolderIdentity&) const = default;
-};
-
-struct FolderIdentityHash {
-  std::size_t operator()(const FolderIdentity& id) const {
-    return std::hash<std::uint64_t>()(id.index) * 31 + std::hash<std::uint64_t>()(id.volume);
-  }
-};
-
-using FolderIdentitySet = std::unordered_set<FolderIdentity, FolderIdentityHash>;
 
 // A folder kept open so that its subfolders are opened from it. A platform that opens folders
 // by their whole path keeps none.

@@ -13,14 +13,9 @@
 #include <optional>
 #include <string>
 
-namespace oxl::platform {
+#include "platform/folder_identity.h"
 
-// Which folder a path led to: the same identity through any spelling of the path.
-struct FolderIdentity {
-  std::uint64_t device = 0;
-  std::uint64_t index = 0;
-  bool operator==(const FolderIdentity&) const = default;
-};
+namespace oxl::platform {
 
 // The folder `path` leads to now, links followed; nothing when it is no folder.
 std::optional<FolderIdentity> IdentifyFolder(const std::string& path);
