@@ -53,7 +53,7 @@ inline std::string OverwriteQuestion(const std::string& path) {
   return "Le fichier « " + path + " » existe déjà. Voulez-vous le remplacer ?";
 }
 
-// Failed file operations: the path, then the reason (platform::FileErrorReason).
+// Failed file operations: the path, then the reason (core::FileErrorReason).
 inline std::string CannotDelete(const std::string& path, const std::string& reason) {
   return "Impossible de supprimer « " + path + " » : " + reason;
 }

@@ -24,6 +24,7 @@ class ReadInSequence {
 
   FolderReadAhead::Child OpenRoot(const std::string& path, const FolderListing*& out) {
     listings_.resize(1);
+    depth_ = 0;
     if (!reader_.OpenRoot(path, listings_[0]))
       return FolderReadAhead::Child::kSkipped;
     out = &listings_[0];
@@ -31,22 +32,27 @@ class ReadInSequence {
   }
   FolderReadAhead::Child OpenChild(std::string_view name, const std::string& path,
                                    const FolderListing*& out) {
-    FolderListing& listing = listings_.emplace_back();
-    if (!reader_.OpenChild(name, path, listing)) {
-      listings_.pop_back();
+    if (listings_.size() == depth_ + 1)
+      listings_.emplace_back();
+    FolderListing& listing = listings_[depth_ + 1];
+    if (!reader_.OpenChild(name, path, listing))
       return FolderReadAhead::Child::kSkipped;
-    }
+    ++depth_;
     out = &listing;
     return FolderReadAhead::Child::kOpened;
   }
   void Close() {
     reader_.Close();
-    listings_.pop_back();
+    if (depth_ > 0)
+      --depth_;
   }
 
  private:
   FolderTreeReader reader_;
-  std::deque<FolderListing> listings_;  // one per open folder
+  // One listing per depth, kept from folder to folder so that its buffers are reused; a deque
+  // keeps each in place while deeper ones are added.
+  std::deque<FolderListing> listings_;
+  std::size_t depth_ = 0;  // the innermost open folder's
 };
 
 // One folder of the walk: its entries, where the walk is among them, and its path.
@@ -71,7 +77,7 @@ class TreeWalk {
         reader_(reader),
         list_(list),
         pending_(pending),
-        folders_read_(folders_read != nullptr ? *folders_read : ignored_count_) {}
+        folders_read_(folders_read) {}
 
   bool Run(std::string_view folder) {
     path_ = platform::IncludeTrailingPathDelimiter(folder);
@@ -79,7 +85,7 @@ class TreeWalk {
     const FolderReadAhead::Child root_read = reader_.OpenRoot(path_, frames_[0].listing);
     if (root_read != FolderReadAhead::Child::kOpened)
       return root_read == FolderReadAhead::Child::kSkipped;
-    ++folders_read_;
+    CountFolderRead();
     upper_.clear();
     platform::AppendUpperCase(path_, upper_);
     Frame& root = frames_[0];
@@ -123,7 +129,7 @@ class TreeWalk {
         return false;
       if (opened == FolderReadAhead::Child::kSkipped)
         continue;
-      ++folders_read_;
+      CountFolderRead();
       child.next = 0;
       child.path_length = path_.size();
       child.path_matches = matches;
@@ -139,6 +145,11 @@ class TreeWalk {
   }
 
  private:
+  void CountFolderRead() {
+    if (folders_read_ != nullptr)
+      ++*folders_read_;
+  }
+
   // Adds the folder's path (its first `folder_length` characters of path_) and `name` to the
   // list, with the delimiter after it for a folder.
   void AppendPath(std::size_t folder_length, std::string_view name, bool folder) {
@@ -171,8 +182,7 @@ class TreeWalk {
   std::deque<Frame> frames_;  // a deque keeps the frames in place while deeper ones are added
   std::string path_;
   std::string upper_;
-  std::size_t ignored_count_ = 0;
-  std::size_t& folders_read_;
+  std::size_t* const folders_read_;
 };
 
 bool Walk(std::string_view folder, std::string_view filter, EntryFilter entries, FoundPaths& list,
