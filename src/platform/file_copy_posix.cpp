@@ -86,9 +86,15 @@ FileError CopyBytes(int in, int out) {
 
 // Owner, group and permission bits for the copy: those of the file it replaces, or the source's
 // permission bits. Never set-user, set-group or sticky bits, which a copy must not grant.
-FileError TakeOwnershipAndMode(int out, const struct stat& source, const std::string& like) {
+// `like` is an entry of the copy's own `folder`: it is looked up from that open folder, beneath
+// the tree the copy is made in, without resolving its path again.
+FileError TakeOwnershipAndMode(int out, const struct stat& source, int folder,
+                               const std::string& like) {
   struct stat replaced;
-  if (!like.empty() && StatPath(like, replaced, false) && S_ISREG(replaced.st_mode)) {
+  if (!like.empty() &&
+      ::fstatat(folder, ExtractFileName(like, kPosixPathStyle).c_str(), &replaced,
+                AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(replaced.st_mode)) {
     // Where the program may not give the file away (it runs as an ordinary user), the group may
     // still be one of the user's; otherwise the copy stays the user's own.
     if (::fchown(out, replaced.st_uid, replaced.st_gid) != 0)
@@ -124,7 +130,7 @@ FileError WriteCopy(int in, const struct stat& st, const CopyRequest& request, i
   }
   FileError error = CopyBytes(in, out.get());
   if (!error)
-    error = TakeOwnershipAndMode(out.get(), st, request.like);
+    error = TakeOwnershipAndMode(out.get(), st, folder, request.like);
   // On disk before it takes a name that may have held data.
   if (!error && ::fsync(out.get()) != 0)
     error = ErrnoError(errno);

@@ -61,7 +61,8 @@ struct CopyRequest {
   // copy fail with the "exists" error and is left alone.
   bool replace_existing = false;
   // Linux: the copy takes the owner, group (where the program may set them) and permission bits
-  // of this entry, the file it takes the place of; empty: the usual rules for a new file.
+  // of this entry of the destination's folder, the file it takes the place of; empty: the usual
+  // rules for a new file.
   std::string like;
   // Where the copy waits while it is written, when the file system cannot hold an unnamed file
   // (Linux) or always (Windows): a free name in the destination's folder.
