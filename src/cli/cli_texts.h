@@ -1,5 +1,5 @@
 // The command line's own texts, in French like the rest of the program. The messages the window
-// shows come from ui/texts.h, unchanged.
+// shows come from core/texts.h, unchanged.
 #pragma once
 
 #include <string>

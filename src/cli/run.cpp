@@ -15,11 +15,16 @@ namespace {
 
 using core::Command;
 
-// Writes the found entries in their order; buffered, since a search may find a great many.
-void WriteEntries(const search::FoundList& found, char end) {
+// Writes the found entries in their order, each followed by `suffix` and `end` (only the active
+// ones with `active_only`); buffered, since a search may find a great many.
+void WriteEntries(const search::FoundList& found, char end, std::string_view suffix = {},
+                  bool active_only = false) {
   std::string buffer;
   for (std::size_t i = 0; i < found.Count(); ++i) {
+    if (active_only && !found.Active(i))
+      continue;
     buffer += found.Path(i);
+    buffer += suffix;
     buffer += end;
     if (buffer.size() >= 1 << 16) {
       Write(Stream::kOutput, buffer);
@@ -88,13 +93,7 @@ int DryRun(ui::TFormIcones& form, ConsoleView& view, const BulkCommand& command)
   const std::string copied_name = command.command == Command::kCopy
                                       ? platform::ExtractFileName(view.SourceFile())
                                       : std::string();
-  std::string lines;
-  const search::FoundList& found = form.FoundList();
-  for (std::size_t i = 0; i < found.Count(); ++i) {
-    if (found.Active(i))
-      lines.append(found.Path(i)).append(copied_name).push_back('\n');
-  }
-  Write(Stream::kOutput, lines);
+  WriteEntries(form.FoundList(), '\n', copied_name, true);
   return kAllDone;
 }
 

@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -70,14 +69,6 @@ bool Run(std::vector<std::string> command, int log_fd) {
   int status = 0;
   return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
          WEXITSTATUS(status) == 0;
-}
-
-std::vector<std::string> SortedNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    names.push_back(Utf8(entry.path().filename()));
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // An open file descriptor closed when it goes out of scope.
@@ -242,11 +233,11 @@ bool CaselessMount::Exists(std::string_view relative) const {
 }
 
 std::vector<std::string> CaselessMount::Names(std::string_view folder) const {
-  return SortedNames(FsPath(folder));
+  return tree_.Names("mounted/" + std::string(folder));
 }
 
 std::vector<std::string> CaselessMount::StoredNames(std::string_view folder) const {
-  return SortedNames(StoredPath(folder));
+  return tree_.Names("stored/" + std::string(folder));
 }
 
 void CaselessMountTest::SetUp() {
