@@ -112,6 +112,13 @@ LRESULT FormIconesWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpar
       return 0;
     }
     case WM_CLOSE:
+      if (command_running_) {
+        // Sent to the window while a command looks at its queue, or while one of its boxes is
+        // open: the command stops after its current entry and the window closes then.
+        form_.EscapePressed();
+        close_after_command_ = true;
+        return 0;
+      }
       // Closing asks nothing and saves nothing; a running walk sees closing_ and stops.
       closing_ = true;
       DestroyWindow(window_);
@@ -171,6 +178,17 @@ void FormIconesWindow::RunHandler(Handler handler) {
   }
 }
 
+template <typename Handler>
+void FormIconesWindow::RunCommand(Handler handler) {
+  command_running_ = true;
+  RunHandler(handler);
+  command_running_ = false;
+  if (close_after_command_) {
+    close_after_command_ = false;
+    SendMessageW(window_, WM_CLOSE, 0, 0);
+  }
+}
+
 void FormIconesWindow::OnCommand(int id, int code) {
   if (code != BN_CLICKED)
     return;
@@ -182,13 +200,13 @@ void FormIconesWindow::OnCommand(int id, int code) {
       RunHandler([this] { form_.SearchExecute(); });
       break;
     case kBitBtnCopy:
-      RunHandler([this] { form_.CopyFilesExecute(); });
+      RunCommand([this] { form_.CopyFilesExecute(); });
       break;
     case kBitBtnDelete:
-      RunHandler([this] { form_.DeleteFilesExecute(); });
+      RunCommand([this] { form_.DeleteFilesExecute(); });
       break;
     case kBitBtnReplace:
-      RunHandler([this] { form_.ReplaceFilesExecute(); });
+      RunCommand([this] { form_.ReplaceFilesExecute(); });
       break;
     default:
       break;  // IDOK and IDCANCEL from Enter and Escape: no default or cancel button

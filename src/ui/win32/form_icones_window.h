@@ -93,6 +93,10 @@ class FormIconesWindow final : public FormView {
   // on, as no exception may cross into Windows.
   template <typename Handler>
   void RunHandler(Handler handler);
+  // Runs Copy, Delete or Replace: a close asked meanwhile stops it after its current entry, and
+  // the window closes once it has ended, never in the middle of an entry or of the loop.
+  template <typename Handler>
+  void RunCommand(Handler handler);
 
   HINSTANCE instance_;
   Dialogs& dialogs_;
@@ -107,6 +111,8 @@ class FormIconesWindow final : public FormView {
   std::wstring source_file_;
   // Set once the window is being closed: a running walk stops at its next folder.
   bool closing_ = false;
+  bool command_running_ = false;
+  bool close_after_command_ = false;
   // A button that lost the keyboard focus because its command was switched off; it gets it
   // back when the command comes back, so the keyboard keeps working after a search.
   HWND focus_to_restore_ = nullptr;

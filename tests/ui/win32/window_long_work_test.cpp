@@ -135,6 +135,31 @@ TEST_F(WindowLongWorkTest, ACommandShowsHowFarItGotAndEscapeStopsItAfterTheCurre
   EXPECT_TRUE(Enabled(kBitBtnCopy));
 }
 
+TEST_F(WindowLongWorkTest, ClosingDuringACommandStopsItAfterItsEntryAndClosesOnceItHasEnded) {
+  MakeClients(4);
+  tree.File("modele/logo.ico", "logo");
+  Search("icones");
+  ASSERT_EQ(RowCount(), 4);
+  ChooseSource(tree.Path("modele/logo.ico"));
+  tree.File(RowFolder(1) + "logo.ico", "ancien");
+  const std::vector<std::string> folders = {RowFolder(0), RowFolder(1), RowFolder(2), RowFolder(3)};
+  bool open_while_asked = false;
+  dialogs.overwrite_answers = {OverwriteAnswer::kYes};
+  dialogs.while_asking_overwrite = [&] {
+    // As a box's own message loop would hand it on: the close reaches the window in the middle
+    // of the command.
+    SendMessageW(Window(), WM_CLOSE, 0, 0);
+    open_while_asked = IsWindow(Window()) != FALSE;
+  };
+  Click(kBitBtnCopy);
+  EXPECT_TRUE(open_while_asked) << "never closed in the middle of an entry";
+  EXPECT_FALSE(IsWindow(Window())) << "closed once the command had stopped";
+  EXPECT_EQ(tree.Read(folders[0] + "logo.ico"), "logo");
+  EXPECT_EQ(tree.Read(folders[1] + "logo.ico"), "logo") << "the current entry is finished";
+  EXPECT_FALSE(tree.Exists(folders[2] + "logo.ico"));
+  EXPECT_FALSE(tree.Exists(folders[3] + "logo.ico"));
+}
+
 TEST_F(WindowLongWorkTest, ACommandHandlesNoOtherInputOfTheUser) {
   MakeClients(3);
   tree.File("modele/logo.ico", "logo");
