@@ -17,7 +17,10 @@ INT_PTR CALLBACK OverwriteBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM)
       SendDlgItemMessageW(box, kIconId, STM_SETICON,
                           reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_QUESTION)), 0);
       CentreOverOwner(box);
-      return TRUE;  // the focus on "Oui", the default button
+      // Enter, like Échap, replaces nothing: only a clear "Oui" does.
+      SendMessageW(box, DM_SETDEFID, IDNO, 0);
+      SetFocus(GetDlgItem(box, IDNO));
+      return FALSE;  // the focus is set
     case WM_COMMAND:
       switch (LOWORD(wparam)) {
         case IDYES:
@@ -60,7 +63,7 @@ core::OverwriteAnswer AskOverwriteBox(HWND owner, const std::wstring& question) 
                             {kNoToAllId, texts::kNoToAllButton, 64}};
   short left = 300 - 10 - (50 + 64 + 50 + 64 + 3 * 4);
   for (const Button& button : buttons) {
-    const DWORD style = (button.id == IDYES ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP |
+    const DWORD style = (button.id == IDNO ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP |
                         (button.id == IDYES ? WS_GROUP : 0);
     box.Add(Kind::kButton, button.id, style, {left, 70, left + button.width, 84},
             Wide(button.text));

@@ -88,7 +88,7 @@ bool SystemDialogs::ConfirmOverwrite(HWND owner, const std::wstring& path) {
   const std::wstring question =
       platform::Wide(core::texts::OverwriteQuestion(platform::Utf8(path)));
   return ShowMessageBox(owner, question, core::texts::kOverwriteTitle,
-                        MB_ICONQUESTION | MB_YESNO) == IDYES;
+                        MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
 void SystemDialogs::ReportFileError(HWND owner, const std::wstring& message) {

@@ -33,6 +33,8 @@ struct SeenDialog {
   bool has_icon = false;
   HWND owner = nullptr;
   bool owner_enabled = true;
+  int default_button = 0;  // what Enter presses
+  int focused = 0;         // the id of the control with the keyboard focus
 };
 
 // The window class of dialog boxes, and of pop-up menus.
@@ -95,6 +97,11 @@ SeenDialog Look(HWND dialog, HWND owner) {
   seen.title = text;
   seen.owner = GetWindow(dialog, GW_OWNER);
   seen.owner_enabled = owner != nullptr && IsWindowEnabled(owner);
+  const LRESULT default_id = SendMessageW(dialog, DM_GETDEFID, 0, 0);
+  if (HIWORD(default_id) == DC_HASDEFID)
+    seen.default_button = LOWORD(default_id);
+  if (const HWND focus = GetFocus(); focus != nullptr && IsChild(dialog, focus))
+    seen.focused = GetDlgCtrlID(focus);
   EnumChildWindows(dialog, LookAtChild, reinterpret_cast<LPARAM>(&seen));
   return seen;
 }
@@ -188,6 +195,7 @@ TEST_F(SystemDialogsTest, TheOverwriteQuestionAnswersYesOrNo) {
     EXPECT_EQ(yes, button == IDYES);
     EXPECT_TRUE(Contains(seen.texts, L"C:\\icones\\logo.ico"));
     EXPECT_EQ(seen.buttons.size(), 2u);
+    EXPECT_EQ(seen.focused, IDNO) << "Enter presses the focused button: it replaces nothing";
     EXPECT_EQ(seen.owner, Window());
     EXPECT_FALSE(seen.owner_enabled);
   }
@@ -236,6 +244,8 @@ TEST_F(SystemDialogsTest, TheOverwriteQuestionNamesThePathAndOffersFourAnswers) 
     EXPECT_TRUE(Contains(seen.texts, path)) << "the full path, its & as it stands";
     EXPECT_EQ(seen.button_texts, texts);
     EXPECT_TRUE(seen.has_icon);
+    EXPECT_EQ(seen.default_button, IDNO) << "Enter replaces nothing";
+    EXPECT_EQ(seen.focused, IDNO);
     EXPECT_EQ(seen.owner, Window());
     EXPECT_FALSE(seen.owner_enabled) << "the question is modal to the window";
   }
