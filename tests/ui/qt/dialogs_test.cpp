@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "qt_strings.h"
 #include "support/temp_tree.h"
 #include "ui/qt/qt_dialogs.h"
 #include "window_harness.h"
@@ -34,10 +35,6 @@ void WhenFileDialogOpens(std::function<void(QFileDialog&)> answer) {
     answer(*dialog);
   });
   timer->start(5);
-}
-
-QString Q(const std::string& utf8) {
-  return QString::fromStdString(utf8);
 }
 
 TEST(QtDialogsTest, FileDialogReturnsALinkAsItselfAndOpensOnThePreviousFile) {

@@ -17,16 +17,13 @@
 #include <QTranslator>
 #include <string>
 
+#include "qt_strings.h"
 #include "support/temp_tree.h"
 #include "ui/qt/french_qt_texts.h"
 #include "ui/qt/qt_dialogs.h"
 
 namespace oxl::test {
 namespace {
-
-QString Q(const std::string& utf8) {
-  return QString::fromStdString(utf8);
-}
 
 // The start-up of the program, once for every test here.
 class FrenchProgram : public ::testing::Environment {

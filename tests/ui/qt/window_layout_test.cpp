@@ -17,14 +17,11 @@
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/program_location.h"
+#include "qt_strings.h"
 #include "window_harness.h"
 
 namespace oxl::test {
 namespace {
-
-QString Q(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
 
 // The place of `widget` relative to `reference`, one of its ancestors.
 QRect PlaceIn(const QWidget* widget, const QWidget* reference) {

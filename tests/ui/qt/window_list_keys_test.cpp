@@ -12,17 +12,11 @@
 #include <QTreeView>
 
 #include "platform/path.h"
+#include "qt_strings.h"
 #include "window_harness.h"
 
 namespace oxl::test {
 namespace {
-
-QString Q(const std::string& utf8) {
-  return QString::fromStdString(utf8);
-}
-QString U(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
 
 class WindowListKeysTest : public ::testing::Test {
  protected:

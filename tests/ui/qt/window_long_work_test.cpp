@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "platform/path.h"
+#include "qt_strings.h"
 #include "window_harness.h"
 
 namespace oxl::test {
@@ -22,12 +23,6 @@ namespace {
 
 using core::OverwriteAnswer;
 
-QString Q(const std::string& utf8) {
-  return QString::fromStdString(utf8);
-}
-QString U(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
 void WriteFile(const std::string& path, const std::string& content) {
   std::ofstream(FromUtf8(path), std::ios::binary) << content;
 }

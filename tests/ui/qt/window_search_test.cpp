@@ -13,14 +13,11 @@
 #include <stdexcept>
 
 #include "platform/path.h"
+#include "qt_strings.h"
 #include "window_harness.h"
 
 namespace oxl::test {
 namespace {
-
-QString Q(const std::string& utf8) {
-  return QString::fromStdString(utf8);
-}
 
 class WindowSearchTest : public ::testing::Test {
  protected:
