@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < 3; ++round) {
     MakeTree(wide_top, folders, files);
     Clock::time_point start = Clock::now();
-    const bool plain = oxl::platform::SurveyFolderTree(top, MAX_PATH - 13).Plain();
+    const bool plain = oxl::platform::SurveyFolderTree(top, oxl::platform::kShellPathLimit).Plain();
     const double survey = MillisecondsSince(start);
 
     std::wstring list = wide_top;

@@ -53,15 +53,8 @@ std::error_code ShellError(int result) {
   return SystemError(result != 0 ? static_cast<DWORD>(result) : ERROR_GEN_FAILURE);
 }
 
-// The longest plain path handed to the shell, in UTF-16 units. Its buffers hold MAX_PATH
-// characters with the NUL (the double NUL of a list needs one more); the plain form of a folder
-// path is limited to MAX_PATH - 12 (room for an 8.3 name, as folder creation documents it).
-// Keeping every path, file or folder, below that lower bound leaves room for what the shell adds
-// itself: the "\*" with which it lists a folder it deletes and the list's second NUL.
-constexpr std::size_t kShellPathLimit = MAX_PATH - 12 - 1;
-
 bool ShellCanTake(const std::string& path) {
-  return platform::PlainPathLength(path) <= kShellPathLimit;
+  return platform::PlainPathLength(path) <= platform::kShellPathLimit;
 }
 
 // Whether the shell may delete `path` whole: the path within its limit and, for a folder, every
@@ -73,7 +66,7 @@ bool ShellCanDelete(const std::string& path) {
   // The entry itself: with its final delimiter, a link would be read as what it leads to.
   const std::string entry = platform::ExcludeTrailingPathDelimiter(path);
   if (platform::IsFolderEntry(entry))
-    return platform::SurveyFolderTree(entry, kShellPathLimit).Plain();
+    return platform::SurveyFolderTree(entry, platform::kShellPathLimit).Plain();
   return !platform::DirectoryExists(entry);  // a folder that is no folder entry: a folder link
 }
 

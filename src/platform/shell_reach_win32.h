@@ -4,10 +4,19 @@
 // to; beyond its buffers it fails or, under Wine, overruns them.
 #pragma once
 
+#include <windows.h>
+
 #include <cstddef>
 #include <string>
 
 namespace oxl::platform {
+
+// The longest plain path handed to the shell, in UTF-16 units. Its buffers hold MAX_PATH
+// characters with the NUL (the double NUL of a list needs one more); the plain form of a folder
+// path is limited to MAX_PATH - 12 (room for an 8.3 name, as folder creation documents it).
+// Keeping every path, file or folder, below that lower bound leaves room for what the shell adds
+// itself: the "\*" with which it lists a folder it deletes and the list's second NUL.
+inline constexpr std::size_t kShellPathLimit = MAX_PATH - 12 - 1;
 
 // The length in UTF-16 units of `path` in the plain form the shell reads it: without its final
 // delimiter, and made full first when it is relative, as the shell would make it.

@@ -13,6 +13,7 @@
 #include "fileops/shell_file_ops.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
+#include "platform/shell_reach_win32.h"
 #include "platform/system_path_win32.h"
 #include "support/found_lists.h"
 #include "support/recording_view.h"
@@ -27,7 +28,7 @@ using test::ReadFileWide;
 using test::WriteFileWide;
 
 // The longest path the shell is handed (shell_file_ops_win32.cpp); beyond it, the file API.
-constexpr std::size_t kShellPathLimit = MAX_PATH - 13;
+using platform::kShellPathLimit;
 
 // Its length as the system counts it: in UTF-16 units. The tree's names are ASCII.
 std::size_t Length(const std::string& path) {
