@@ -251,7 +251,8 @@ TEST(ShellCopyFilePosix, ALinkThatLeadsNowhereIsNoSource) {
             CopyOutcome::kFailed);
   EXPECT_FALSE(fs::is_symlink(tree.FsPath("site/dangling.lnk")));
   view.source = tree.Path("dangling.lnk");
-  search::FoundList found = test::ListOf(search::kFolderImage, {tree.Path("site") + "/"});
+  search::FoundList found =
+      test::ListOf(search::kFolderImage, {tree.Path("site") + "/"}, tree.Root());
   CopyFilesExecute(view, found);
   ReplaceFilesExecute(view, found);
   EXPECT_EQ(view.errors, (std::vector<std::string>(2, std::string(core::texts::kChooseFileFirst))));
@@ -292,7 +293,8 @@ TEST(BatchCommandsPosix, ReplaceLeavesTheSourceThroughAHardLinkOrALinkAndReplace
   const search::FoundList found =
       test::ListOf(search::kFileImage,
                    {tree.Path("a/old.txt"), tree.Path("hard/copy.txt"), tree.Path("a/link.txt"),
-                    tree.Path("via-link/modele.txt"), tree.Path("b/old.txt")});
+                    tree.Path("via-link/modele.txt"), tree.Path("b/old.txt")},
+                   tree.Root());
   view.overwrite_answers = {true};  // a/modele.txt exists once a/old.txt is replaced
   ReplaceFilesExecute(view, found);
   EXPECT_EQ(tree.Read("source/modele.txt"), "new");
@@ -317,8 +319,9 @@ TEST(BatchCommandsPosix, ReplaceIntoAFolderWithoutWritePermissionKeepsTheListedF
   test::RecordingView view;
   view.source = tree.Path("source/modele.txt");
   const search::FoundList found = test::ListOf(
-      search::kFileImage, {tree.Path("locked/modele.txt"), tree.Path("locked/other.txt"),
-                           tree.Path("open/modele.txt")});
+      search::kFileImage,
+      {tree.Path("locked/modele.txt"), tree.Path("locked/other.txt"), tree.Path("open/modele.txt")},
+      tree.Root());
   view.overwrite_answers = {true};
   {
     PermissionsApply as_a_user;
@@ -346,7 +349,7 @@ TEST(BatchCommandsPosix, CopyDistributesALinkSourceAsTheLinkItself) {
   test::RecordingView view;
   view.source = tree.Path("models/raccourci");
   const search::FoundList found =
-      test::ListOf(search::kFolderImage, {tree.Path("a") + "/", tree.Path("b") + "/"});
+      test::ListOf(search::kFolderImage, {tree.Path("a") + "/", tree.Path("b") + "/"}, tree.Root());
   CopyFilesExecute(view, found);
   for (const char* copy : {"a/raccourci", "b/raccourci"}) {
     ASSERT_TRUE(fs::is_symlink(tree.FsPath(copy))) << copy;

@@ -165,8 +165,8 @@ TEST(ShellFileOpsWin32, ReplaceTakesThePlaceOfAReadOnlyFile) {
     ASSERT_TRUE(::SetFileAttributesW(tree.FsPath(file).c_str(), FILE_ATTRIBUTE_READONLY));
   test::RecordingView view;
   view.source = tree.Path("source/modele.txt");
-  const search::FoundList found =
-      test::ListOf(search::kFileImage, {tree.Path("a/modele.txt"), tree.Path("b/autre.txt")});
+  const search::FoundList found = test::ListOf(
+      search::kFileImage, {tree.Path("a/modele.txt"), tree.Path("b/autre.txt")}, tree.Root());
   ReplaceFilesExecute(view, found);
   EXPECT_EQ(tree.Read("a/modele.txt"), "new");
   EXPECT_EQ(tree.Read("b/modele.txt"), "new");
@@ -180,12 +180,12 @@ TEST(ShellFileOpsWin32, CommandsReachNamesOutsideAnyCodePage) {
   tree.File("日本語/ancien.txt", "old");
   test::RecordingView view;
   view.source = tree.Path("源/Ωμέγα ✓.txt");
-  const search::FoundList folders =
-      test::ListOf(search::kFolderImage, {tree.Path("日本語") + platform::PathDelim()});
+  const search::FoundList folders = test::ListOf(
+      search::kFolderImage, {tree.Path("日本語") + platform::PathDelim()}, tree.Root());
   CopyFilesExecute(view, folders);
   EXPECT_EQ(tree.Read("日本語/Ωμέγα ✓.txt"), "new");
   const search::FoundList files =
-      test::ListOf(search::kFileImage, {tree.Path("日本語/ancien.txt")});
+      test::ListOf(search::kFileImage, {tree.Path("日本語/ancien.txt")}, tree.Root());
   DeleteFilesExecute(view, files);
   EXPECT_FALSE(tree.Exists("日本語/ancien.txt"));
   EXPECT_TRUE(view.file_errors.empty());

@@ -49,9 +49,10 @@ TEST(ReplacePosix, TheCopyKeepsThePermissionBitsOwnerAndGroupOfTheFileItReplaces
   }
   test::RecordingView view;
   view.source = tree.Path("modele.txt");
-  ReplaceFilesExecute(view, ListOf(search::kFileImage,
-                                   {tree.Path("private/notes.txt"), tree.Path("scripts/run.sh")}));
-  CopyFilesExecute(view, ListOf(search::kFolderImage, {tree.Path("fresh") + "/"}));
+  ReplaceFilesExecute(
+      view, ListOf(search::kFileImage,
+                   {tree.Path("private/notes.txt"), tree.Path("scripts/run.sh")}, tree.Root()));
+  CopyFilesExecute(view, ListOf(search::kFolderImage, {tree.Path("fresh") + "/"}, tree.Root()));
   ASSERT_TRUE(view.file_errors.empty()) << view.file_errors.front();
 
   const struct stat private_copy = StatOf(tree.Path("private/modele.txt"));
@@ -93,7 +94,8 @@ TEST(ReplacePosix, AFailedReplaceNamesTheListedFileNeverATemporaryOne) {
   view.source = tree.Path("modele.txt");
   {
     test::PermissionsApply as_a_user;
-    ReplaceFilesExecute(view, ListOf(search::kFileImage, {tree.Path("locked/notes.txt")}));
+    ReplaceFilesExecute(view,
+                        ListOf(search::kFileImage, {tree.Path("locked/notes.txt")}, tree.Root()));
   }
   ::chmod(tree.Path("locked").c_str(), 0755);
   EXPECT_EQ(view.file_errors, std::vector<std::string>{core::texts::CannotReplace(
