@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/permanent_removal_win32.h"
-#include "platform/shell_reach_win32.h"
-#include "platform/wide_text_win32.h"
+#include "platform/fileops/permanent_removal_win32.h"
+#include "platform/fileops/shell_reach_win32.h"
+#include "platform/text/wide_text_win32.h"
 
 namespace {
 

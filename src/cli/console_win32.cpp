@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "cli/console.h"
-#include "platform/wide_text_win32.h"
+#include "platform/text/wide_text_win32.h"
 
 namespace oxl::cli {
 

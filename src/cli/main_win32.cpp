@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/run.h"
-#include "platform/wide_text_win32.h"
+#include "platform/text/wide_text_win32.h"
 
 int wmain(int argc, wchar_t* argv[]) {
   std::vector<std::string> arguments;

@@ -6,7 +6,7 @@
 #include "cli/cli_texts.h"
 #include "cli/console.h"
 #include "cli/console_view.h"
-#include "platform/path.h"
+#include "platform/text/path.h"
 #include "ui/form_icones.h"
 
 namespace oxl::cli {

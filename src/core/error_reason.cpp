@@ -1,8 +1,8 @@
 #include "core/error_reason.h"
 
 #include "core/errno_text.h"
-#include "platform/file_error.h"
-#include "platform/system_message.h"
+#include "platform/fileops/file_error.h"
+#include "platform/text/system_message.h"
 
 namespace oxl::core {
 

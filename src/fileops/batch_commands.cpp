@@ -10,9 +10,9 @@
 #include "fileops/command_dialogue.h"
 #include "fileops/replace_file.h"
 #include "fileops/shell_file_ops.h"
-#include "platform/file_ops.h"
-#include "platform/file_system.h"
-#include "platform/path.h"
+#include "platform/fileops/file_ops.h"
+#include "platform/fileops/file_system.h"
+#include "platform/text/path.h"
 
 namespace oxl::fileops {
 

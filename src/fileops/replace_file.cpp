@@ -4,8 +4,8 @@
 #include "core/texts.h"
 #include "fileops/shell_file_ops.h"
 #include "fileops/temporary_name.h"
-#include "platform/file_ops.h"
-#include "platform/path.h"
+#include "platform/fileops/file_ops.h"
+#include "platform/text/path.h"
 
 namespace oxl::fileops {
 

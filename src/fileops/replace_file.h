@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/file_ops_dialogue.h"
-#include "platform/tree_scope.h"
+#include "platform/fileops/tree_scope.h"
 
 namespace oxl::fileops {
 

@@ -3,9 +3,9 @@
 #include "core/error_reason.h"
 #include "core/texts.h"
 #include "fileops/temporary_name.h"
-#include "platform/file_ops.h"
-#include "platform/file_system.h"
-#include "platform/path.h"
+#include "platform/fileops/file_ops.h"
+#include "platform/fileops/file_system.h"
+#include "platform/text/path.h"
 
 namespace oxl::fileops {
 

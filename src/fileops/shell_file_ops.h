@@ -6,7 +6,7 @@
 // ShellDeletePath is the platform's own (shell_file_ops_<platform>.cpp). ShellCopyFile is shared
 // (shell_file_ops.cpp): it makes sure the destination folder exists and refuses to copy a file
 // onto itself, then hands over to the platform's SystemCopyFile below:
-//   Linux:   the view asks and reports; platform/file_ops.h does the work.
+//   Linux:   the view asks and reports; platform/fileops/file_ops.h does the work.
 //   Windows: SHFileOperationW with one path, double-NUL terminated: FO_DELETE with
 //            FOF_NOCONFIRMATION only, FO_COPY with FOF_SILENT only. The shell asks its own
 //            overwrite question and shows its own error boxes. What the shell cannot take (a
@@ -17,8 +17,8 @@
 #include <string>
 
 #include "core/file_ops_dialogue.h"
-#include "platform/file_ops.h"
-#include "platform/tree_scope.h"
+#include "platform/fileops/file_ops.h"
+#include "platform/fileops/tree_scope.h"
 
 namespace oxl::fileops {
 

@@ -1,14 +1,14 @@
-// Linux primitives: the view plays the part of the shell's dialogs, platform/file_ops.h does the
-// work. A copy takes its destination's name only once it is complete, so a destination is never
-// seen half-written.
+// Linux primitives: the view plays the part of the shell's dialogs, platform/fileops/file_ops.h
+// does the work. A copy takes its destination's name only once it is complete, so a destination is
+// never seen half-written.
 #include <cerrno>
 
 #include "core/error_reason.h"
 #include "core/texts.h"
 #include "fileops/shell_file_ops.h"
-#include "platform/file_ops.h"
-#include "platform/path.h"
-#include "platform/permanent_removal_posix.h"
+#include "platform/fileops/file_ops.h"
+#include "platform/fileops/permanent_removal_posix.h"
+#include "platform/text/path.h"
 
 namespace oxl::fileops {
 

@@ -20,37 +20,30 @@
 // outcome: the copy asks the program's own overwrite question, the deletion is permanent and
 // asks nothing, and every failure is reported with the same texts the program gives for the
 // shell's failures.
-#include <windows.h>
-
-#include <shellapi.h>  // after windows.h, which it needs
-
 #include "core/error_reason.h"
 #include "core/texts.h"
 #include "fileops/shell_file_ops.h"
-#include "platform/file_ops.h"
-#include "platform/file_system.h"
-#include "platform/path.h"
-#include "platform/permanent_removal_win32.h"
-#include "platform/shell_reach_win32.h"
-#include "platform/wide_text_win32.h"
+#include "platform/fileops/file_ops.h"
+#include "platform/fileops/file_system.h"
+#include "platform/fileops/permanent_removal_win32.h"
+#include "platform/fileops/shell_operation_win32.h"
+#include "platform/fileops/shell_reach_win32.h"
+#include "platform/fileops/system_error_win32.h"
+#include "platform/text/path.h"
 
 namespace oxl::fileops {
 
 namespace {
 
-// For a view without a window: the shell asks nothing, shows no progress and no error box; the
-// view has asked and reports instead.
-constexpr FILEOP_FLAGS kNoBoxes = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
-
 // A GetLastError() value as an error code.
-std::error_code SystemError(DWORD error) {
-  return {static_cast<int>(error), std::system_category()};
+std::error_code SystemError(int error) {
+  return {error, std::system_category()};
 }
 
 // The error of a failed shell operation. The shell returns the system's error numbers, or for
 // a few old cases numbers of its own, which then read as the system's "failure" text.
 std::error_code ShellError(int result) {
-  return SystemError(result != 0 ? static_cast<DWORD>(result) : ERROR_GEN_FAILURE);
+  return SystemError(result != 0 ? result : platform::win32_error::kGenFailure);
 }
 
 bool ShellCanTake(const std::string& path) {
@@ -92,20 +85,13 @@ CopyOutcome CopyThroughFileApi(core::FileOpsDialogue& view, const std::string& s
   return CopyOutcome::kFailed;
 }
 
-// One path as a shell list: its wide text, then two NUL characters.
-std::wstring ShellList(const std::string& path) {
-  // The shell takes a folder by its name, without the final delimiter of a folder entry.
-  std::wstring list = platform::Wide(platform::ExcludeTrailingPathDelimiter(path));
-  list.push_back(L'\0');  // the string's own NUL makes the second one
-  return list;
-}
-
 }  // namespace
 
 bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
                      const platform::TreeScope&, platform::Removal what) {
   if (!platform::EntryExists(path)) {
-    view.ReportFileError(RemovalFailureText(path, SystemError(ERROR_FILE_NOT_FOUND)));
+    view.ReportFileError(
+        RemovalFailureText(path, SystemError(platform::win32_error::kFileNotFound)));
     return false;
   }
   // The shell would take a folder whole: a file that a folder has replaced is left alone.
@@ -115,27 +101,12 @@ bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
   }
   if (!ShellCanDelete(path))
     return DeleteThroughFileApi(view, path);
-  const std::wstring from = ShellList(path);
-  // Windows' shell deletes a read-only file without a word under FOF_NOCONFIRMATION; Wine's
-  // refuses one given on its own (though not one inside a folder). The attribute is lifted first
-  // so that both behave alike, and put back if the file is still there.
-  const DWORD attributes = ::GetFileAttributesW(from.c_str());
-  const bool read_only_file = attributes != INVALID_FILE_ATTRIBUTES &&
-                              (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
-                              (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-  if (read_only_file)
-    ::SetFileAttributesW(from.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  // With boxes, the shell reports its own failures; without, the view hears of them.
   const bool boxes = view.SystemDialogsAllowed();
-  SHFILEOPSTRUCTW request = {};
-  request.wFunc = FO_DELETE;
-  request.pFrom = from.c_str();
-  request.fFlags = FOF_NOCONFIRMATION | (boxes ? 0 : kNoBoxes);
-  const int result = ::SHFileOperationW(&request);
+  const platform::ShellResult done = platform::ShellDelete(path, boxes);
   const bool gone = !platform::EntryExists(path);
-  if (read_only_file && !gone)
-    ::SetFileAttributesW(from.c_str(), attributes);
   if (!boxes && !gone)
-    view.ReportFileError(RemovalFailureText(path, ShellError(result)));
+    view.ReportFileError(RemovalFailureText(path, ShellError(done.result)));
   return gone;
 }
 
@@ -146,7 +117,7 @@ CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& sourc
     return CopyOutcome::kFailed;
   };
   if (!platform::FileExists(source))
-    return fail(SystemError(ERROR_FILE_NOT_FOUND));
+    return fail(SystemError(platform::win32_error::kFileNotFound));
   if (platform::DirectoryExists(dest))
     return fail(platform::FileErrc::kIsAFolder);
   const bool replacing = platform::EntryExists(dest);
@@ -155,20 +126,13 @@ CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& sourc
   const bool boxes = view.SystemDialogsAllowed();
   if (!boxes && replacing && !view.ConfirmOverwrite(dest))
     return CopyOutcome::kDeclined;
-  const std::wstring from = ShellList(source);
-  const std::wstring to = ShellList(dest);
-  SHFILEOPSTRUCTW request = {};
-  request.wFunc = FO_COPY;
-  request.pFrom = from.c_str();
-  request.pTo = to.c_str();
-  request.fFlags = FOF_SILENT | (boxes ? 0 : kNoBoxes);
-  const int result = ::SHFileOperationW(&request);
-  if (result != 0 || request.fAnyOperationsAborted || !platform::FileExists(dest)) {
+  const platform::ShellResult done = platform::ShellCopy(source, dest, boxes);
+  if (done.result != 0 || done.aborted || !platform::FileExists(dest)) {
     if (boxes)
       return replacing && platform::FileExists(dest) ? CopyOutcome::kDeclined
                                                      : CopyOutcome::kFailed;
     view.ReportFileError(
-        core::texts::CannotCopy(source, dest, core::FileErrorReason(ShellError(result))));
+        core::texts::CannotCopy(source, dest, core::FileErrorReason(ShellError(done.result))));
     return CopyOutcome::kFailed;
   }
   return CopyOutcome::kCopied;

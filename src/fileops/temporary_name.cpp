@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <random>
 
-#include "platform/file_ops.h"
+#include "platform/fileops/file_ops.h"
 
 namespace oxl::fileops {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/tree_scope.h"
+#include "platform/fileops/tree_scope.h"
 
 #include "search/found_paths.h"
 #include "search/image_index.h"

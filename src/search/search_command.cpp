@@ -6,8 +6,8 @@
 
 #include "core/progress_pace.h"
 #include "core/texts.h"
-#include "platform/file_system.h"
-#include "platform/path.h"
+#include "platform/fileops/file_system.h"
+#include "platform/text/path.h"
 #include "search/tree_walk.h"
 
 namespace oxl::search {

@@ -3,10 +3,10 @@
 #include <deque>
 #include <string>
 
-#include "platform/folder_read_ahead.h"
-#include "platform/folder_reader.h"
-#include "platform/path.h"
-#include "platform/text_case.h"
+#include "platform/text/path.h"
+#include "platform/text/text_case.h"
+#include "platform/walk/folder_read_ahead.h"
+#include "platform/walk/folder_reader.h"
 
 namespace oxl::search {
 

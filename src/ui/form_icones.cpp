@@ -2,9 +2,9 @@
 
 #include "core/texts.h"
 #include "fileops/batch_commands.h"
-#include "platform/file_system.h"
-#include "platform/path.h"
-#include "platform/program_location.h"
+#include "platform/fileops/file_system.h"
+#include "platform/text/path.h"
+#include "platform/text/program_location.h"
 #include "search/search_command.h"
 
 namespace oxl::ui {

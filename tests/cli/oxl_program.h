@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/path.h"
-#include "platform/program_location.h"
+#include "platform/text/path.h"
+#include "platform/text/program_location.h"
 #include "support/run_program.h"
 #include "support/temp_tree.h"
 

@@ -6,7 +6,7 @@
 
 #include "cli/oxl_program.h"
 #include "core/texts.h"
-#include "platform/path.h"
+#include "platform/text/path.h"
 #include "support/hidden.h"
 #include "support/recording_view.h"
 #include "support/temp_tree.h"

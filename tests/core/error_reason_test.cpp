@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/file_error.h"
+#include "platform/fileops/file_error.h"
 
 namespace oxl::core {
 namespace {

@@ -15,7 +15,7 @@
 #include "core/texts.h"
 #include "fileops/batch_commands.h"
 #include "fileops/leftovers.h"
-#include "platform/file_ops.h"
+#include "platform/fileops/file_ops.h"
 #include "search/search_command.h"
 #include "support/deep_chain_posix.h"
 #include "support/found_lists.h"

@@ -16,7 +16,7 @@
 #include "fileops/batch_commands.h"
 #include "fileops/leftovers.h"
 #include "fileops/shell_file_ops.h"
-#include "platform/file_ops.h"
+#include "platform/fileops/file_ops.h"
 #include "support/deep_chain_posix.h"
 #include "support/found_lists.h"
 #include "support/permissions_posix.h"

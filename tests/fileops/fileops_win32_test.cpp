@@ -13,7 +13,7 @@
 
 #include "fileops/batch_commands.h"
 #include "fileops/shell_file_ops.h"
-#include "platform/path.h"
+#include "platform/text/path.h"
 #include "support/found_lists.h"
 #include "support/hidden.h"
 #include "support/recording_view.h"

@@ -15,7 +15,7 @@
 #include "core/texts.h"
 #include "fileops/batch_commands.h"
 #include "fileops/shell_file_ops.h"
-#include "platform/file_ops.h"
+#include "platform/fileops/file_ops.h"
 #include "support/found_lists.h"
 #include "support/permissions_posix.h"
 #include "support/recording_view.h"

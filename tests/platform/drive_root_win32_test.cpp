@@ -13,9 +13,9 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/file_system.h"
-#include "platform/path.h"
-#include "platform/program_location.h"
+#include "platform/fileops/file_system.h"
+#include "platform/text/path.h"
+#include "platform/text/program_location.h"
 #include "search/tree_walk.h"
 #include "support/found_lists.h"
 #include "support/temp_tree.h"

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/texts.h"
-#include "platform/file_system.h"
-#include "platform/path.h"
-#include "platform/system_path_win32.h"
+#include "platform/fileops/file_system.h"
+#include "platform/text/path.h"
+#include "platform/text/system_path_win32.h"
 #include "search/tree_walk.h"
 #include "support/found_lists.h"
 #include "support/recording_view.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/path.h"
+#include "platform/text/path.h"
 #include "support/recording_view.h"
 #include "support/temp_tree.h"
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/path.h"
-#include "platform/text_case.h"
+#include "platform/text/path.h"
+#include "platform/text/text_case.h"
 #include "support/hidden.h"
 #include "support/temp_tree.h"
 #include "support/walk.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
-#include "platform/path.h"
-#include "platform/system_path_win32.h"
+#include "platform/fileops/file_system.h"
+#include "platform/text/path.h"
+#include "platform/text/system_path_win32.h"
 #include "search/tree_walk.h"
 #include "support/hidden.h"
 #include "support/temp_tree.h"

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "platform/wide_text_win32.h"
+#include "platform/text/wide_text_win32.h"
 #include "support/run_program.h"
 
 namespace oxl::test {

@@ -9,7 +9,7 @@
 #include <random>
 #include <system_error>
 
-#include "platform/path.h"
+#include "platform/text/path.h"
 
 namespace oxl::test {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/system_path_win32.h"
-#include "platform/wide_text_win32.h"
+#include "platform/text/system_path_win32.h"
+#include "platform/text/wide_text_win32.h"
 
 namespace oxl::test {
 

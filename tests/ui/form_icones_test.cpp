@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/file_system.h"
-#include "platform/path.h"
-#include "platform/program_location.h"
+#include "platform/fileops/file_system.h"
+#include "platform/text/path.h"
+#include "platform/text/program_location.h"
 #include "support/recording_view.h"
 #include "support/temp_tree.h"
 

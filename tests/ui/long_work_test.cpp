@@ -9,7 +9,7 @@
 
 #include "core/texts.h"
 #include "fileops/command_view.h"
-#include "platform/path.h"
+#include "platform/text/path.h"
 #include "support/temp_tree.h"
 #include "ui/form_icones.h"
 

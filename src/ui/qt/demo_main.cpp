@@ -20,7 +20,7 @@
 #include <QTranslator>
 #include <cstdio>
 
-#include "platform/path.h"
+#include "platform/text/path.h"
 #include "ui/qt/form_icones_window.h"
 #include "ui/qt/french_qt_texts.h"
 #include "ui/qt/qt_dialogs.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/wide_text_win32.h"
+#include "platform/text/wide_text_win32.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/window_class.h"
 

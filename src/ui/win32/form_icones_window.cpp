@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "core/texts.h"
-#include "platform/wide_text_win32.h"
+#include "platform/text/wide_text_win32.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/window_class.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/texts.h"
-#include "platform/wide_text_win32.h"
+#include "platform/text/wide_text_win32.h"
 #include "ui/win32/form_icones_window.h"
 
 namespace oxl::ui::win32 {

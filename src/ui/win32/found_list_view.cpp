@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/wide_text_win32.h"
+#include "platform/text/wide_text_win32.h"
 
 namespace oxl::ui::win32 {
 

@@ -1,5 +1,5 @@
 #include "core/texts.h"
-#include "platform/wide_text_win32.h"
+#include "platform/text/wide_text_win32.h"
 #include "ui/win32/dialog_template.h"
 #include "ui/win32/program_boxes.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/texts.h"
-#include "platform/wide_text_win32.h"
+#include "platform/text/wide_text_win32.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/program_boxes.h"
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "platform/path.h"
+#include "platform/text/path.h"
 #include "qt_strings.h"
 #include "window_harness.h"
 

@@ -14,9 +14,9 @@
 #include <QToolTip>
 #include <QTreeView>
 
-#include "platform/file_system.h"
-#include "platform/path.h"
-#include "platform/program_location.h"
+#include "platform/fileops/file_system.h"
+#include "platform/text/path.h"
+#include "platform/text/program_location.h"
 #include "qt_strings.h"
 #include "window_harness.h"
 

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTreeView>
 
-#include "platform/path.h"
+#include "platform/text/path.h"
 #include "qt_strings.h"
 #include "window_harness.h"
 

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/path.h"
+#include "platform/text/path.h"
 #include "qt_strings.h"
 #include "window_harness.h"
 

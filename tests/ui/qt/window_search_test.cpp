@@ -12,7 +12,7 @@
 #include <QTreeView>
 #include <stdexcept>
 
-#include "platform/path.h"
+#include "platform/text/path.h"
 #include "qt_strings.h"
 #include "window_harness.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/texts.h"
-#include "platform/path.h"
+#include "platform/text/path.h"
 #include "support/temp_tree.h"
 #include "ui/win32/control_table.h"
 #include "window_test_support.h"

@@ -19,7 +19,7 @@
 #include <cwchar>
 #include <string>
 
-#include "platform/wide_text_win32.h"
+#include "platform/text/wide_text_win32.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/form_icones_window.h"
 

@@ -1,0 +1,210 @@
+// The Linux copy: a complete copy takes its destination's name in one step. Where the file
+// system offers unnamed files, the copy is written into one and linked into place once complete,
+// so that a crash or a kill in the middle leaves nothing behind.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/fileops/entry_access_posix.h"
+#include "platform/fileops/file_ops.h"
+#include "platform/fileops/tree_scope_posix.h"
+#include "platform/text/path.h"
+
+namespace oxl::platform {
+
+namespace {
+
+// The target of the link `source`, made absolute when it is relative, so that the copy, which
+// lives in another folder, still leads where the source leads.
+FileError LinkTarget(const std::string& source, const struct stat& st, std::string& target) {
+  target.assign(static_cast<std::size_t>(st.st_size) + 1, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink(source.c_str(), target.data(), target.size());
+    if (n < 0)
+      return ErrnoError(errno);
+    if (static_cast<std::size_t>(n) < target.size()) {
+      target.resize(static_cast<std::size_t>(n));
+      break;
+    }
+    target.resize(target.size() * 2);  // the link changed since lstat: read again
+  }
+  if (!target.empty() && target[0] != '/') {
+    std::string folder = ExtractFilePath(source, kPosixPathStyle);
+    if (folder.empty() || folder[0] != '/') {
+      std::vector<char> here(4096);
+      while (::getcwd(here.data(), here.size()) == nullptr) {
+        if (errno != ERANGE)
+          return ErrnoError(errno);
+        here.resize(here.size() * 2);
+      }
+      folder = IncludeTrailingPathDelimiter(std::string(here.data()), kPosixPathStyle) + folder;
+    }
+    target = folder + target;
+  }
+  return {};
+}
+
+FileError CopyBytes(int in, int out) {
+  bool kernel_copy = true;
+  std::vector<char> buffer;
+  for (;;) {
+    if (kernel_copy) {
+      const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+      if (n > 0)
+        continue;
+      if (n == 0)
+        return {};
+      if (errno == EINTR)
+        continue;
+      if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+        return ErrnoError(errno);
+      kernel_copy = false;  // not offered here: copy through memory from where it stopped
+      buffer.resize(1 << 20);
+    }
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n == 0)
+      return {};
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      return ErrnoError(errno);
+    }
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
+      if (w < 0) {
+        if (errno == EINTR)
+          continue;
+        return ErrnoError(errno);
+      }
+      done += w;
+    }
+  }
+}
+
+// Owner, group and permission bits for the copy: those of the file it replaces, or the source's
+// permission bits. Never set-user, set-group or sticky bits, which a copy must not grant.
+// `like` is an entry of the copy's own `folder`: it is looked up from that open folder, beneath
+// the tree the copy is made in, without resolving its path again.
+FileError TakeOwnershipAndMode(int out, const struct stat& source, int folder,
+                               const std::string& like) {
+  struct stat replaced;
+  if (!like.empty() &&
+      ::fstatat(folder, ExtractFileName(like, kPosixPathStyle).c_str(), &replaced,
+                AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(replaced.st_mode)) {
+    // Where the program may not give the file away (it runs as an ordinary user), the group may
+    // still be one of the user's; otherwise the copy stays the user's own.
+    if (::fchown(out, replaced.st_uid, replaced.st_gid) != 0)
+      (void)::fchown(out, static_cast<uid_t>(-1), replaced.st_gid);
+    return ::fchmod(out, replaced.st_mode & 0777) == 0 ? FileError() : ErrnoError(errno);
+  }
+  return ::fchmod(out, source.st_mode & 0777) == 0 ? FileError() : ErrnoError(errno);
+}
+
+// True when an unnamed file can be given a name through /proc, which needs no privilege.
+bool ProcFdAvailable() {
+  static const bool available = ::access("/proc/self/fd", X_OK) == 0;
+  return available;
+}
+
+// Writes the copy into a new file of `folder`: an unnamed one where the file system offers it,
+// so that a copy cut off by a crash or a kill leaves nothing behind; otherwise under
+// `temporary`. `unnamed` tells which.
+FileError WriteCopy(int in, const struct stat& st, const CopyRequest& request, int folder,
+                    const std::string& temporary, UniqueFd& out, bool& unnamed) {
+  unnamed = false;
+  if (ProcFdAvailable()) {
+    out = UniqueFd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    unnamed = out.valid();
+  }
+  if (!unnamed) {
+    if (temporary.empty())
+      return ErrnoError(EOPNOTSUPP);
+    out = UniqueFd(::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                            S_IRUSR | S_IWUSR));
+    if (!out.valid())
+      return ErrnoError(errno);
+  }
+  FileError error = CopyBytes(in, out.get());
+  if (!error)
+    error = TakeOwnershipAndMode(out.get(), st, folder, request.like);
+  // On disk before it takes a name that may have held data.
+  if (!error && ::fsync(out.get()) != 0)
+    error = ErrnoError(errno);
+  return error;
+}
+
+FileError CopyRegularFile(const std::string& source, const Place& dest, const CopyRequest& request,
+                          const std::string& temporary) {
+  UniqueFd in;
+  if (const FileError error = OpenForReading(source, in); error)
+    return error;
+  struct stat st;
+  if (::fstat(in.get(), &st) != 0)
+    return ErrnoError(errno);
+  if (!S_ISREG(st.st_mode))
+    return FileErrc::kNotARegularFile;
+  const int folder = dest.folder.get();
+  UniqueFd out;
+  bool unnamed = false;
+  FileError error = WriteCopy(in.get(), st, request, folder, temporary, out, unnamed);
+  bool waiting = !unnamed && out.valid();  // the copy has a name of its own, `temporary`
+  if (!error && unnamed) {
+    // The complete copy gets its name: the destination's own when it is new, which cannot replace
+    // anything; else the waiting name, renamed over the destination below.
+    const std::string proc = "/proc/self/fd/" + std::to_string(out.get());
+    const std::string& name = request.replace_existing ? temporary : dest.name;
+    if (name.empty())
+      error = ErrnoError(EOPNOTSUPP);
+    else if (::linkat(AT_FDCWD, proc.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+      error = ErrnoError(errno);
+    waiting = !error && request.replace_existing;
+    if (!error && !request.replace_existing)
+      return {};
+  }
+  if (out.valid() && ::close(out.Release()) != 0 && !error)
+    error = ErrnoError(errno);
+  if (!error)
+    error = Rename(folder, temporary.c_str(), folder, dest.name.c_str(), request.replace_existing);
+  if (error && waiting)
+    ::unlinkat(folder, temporary.c_str(), 0);
+  return error;
+}
+
+}  // namespace
+
+FileError CopyIntoPlace(const std::string& source, const std::string& dest,
+                        const CopyRequest& request, const TreeScope& scope) {
+  struct stat st;
+  if (!StatPath(source, st, false))
+    return ErrnoError(errno);
+  Place place;
+  if (const FileError error = ResolvePlace(scope, dest, place); error)
+    return error;
+  const std::string temporary = request.temporary.empty()
+                                    ? std::string()
+                                    : ExtractFileName(request.temporary, kPosixPathStyle);
+  if (S_ISLNK(st.st_mode)) {
+    std::string target;
+    if (const FileError error = LinkTarget(source, st, target); error)
+      return error;
+    const int folder = place.folder.get();
+    if (!request.replace_existing)
+      return ::symlinkat(target.c_str(), folder, place.name.c_str()) == 0 ? FileError()
+                                                                          : ErrnoError(errno);
+    if (::symlinkat(target.c_str(), folder, temporary.c_str()) != 0)
+      return ErrnoError(errno);
+    const FileError error = Rename(folder, temporary.c_str(), folder, place.name.c_str(), true);
+    if (error)
+      ::unlinkat(folder, temporary.c_str(), 0);
+    return error;
+  }
+  if (!S_ISREG(st.st_mode))
+    return FileErrc::kNotARegularFile;
+  return CopyRegularFile(source, place, request, temporary);
+}
+
+}  // namespace oxl::platform

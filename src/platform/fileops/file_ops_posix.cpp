@@ -1,0 +1,82 @@
+// Linux file operations over POSIX calls. Every change is made relative to the open folder that
+// holds the entry (tree_scope_posix.h), which keeps it beneath the search root and frees it from
+// the system's limit on the length of a path. The copy is in file_copy_posix.cpp, the removal
+// of whole trees in permanent_removal_posix.cpp.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/fileops/entry_access_posix.h"
+#include "platform/fileops/file_ops.h"
+#include "platform/fileops/tree_scope_posix.h"
+
+namespace oxl::platform {
+
+bool EntryExists(const std::string& path) {
+  struct stat st;
+  return StatPath(path, st, false);
+}
+
+bool IsFolderEntry(const std::string& path) {
+  struct stat st;
+  return StatPath(path, st, false) && S_ISDIR(st.st_mode);
+}
+
+bool SourceFileExists(const std::string& path) {
+  struct stat st;
+  return StatPath(path, st, true) && !S_ISDIR(st.st_mode);
+}
+
+bool SameEntry(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return StatPath(a, sa, false) && StatPath(b, sb, false) && SameIdentity(sa, sb);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (SameEntry(a, b))
+    return true;
+  struct stat sa, sb;
+  return StatPath(a, sa, true) && StatPath(b, sb, true) && SameIdentity(sa, sb);
+}
+
+bool NameTaken(const FileError& error) {
+  return error == std::errc::file_exists;
+}
+
+FileError RenameEntry(const std::string& from, const std::string& to, bool replace,
+                      const TreeScope& scope) {
+  Place source, target;
+  if (const FileError error = ResolvePlace(scope, from, source); error)
+    return error;
+  if (const FileError error = ResolvePlace(scope, to, target); error)
+    return error;
+  return Rename(source.folder.get(), source.name.c_str(), target.folder.get(), target.name.c_str(),
+                replace);
+}
+
+FileError RemoveFile(const std::string& path, const TreeScope& scope) {
+  Place place;
+  if (const FileError error = ResolvePlace(scope, path, place); error)
+    return error;
+  return ::unlinkat(place.folder.get(), place.name.c_str(), 0) == 0 ? FileError()
+                                                                    : ErrnoError(errno);
+}
+
+FileError CreateFolderChain(const std::string& folder, const TreeScope& scope) {
+  Place place;
+  if (const FileError error = ResolvePlace(scope, folder, place, true); error)
+    return error;
+  struct stat st;
+  if (::mkdirat(place.folder.get(), place.name.c_str(), 0777) == 0)
+    return {};
+  const int error = errno;
+  if (error == EEXIST && ::fstatat(place.folder.get(), place.name.c_str(), &st, 0) == 0 &&
+      S_ISDIR(st.st_mode)) {
+    return {};
+  }
+  return ErrnoError(error);
+}
+
+}  // namespace oxl::platform

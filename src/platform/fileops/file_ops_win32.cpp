@@ -1,0 +1,131 @@
+// Windows file operations on the wide API. The Windows copy and delete themselves go through the
+// shell (fileops/shell_file_ops_win32.cpp); what is here serves the code shared by all platforms,
+// above all the Replace command's copy beside the entry and its rename into place.
+#include <windows.h>
+
+#include <optional>
+
+#include "platform/fileops/file_ops.h"
+#include "platform/fileops/file_system.h"
+#include "platform/text/system_path_win32.h"
+#include "platform/walk/file_identity_win32.h"
+
+namespace oxl::platform {
+
+namespace {
+
+DWORD Attributes(const std::string& path) {
+  return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(SystemPath(path).c_str());
+}
+
+// The file at the end of `path` (or the entry itself, without `follow_links`), however the path
+// is spelt.
+std::optional<FileIdentity> Identify(const std::string& path, bool follow_links = true) {
+  if (path.empty())
+    return std::nullopt;
+  return IdentifyPath(SystemPath(path), follow_links);
+}
+
+FileError LastError() {
+  const DWORD error = ::GetLastError();
+  return {static_cast<int>(error == 0 ? ERROR_GEN_FAILURE : error), std::system_category()};
+}
+
+}  // namespace
+
+bool EntryExists(const std::string& path) {
+  return Attributes(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsFolderEntry(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
+bool SourceFileExists(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  const std::optional<FileIdentity> first = Identify(a);
+  if (!first)
+    return false;
+  const std::optional<FileIdentity> second = Identify(b);
+  return second && *first == *second;
+}
+
+bool SameEntry(const std::string& a, const std::string& b) {
+  const std::optional<FileIdentity> first = Identify(a, false);
+  if (!first)
+    return false;
+  const std::optional<FileIdentity> second = Identify(b, false);
+  return second && *first == *second;
+}
+
+bool NameTaken(const FileError& error) {
+  return error.category() == std::system_category() &&
+         (error.value() == ERROR_FILE_EXISTS || error.value() == ERROR_ALREADY_EXISTS);
+}
+
+FileError RenameEntry(const std::string& from, const std::string& to, bool replace,
+                      const TreeScope&) {
+  const std::wstring source = SystemPath(from);
+  const std::wstring target = SystemPath(to);
+  const DWORD flags = replace ? MOVEFILE_REPLACE_EXISTING : 0;
+  if (::MoveFileExW(source.c_str(), target.c_str(), flags))
+    return {};
+  FileError error = LastError();
+  // A read-only file refuses to be replaced, though the shell deletes it without a word: the
+  // copy takes its place all the same, and the attribute comes back if it still cannot.
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (replace && error.value() == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_READONLY) != 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    ::SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (::MoveFileExW(source.c_str(), target.c_str(), flags))
+      return {};
+    error = LastError();
+    ::SetFileAttributesW(target.c_str(), attributes);
+  }
+  return error;
+}
+
+FileError RemoveFile(const std::string& path, const TreeScope&) {
+  const std::wstring name = SystemPath(path);
+  const DWORD attributes = ::GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return LastError();
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    // A link to a folder is removed as a folder entry, without touching what it leads to.
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+      return FileErrc::kIsAFolder;
+    return ::RemoveDirectoryW(name.c_str()) ? FileError() : LastError();
+  }
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    ::SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  return ::DeleteFileW(name.c_str()) ? FileError() : LastError();
+}
+
+FileError CreateFolderChain(const std::string& folder, const TreeScope&) {
+  return ForceDirectories(folder) ? FileError() : LastError();
+}
+
+// The copy waits under its temporary name until it is complete, then takes the destination's
+// name in one step.
+FileError CopyIntoPlace(const std::string& source, const std::string& dest,
+                        const CopyRequest& request, const TreeScope& scope) {
+  if (request.temporary.empty())
+    return {ERROR_INVALID_PARAMETER, std::system_category()};
+  const std::wstring waiting = SystemPath(request.temporary);
+  if (!::CopyFileW(SystemPath(source).c_str(), waiting.c_str(), TRUE))
+    return LastError();
+  const FileError error = RenameEntry(request.temporary, dest, request.replace_existing, scope);
+  if (error) {
+    ::SetFileAttributesW(waiting.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileW(waiting.c_str());
+  }
+  return error;
+}
+
+}  // namespace oxl::platform

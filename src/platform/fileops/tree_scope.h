@@ -1,0 +1,46 @@
+// The folder tree a command may change. A search lists paths below its root; by the time a
+// command acts on them, a folder of such a path may have been replaced by a link that leads
+// elsewhere (by a race, or by another user of a shared tree). Every path a command changes is
+// therefore resolved beneath the root the search started from (Linux: folder by folder from the
+// root's open handle, links allowed only where they stay inside the tree), and a path that
+// would lead outside is refused with kOutsideTree instead of being acted on.
+//
+// The same resolution lets Linux work on paths longer than the system takes in one call.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/walk/folder_identity.h"
+
+namespace oxl::platform {
+
+// The folder `path` leads to now, links followed; nothing when it is no folder.
+std::optional<FolderIdentity> IdentifyFolder(const std::string& path);
+
+class TreeScope {
+ public:
+  // No tree: paths are taken as they are given (still resolved folder by folder, so that their
+  // length has no limit).
+  static const TreeScope& Anywhere();
+  // The tree below `root`, a folder path. The root is opened at once; when it cannot be, or when
+  // it is no longer the folder `expected` that the search walked (the root itself replaced since,
+  // by a link or another folder), every path resolved in this scope fails with the reason.
+  explicit TreeScope(const std::string& root,
+                     const std::optional<FolderIdentity>& expected = std::nullopt);
+  ~TreeScope();
+  TreeScope(const TreeScope&) = delete;
+  TreeScope& operator=(const TreeScope&) = delete;
+
+  // Each platform's own.
+  struct State;
+  const State& state() const { return *state_; }
+
+ private:
+  TreeScope();
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace oxl::platform

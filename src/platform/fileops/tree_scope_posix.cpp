@@ -1,0 +1,210 @@
+#include "platform/fileops/tree_scope_posix.h"
+
+#include "platform/text/path.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+#include <vector>
+
+namespace oxl::platform {
+
+namespace {
+
+constexpr int kPathFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+UniqueFd Duplicate(int fd) {
+  return UniqueFd(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+}
+
+std::vector<std::string_view> Components(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t pos = 0;
+  while (pos < path.size()) {
+    const std::size_t end = std::min(path.find('/', pos), path.size());
+    if (end > pos)
+      parts.push_back(path.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return parts;
+}
+
+// Why a path that names no entry of its own ("." or "..", the top of the file system, the root
+// itself) is refused.
+FileError Refused(const TreeScope::State& scope) {
+  if (scope.anywhere)
+    return ErrnoError(EINVAL);
+  return FileErrc::kOutsideTree;
+}
+
+// True when the open folder `fd` is the root of the scope or lies below it.
+bool InsideTree(const TreeScope::State& scope, int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && scope.tree.Holds(fd, FolderId{st.st_dev, st.st_ino}, {});
+}
+
+// One step down from `folder` to its subfolder `name`, creating it on request. A link is
+// followed only when it stays inside the tree (always, for a scope without a tree).
+FileError StepDown(const TreeScope::State& scope, UniqueFd& folder, std::string_view part,
+                   bool create) {
+  const std::string name(part);
+  if (name == "." || name == "..")
+    return Refused(scope);
+  struct stat st;
+  if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT || !create)
+      return ErrnoError(errno);
+    if (::mkdirat(folder.get(), name.c_str(), 0777) != 0 && errno != EEXIST)
+      return ErrnoError(errno);
+    if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+      return ErrnoError(errno);
+  }
+  if (S_ISLNK(st.st_mode)) {
+    UniqueFd next(::openat(folder.get(), name.c_str(), kPathFlags));
+    if (!next.valid())
+      return ErrnoError(errno);
+    if (!scope.anywhere && !InsideTree(scope, next.get()))
+      return FileErrc::kOutsideTree;
+    folder = std::move(next);
+    return {};
+  }
+  if (!S_ISDIR(st.st_mode))
+    return ErrnoError(ENOTDIR);
+  // Without following: a folder swapped for a link since fstatat fails here instead.
+  UniqueFd next(::openat(folder.get(), name.c_str(), kPathFlags | O_NOFOLLOW));
+  if (!next.valid())
+    return ErrnoError(errno);
+  folder = std::move(next);
+  return {};
+}
+
+FileError WalkDown(const TreeScope::State& scope, UniqueFd& folder,
+                   const std::vector<std::string_view>& parts, bool create) {
+  for (const std::string_view part : parts) {
+    if (const FileError error = StepDown(scope, folder, part, create); error)
+      return error;
+  }
+  return {};
+}
+
+// The kernel's own beneath-the-root resolution, in one call. Absolute links, links that pass
+// outside on their way and paths too long for one call make it refuse; the caller then goes
+// folder by folder.
+UniqueFd OpenBeneath(int root_fd, const std::string& relative) {
+  struct open_how how = {};
+  how.flags = kPathFlags;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  return UniqueFd(
+      static_cast<int>(::syscall(SYS_openat2, root_fd, relative.c_str(), &how, sizeof how)));
+}
+
+}  // namespace
+
+bool SameIdentity(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+UniqueFd OpenFolderAnywhere(const std::string& path) {
+  UniqueFd fd(::open(path.empty() ? "." : path.c_str(), kPathFlags));
+  if (fd.valid() || errno != ENAMETOOLONG)
+    return fd;
+  fd = UniqueFd(::open(path[0] == '/' ? "/" : ".", kPathFlags));
+  static const TreeScope::State anywhere;
+  if (fd.valid() && WalkDown(anywhere, fd, Components(path), false))
+    fd.Reset();
+  return fd;
+}
+
+TreeScope::TreeScope() : state_(std::make_unique<State>()) {}
+
+std::optional<FolderIdentity> IdentifyFolder(const std::string& path) {
+  const UniqueFd fd = OpenFolderAnywhere(path);
+  struct stat st;
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
+    return std::nullopt;
+  return FolderIdentity{static_cast<std::uint64_t>(st.st_dev),
+                        static_cast<std::uint64_t>(st.st_ino)};
+}
+
+TreeScope::TreeScope(const std::string& root, const std::optional<FolderIdentity>& expected)
+    : state_(std::make_unique<State>()) {
+  state_->anywhere = false;
+  state_->root = root;
+  if (state_->root.empty() || state_->root.back() != '/')
+    state_->root.push_back('/');
+  state_->root_fd = OpenFolderAnywhere(root);
+  struct stat st;
+  if (!state_->root_fd.valid() || ::fstat(state_->root_fd.get(), &st) != 0) {
+    state_->open_error = ErrnoError(errno != 0 ? errno : ENOENT);
+    return;
+  }
+  const FolderIdentity now{static_cast<std::uint64_t>(st.st_dev),
+                           static_cast<std::uint64_t>(st.st_ino)};
+  if (expected && !(*expected == now)) {
+    state_->open_error = FileErrc::kOutsideTree;
+    return;
+  }
+  state_->tree.SetRoot(state_->root_fd.get(), FolderId{st.st_dev, st.st_ino});
+}
+
+TreeScope::~TreeScope() = default;
+
+const TreeScope& TreeScope::Anywhere() {
+  static const TreeScope anywhere;
+  return anywhere;
+}
+
+FileError ResolvePlace(const TreeScope& tree, const std::string& path, Place& out,
+                       bool create_folders) {
+  const TreeScope::State& scope = tree.state();
+  const std::string trimmed = ExcludeTrailingPathDelimiter(path, kPosixPathStyle);
+  std::string_view rest = trimmed;
+  UniqueFd folder;
+  if (scope.anywhere) {
+    if (rest.empty())
+      return ErrnoError(ENOENT);
+    folder = UniqueFd(::open(rest[0] == '/' ? "/" : ".", kPathFlags));
+    if (!folder.valid())
+      return ErrnoError(errno);
+  } else {
+    if (scope.open_error)
+      return scope.open_error;
+    if (rest.size() <= scope.root.size() || rest.substr(0, scope.root.size()) != scope.root)
+      return FileErrc::kOutsideTree;
+    rest.remove_prefix(scope.root.size());
+    folder = Duplicate(scope.root_fd.get());
+    if (!folder.valid())
+      return ErrnoError(errno);
+  }
+  std::vector<std::string_view> parts = Components(rest);
+  if (parts.empty())
+    return Refused(scope);  // the top of the file system, or the root
+  out.name = std::string(parts.back());
+  parts.pop_back();
+  if (out.name == "." || out.name == "..")
+    return Refused(scope);
+  if (!parts.empty()) {
+    const std::string_view folder_part = rest.substr(
+        0, static_cast<std::size_t>(parts.back().data() + parts.back().size() - rest.data()));
+    UniqueFd fast =
+        scope.anywhere
+            ? UniqueFd(::openat(folder.get(), std::string(folder_part).c_str(), kPathFlags))
+            : OpenBeneath(folder.get(), std::string(folder_part));
+    if (fast.valid()) {
+      folder = std::move(fast);
+    } else if (const int error = errno;
+               !create_folders && (error == ENOENT || error == ENOTDIR || error == EACCES)) {
+      return ErrnoError(error);
+    } else if (const FileError walked = WalkDown(scope, folder, parts, create_folders); walked) {
+      return walked;
+    }
+  }
+  out.folder = std::move(folder);
+  return {};
+}
+
+}  // namespace oxl::platform

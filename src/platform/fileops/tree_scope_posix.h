@@ -1,0 +1,43 @@
+// How the Linux file operations reach an entry: the open folder that holds it and its name in
+// that folder, resolved within a TreeScope. Every change is then made relative to that folder
+// (unlinkat, renameat2, linkat...), so that no path is looked up twice and no length limit
+// applies.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/fileops/file_ops.h"
+#include "platform/fileops/tree_scope.h"
+#include "platform/walk/root_tree_posix.h"
+#include "platform/walk/unique_fd_posix.h"
+
+namespace oxl::platform {
+
+struct TreeScope::State {
+  bool anywhere = true;
+  std::string root;       // ends with "/"
+  UniqueFd root_fd;       // O_PATH
+  mutable RootTree tree;  // judges where the links met on the way lead
+  FileError open_error;   // why the root could not be opened
+};
+
+struct Place {
+  UniqueFd folder;   // O_PATH handle of the folder that holds the entry
+  std::string name;  // the entry's name in it
+};
+
+// Finds the folder holding `path` (a trailing delimiter is ignored) and the path's last name.
+// With `create_folders`, missing folders of the chain are created on the way, within the tree.
+// Fails with kOutsideTree when the path is not below the scope's root or when one of its folders
+// is a link that leads out of the tree.
+FileError ResolvePlace(const TreeScope& scope, const std::string& path, Place& out,
+                       bool create_folders = false);
+
+// Opens the folder `path` itself, following links, whatever its length (O_PATH).
+UniqueFd OpenFolderAnywhere(const std::string& path);
+
+bool SameIdentity(const struct stat& a, const struct stat& b);
+
+}  // namespace oxl::platform

@@ -1,9 +1,0 @@
-#include "platform/path.h"
-
-namespace oxl::platform {
-
-const PathStyle& NativePathStyle() {
-  return kWindowsPathStyle;
-}
-
-}  // namespace oxl::platform

@@ -1,0 +1,9 @@
+#include "platform/text/path.h"
+
+namespace oxl::platform {
+
+const PathStyle& NativePathStyle() {
+  return kPosixPathStyle;
+}
+
+}  // namespace oxl::platform

@@ -1,0 +1,77 @@
+#include "platform/walk/folder_entries_posix.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace oxl::platform {
+
+namespace {
+
+bool IsDotOrDotDot(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+}  // namespace
+
+std::optional<FolderId> IdentifyOpenFolder(int fd) {
+  struct statx st;
+  // AT_STATX_DONT_SYNC: what the kernel learnt when opening is enough to tell a folder again.
+  if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &st) != 0)
+    return std::nullopt;
+  return FolderId{static_cast<dev_t>(makedev(st.stx_dev_major, st.stx_dev_minor)),
+                  static_cast<ino_t>(st.stx_ino)};
+}
+
+LinkKind ClassifyLink(int fd, const char* name, RootTree& tree, const FolderIdSet& inside) {
+  struct stat st;
+  if (::fstatat(fd, name, &st, 0) != 0 || !S_ISDIR(st.st_mode))
+    return LinkKind::kFile;
+  const FolderId id{st.st_dev, st.st_ino};
+  // Links to the same few places (up the walk, out of the tree) are the common case: one look at
+  // the target's identity answers for them.
+  std::optional<bool> is_inside = tree.Known(id, inside);
+  if (!is_inside) {
+    const int target = ::openat(fd, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (target < 0)
+      return LinkKind::kFolderOutside;  // changed since: what cannot be judged stays out
+    struct stat target_st;
+    is_inside = ::fstat(target, &target_st) == 0 &&
+                tree.Holds(target, {target_st.st_dev, target_st.st_ino}, inside);
+    ::close(target);
+  }
+  return *is_inside ? LinkKind::kFolderInside : LinkKind::kFolderOutside;
+}
+
+bool ReadEntriesBatch(int fd, std::vector<char>& buffer, std::vector<RawEntry>& batch) {
+  batch.clear();
+  if (buffer.size() < kEntriesBufferSize)
+    buffer.resize(kEntriesBufferSize);
+  const ssize_t got = ::getdents64(fd, buffer.data(), buffer.size());
+  if (got <= 0)
+    return false;  // end of folder, or an error that ends this folder quietly
+  for (ssize_t pos = 0; pos < got;) {
+    const auto* entry = reinterpret_cast<const struct dirent64*>(buffer.data() + pos);
+    pos += entry->d_reclen;
+    const char* name = entry->d_name;
+    if (IsDotOrDotDot(name))
+      continue;
+    bool is_folder = entry->d_type == DT_DIR;
+    bool is_link = entry->d_type == DT_LNK;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat st;
+      // Unknown to the file system's listing: an entry that cannot be looked at is a file.
+      if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        is_folder = S_ISDIR(st.st_mode);
+        is_link = S_ISLNK(st.st_mode);
+      }
+    }
+    batch.push_back({name, std::strlen(name), is_folder, is_link});
+  }
+  return true;
+}
+
+}  // namespace oxl::platform

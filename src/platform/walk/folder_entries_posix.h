@@ -1,0 +1,73 @@
+// What both Linux folder readers share: how a folder is opened and recognised, and how its
+// entries are read and its links judged.
+#pragma once
+
+#include <fcntl.h>
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "platform/walk/folder_reader.h"
+#include "platform/walk/root_tree_posix.h"
+
+namespace oxl::platform {
+
+constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+// The identity of the folder open as `fd`, as the kernel already holds it since the open: no
+// request reaches the file system (a share is not asked again for what the open just told).
+std::optional<FolderId> IdentifyOpenFolder(int fd);
+
+enum class LinkKind { kFile, kFolderInside, kFolderOutside };
+
+// What the link `name` in the folder open as `fd` leads to. A link to a file, a dangling link and
+// a link that cannot be resolved are files, as a program opening them would find; a link to a
+// folder whose place cannot be judged counts as leading out. `inside`: the folders known to lie
+// inside the root's tree (those open in the walk, the folder `fd` included).
+LinkKind ClassifyLink(int fd, const char* name, RootTree& tree, const FolderIdSet& inside);
+
+// Reads every entry of the folder open as `fd` into `out` (cleared first), keeping those the
+// walk wants. `classify` judges each link met. An error ends the folder quietly.
+template <typename Classify>
+void ReadFolderEntries(int fd, EntryFilter filter, std::vector<char>& buffer, FolderListing& out,
+                       Classify classify);
+
+// Room for one batch of entries.
+constexpr std::size_t kEntriesBufferSize = 64 * 1024;
+
+// Internals of ReadFolderEntries, kept out of the template.
+struct RawEntry {
+  const char* name;
+  std::size_t length;
+  bool is_folder;
+  bool is_link;
+};
+// Reads one batch into `batch` (names point into `buffer`); false at the end of the folder or on
+// an error. "." and ".." are left out; a type the listing does not give is looked up.
+bool ReadEntriesBatch(int fd, std::vector<char>& buffer, std::vector<RawEntry>& batch);
+
+template <typename Classify>
+void ReadFolderEntries(int fd, EntryFilter filter, std::vector<char>& buffer, FolderListing& out,
+                       Classify classify) {
+  out.Clear();
+  std::vector<RawEntry> batch;
+  while (ReadEntriesBatch(fd, buffer, batch)) {
+    for (const RawEntry& entry : batch) {
+      if (filter == EntryFilter::kVisibleFolders && entry.name[0] == '.')
+        continue;
+      bool is_folder = entry.is_folder;
+      if (entry.is_link) {
+        const LinkKind kind = classify(entry.name);
+        if (kind == LinkKind::kFolderOutside)
+          continue;  // a way out of the root's tree
+        is_folder = kind == LinkKind::kFolderInside;
+      }
+      if (filter == EntryFilter::kVisibleFolders && !is_folder)
+        continue;
+      out.Add(std::string_view(entry.name, entry.length), is_folder, entry.is_link && is_folder);
+    }
+  }
+}
+
+}  // namespace oxl::platform

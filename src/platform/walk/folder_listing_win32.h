@@ -1,0 +1,27 @@
+// How the Windows folder readers read one folder: FindFirstFileExW with the basic information
+// and large fetches, on the folder's whole path in the form the system takes at any length.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/walk/folder_reader.h"
+
+namespace oxl::platform {
+
+// Buffers reused from folder to folder by one reader.
+struct FolderListingBuffers {
+  std::wstring pattern;
+  std::string name;
+  WIN32_FIND_DATAW data;
+};
+
+// Reads the folder at `path` (UTF-8, with or without its final delimiter) into `out`, keeping
+// the entries a walk with `filter` sees; folders that are links (reparse points) are marked as
+// links. False when the system refuses to enumerate it.
+bool ReadFolderListing(std::string_view path, EntryFilter filter, FolderListingBuffers& buffers,
+                       FolderListing& out);
+
+}  // namespace oxl::platform

@@ -1,0 +1,57 @@
+#include "platform/fileops/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_tree.h"
+
+namespace oxl::platform {
+namespace {
+
+TEST(FileSystem, TellsFilesFromFolders) {
+  test::TempTree tree;
+  tree.File("a/file.txt");
+  EXPECT_TRUE(DirectoryExists(tree.Path("a")));
+  EXPECT_TRUE(DirectoryExists(tree.Root()));
+  EXPECT_FALSE(DirectoryExists(tree.Path("a/file.txt")));
+  EXPECT_TRUE(FileExists(tree.Path("a/file.txt")));
+  EXPECT_FALSE(FileExists(tree.Path("a")));
+  EXPECT_FALSE(FileExists(tree.Path("a/missing.txt")));
+  EXPECT_FALSE(DirectoryExists(tree.Path("missing")));
+  EXPECT_FALSE(FileExists(""));
+  EXPECT_FALSE(DirectoryExists(""));
+}
+
+TEST(FileSystem, FileExistsWhateverTheFileTimes) {
+  test::TempTree tree;
+  tree.File("old.txt");
+  namespace fs = std::filesystem;
+  // Far before 1980, where the old date-based test failed.
+  fs::last_write_time(tree.FsPath("old.txt"),
+                      fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 60));
+  EXPECT_TRUE(FileExists(tree.Path("old.txt")));
+}
+
+TEST(FileSystem, ForceDirectoriesCreatesTheWholeChain) {
+  test::TempTree tree;
+  const std::string deep = tree.Path("x/y/z");
+  EXPECT_TRUE(ForceDirectories(deep));
+  EXPECT_TRUE(DirectoryExists(deep));
+  EXPECT_TRUE(ForceDirectories(deep));  // nothing to do the second time
+  EXPECT_TRUE(ForceDirectories(tree.Root()));
+  tree.File("plain");
+  EXPECT_FALSE(ForceDirectories(tree.Path("plain/sub")));  // a file is in the way
+  EXPECT_FALSE(ForceDirectories(""));
+}
+
+TEST(FileSystem, AcceptsNamesOutsideAnyCodePage) {
+  test::TempTree tree;
+  const std::string name = "Ελληνικά 日本語 ✓";
+  tree.File(name + "/f.txt");
+  EXPECT_TRUE(DirectoryExists(tree.Path(name)));
+  EXPECT_TRUE(FileExists(tree.Path(name + "/f.txt")));
+  EXPECT_TRUE(ForceDirectories(tree.Path(name + "/neuf/dossier")));
+  EXPECT_TRUE(DirectoryExists(tree.Path(name + "/neuf/dossier")));
+}
+
+}  // namespace
+}  // namespace oxl::platform
