@@ -8,7 +8,8 @@
 // FolderTreeReader. Every rule of FolderTreeReader holds unchanged (which entries a walk sees,
 // links never followed back up the walk, each folder entered through links at most once per
 // walk, the first link met in the walk's order winning, and on Linux links counted only inside
-// the root's tree). Workers only read folders; they never see what the walk collects.
+// the root's tree). Workers only carry out reads; they never see the walk's tree of folders, nor
+// what the walk collects.
 //
 // What is read ahead and not yet reached by the walk is bounded, and so are the handles kept
 // open for it.
@@ -42,9 +43,10 @@ class FolderReadAhead {
   // the root cannot be read, kStopped when `while_waiting` returned false.
   Child OpenRoot(const std::string& path, const FolderListing*& out);
 
-  // The next subfolder of the innermost open folder, which must be the folder entry `name` that
-  // follows the last one asked for (`path`: its full path with the delimiter). kSkipped when
-  // it cannot be read or may not be entered (nothing is opened then); kStopped when
+  // A subfolder of the innermost open folder: the folder entry `name` of its listing (`path`:
+  // its full path with the delimiter). Subfolders are asked for in listing order; those passed
+  // over are never entered, and what was read ahead below them is given up. kSkipped when it
+  // cannot be read or may not be entered (nothing is opened then); kStopped when
   // `while_waiting` returned false. The listing stays valid until the folder is closed.
   Child OpenChild(std::string_view name, const std::string& path, const FolderListing*& out);
 

@@ -1,6 +1,6 @@
 // The handles the read-ahead keeps open on folders whose subfolders are still to be opened,
 // within a budget: beyond it the outermost ones are given up, and a read that needs one of them
-// again opens it anew from the nearest folder still open. Used with the read-ahead's lock held.
+// again opens it anew from the nearest folder still open. Used by the walk's thread alone.
 #pragma once
 
 #include <cstddef>

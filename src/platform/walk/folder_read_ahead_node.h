@@ -1,11 +1,10 @@
 // One folder known to the read-ahead: where it lies in the tree, how far its reading went, and
-// what it holds until the walk is done with it.
+// what it holds until the walk is done with it. Nodes belong to the walk's thread alone: workers
+// never see one (they are handed copies of what a read needs, and hand back what it found).
 #pragma once
 
-#include <atomic>
 #include <list>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,32 +17,37 @@ namespace oxl::platform {
 struct ReadAheadNode {
   enum class Phase {
     kHeld,     // below a link the walk has not accepted yet
-    kQueued,   // waiting for a worker
+    kQueued,   // waiting to be sent to a worker
     kReading,  // a worker has it
     kRead,
     kFailed,  // cannot be read, or may not be entered
   };
 
-  ReadAheadNode* parent = nullptr;
-  std::string name;  // within the parent; the root keeps its whole path
+  ReadAheadNode* parent = nullptr;  // null for the root, and once abandoned
+  std::string name;                 // within the parent; the root keeps its whole path
   std::size_t depth = 0;
-  std::atomic<Phase> phase = Phase::kQueued;  // looked at by the walk without the lock
-  bool listed_as_link = false;                // the parent's listing showed a link
-  bool through_link = false;                  // its open found a link to a folder
+  Phase phase = Phase::kQueued;
+  bool listed_as_link = false;  // the parent's listing showed a link
+  bool through_link = false;    // its open found a link to a folder
+  bool retried = false;         // its read found no handle left once already
+  bool abandoned = false;       // passed over by the walk while a read still uses it
 
   FolderHandle handle = kNoHandle;
-  int pins = 0;              // reads opening something from its handle
-  std::size_t unopened = 0;  // subfolders not opened yet
-  std::size_t bytes = 0;     // counted as read ahead until the walk reaches the folder
+  ReadAheadNode* read_from = nullptr;  // the folder whose handle its read uses (pinned)
+  int pins = 0;                        // reads opening something from its handle
+  std::size_t unopened = 0;            // subfolders whose read has not ended yet
+  std::size_t bytes = 0;               // counted as read ahead until the walk reaches the folder
   FolderListing listing;
   std::vector<std::unique_ptr<ReadAheadNode>> children;  // one per folder entry, in order
   std::list<ReadAheadNode*>::iterator in_queue;
 
-  // Its identity, set by the read when the open tells it (before anyone else looks), otherwise
-  // asked once, by whoever needs it first.
-  bool id_from_open = false;
-  std::once_flag id_asked;
+  // Its identity: told by its open, or asked of the file system once for a folder whose open
+  // did not tell it (`id_known` then, even when the answer was none).
   std::optional<FolderIdentity> id;
+  bool id_from_open = false;
+  bool id_known = false;
+
+  bool Done() const { return phase == Phase::kRead || phase == Phase::kFailed; }
 };
 
 // Orders the folders holding handles so that the outermost ones are given up first.

@@ -1,0 +1,177 @@
+// The reads the walk's thread sends to the workers and what it does with their results. What
+// depends only on a folder's place (a link back up the walk, and on Linux a link leading out of
+// the root's tree) is judged by the worker that reads it, from the folders above it, exactly as
+// the walk would find them open. Handles: a folder's handle stays open while some of its
+// subfolders are still to be opened, within a budget (KeptHandles).
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+
+#include "platform/walk/folder_read_ahead_state.h"
+
+namespace oxl::platform {
+
+using namespace read_ahead;
+using Node = ReadAheadNode;
+
+namespace {
+
+std::uintptr_t TokenOf(Node& node) {
+  return reinterpret_cast<std::uintptr_t>(&node);
+}
+
+Node& NodeOf(std::uintptr_t token) {
+  return *reinterpret_cast<Node*>(token);
+}
+
+}  // namespace
+
+ReadAheadNode* FolderReadAhead::State::NextToRead() {
+  for (Node* node : queue) {
+    if (node->phase != Node::Phase::kQueued)
+      continue;
+    if (bytes_ahead >= kMaxBytesAhead && node != wanted)
+      return nullptr;
+    return node;
+  }
+  return nullptr;
+}
+
+void FolderReadAhead::State::SendReads() {
+  const std::size_t workers_now = std::min(wanted_workers, max_workers);
+  while (reads_sent < workers_now * kReadsQueuedPerWorker) {
+    Node* node = NextToRead();
+    if (node == nullptr)
+      return;
+    Send(*node);
+    // Workers start only once there are reads for them.
+    if (workers.Started() < std::min(workers_now, reads_sent))
+      workers.StartOne();
+  }
+}
+
+void FolderReadAhead::State::Send(Node& node) {
+  assert(node.phase == Node::Phase::kQueued && !node.abandoned);
+  node.phase = Node::Phase::kReading;
+  ++reads_sent;
+
+  std::vector<Node*> way;
+  for (Node* step = &node; step != nullptr; step = step->parent)
+    way.push_back(step);
+  std::reverse(way.begin(), way.end());
+
+  ReadRequest request;
+  request.folder = TokenOf(node);
+  request.listed_as_link = node.listed_as_link;
+  std::size_t length = 0;
+  for (const Node* step : way)
+    length += step->name.size();
+  request.names.reserve(length);
+  for (const Node* step : way) {
+    request.names += step->name;
+    request.name_ends.push_back(static_cast<std::uint32_t>(request.names.size()));
+    request.ids_from_open.push_back(step->id_from_open ? step->id : std::nullopt);
+    request.ids_known.push_back(step->id_known ? std::optional(step->id) : std::nullopt);
+  }
+  // Opened from the nearest folder above that holds a handle, which stays pinned meanwhile.
+  for (std::size_t step = way.size() - 1; step-- > 0;) {
+    if (way[step]->handle != kNoHandle) {
+      request.handle_step = step;
+      request.handle = way[step]->handle;
+      node.read_from = way[step];
+      ++way[step]->pins;
+      break;
+    }
+  }
+  workers.Submit(std::move(request));
+}
+
+void FolderReadAhead::State::TakeResults() {
+  if (workers.HasResults()) {
+    results.clear();
+    workers.TakeResults(results);
+    for (ReadResult& result : results)
+      TakeResult(result);
+    results.clear();
+  }
+  SendReads();
+}
+
+void FolderReadAhead::State::TakeResult(ReadResult& result) {
+  Node& node = NodeOf(result.folder);
+  assert(node.phase == Node::Phase::kReading);
+  --reads_sent;
+  if (Node* base = node.read_from) {
+    node.read_from = nullptr;
+    --base->pins;
+    if (base->abandoned)
+      ForgetIfUnused(*base);
+    else
+      handles.ReleaseIfDone(*base);
+  }
+  FolderSource::Opened& opened = result.opened;
+
+  if (node.abandoned) {
+    source.Close(opened.handle);
+    source.Close(opened.parent);
+    node.phase = Node::Phase::kFailed;
+    ForgetIfUnused(node);
+    return;
+  }
+
+  // The folders above that the read identified, for later reads below them.
+  if (!result.ids_learned.empty()) {
+    Node* above = node.parent;
+    for (std::size_t step = node.depth; above != nullptr && step-- > 0; above = above->parent) {
+      for (const auto& [learned_step, id] : result.ids_learned) {
+        if (learned_step == step && !above->id_known) {
+          above->id = id;
+          above->id_known = true;
+        }
+      }
+    }
+  }
+
+  if (result.outcome == FolderSource::Open::kNoHandleLeft && !node.retried) {
+    // Every handle kept for later that no read is using goes, and the folder is read again.
+    handles.ReleaseUnused();
+    node.retried = true;
+    node.phase = Node::Phase::kQueued;
+    return;
+  }
+
+  Node* const parent = node.parent;
+  if (opened.parent != kNoHandle) {
+    if (parent != nullptr && parent->handle == kNoHandle && parent->unopened > 1)
+      handles.Keep(*parent, opened.parent);
+    else
+      source.Close(opened.parent);
+  }
+  if (parent != nullptr) {
+    --parent->unopened;
+    handles.ReleaseIfDone(*parent);
+  }
+  if (result.listed) {
+    node.id = opened.id;
+    node.id_from_open = opened.id.has_value();
+    node.id_known = node.id_known || node.id_from_open;
+    node.through_link = opened.through_link;
+    node.listing = std::move(result.listing);
+    MakeChildren(node);
+    if (node.unopened > 0 && opened.handle != kNoHandle)
+      handles.Keep(node, opened.handle);
+    else
+      source.Close(opened.handle);
+    bytes_ahead += node.bytes;
+    // What lies below a link waits for the walk to accept the link.
+    if (!node.through_link)
+      QueueChildren(node, node.in_queue);
+    node.phase = Node::Phase::kRead;
+  } else {
+    source.Close(opened.handle);
+    node.phase = Node::Phase::kFailed;
+  }
+  queue.erase(node.in_queue);
+}
+
+}  // namespace oxl::platform

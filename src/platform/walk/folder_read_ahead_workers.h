@@ -1,0 +1,91 @@
+// The read-ahead's worker threads. A worker carries out one request at a time: it opens a
+// folder from the way down to it, judges whether it may be entered where it lies, lists it, and
+// hands the result back. A request holds copies of everything the read needs and a result
+// everything it found, so a worker never touches the walk's tree; once it has handed a result
+// back it touches nothing of that read again.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/walk/folder_reader.h"
+#include "platform/walk/folder_source.h"
+
+namespace oxl::platform {
+
+struct ReadRequest {
+  std::uintptr_t folder = 0;  // the walk's own token for the folder, never used by workers
+
+  // The way from the root down to the folder, outermost first: each step's name ends at its
+  // entry of `name_ends` in `names`.
+  std::string names;
+  std::vector<std::uint32_t> name_ends;
+  std::vector<std::optional<FolderIdentity>> ids_from_open;  // what each step's open told
+  // What is known of each step's identity, however it was learned; none when not known yet.
+  std::vector<std::optional<std::optional<FolderIdentity>>> ids_known;
+  std::size_t handle_step = 0;  // the step whose handle the rest is opened from, if any
+  FolderHandle handle = kNoHandle;
+  bool listed_as_link = false;
+
+  std::size_t Steps() const { return name_ends.size(); }
+};
+
+struct ReadResult {
+  std::uintptr_t folder = 0;
+  FolderSource::Open outcome = FolderSource::Open::kRefused;
+  FolderSource::Opened opened;  // its handles are the walk's to keep or close
+  bool listed = false;          // opened, allowed where it lies, and listed
+  FolderListing listing;
+  // Identities of steps above the folder that the read had to ask: (step, identity).
+  std::vector<std::pair<std::size_t, std::optional<FolderIdentity>>> ids_learned;
+};
+
+class ReadAheadWorkers {
+ public:
+  explicit ReadAheadWorkers(FolderSource& source) : source_(source) {}
+  // Stops the workers and waits for each of them to end.
+  ~ReadAheadWorkers() { Stop(); }
+  ReadAheadWorkers(const ReadAheadWorkers&) = delete;
+  ReadAheadWorkers& operator=(const ReadAheadWorkers&) = delete;
+
+  // --- the walk's thread
+
+  void Submit(ReadRequest request);
+  std::size_t Started() const { return threads_.size(); }
+  void StartOne();
+  bool HasResults() const { return results_waiting_.load(std::memory_order_acquire) > 0; }
+  // Moves every result handed back so far to the end of `out`.
+  void TakeResults(std::vector<ReadResult>& out);
+  // Waits until a result is there or `timeout` has passed; true when one is there.
+  bool WaitForResults(std::chrono::milliseconds timeout);
+  // Ends every worker; requests not started are dropped, results handed back stay to be taken.
+  void Stop();
+
+ private:
+  void Work();
+  ReadResult Carry(const ReadRequest& request, FolderSource::Scratch& scratch,
+                   std::vector<FolderStep>& way);
+  bool MayEnter(const ReadRequest& request, FolderWay way, ReadResult& result);
+
+  FolderSource& source_;
+  std::mutex mutex_;
+  std::condition_variable work_;     // workers wait here for requests
+  std::condition_variable results_;  // the walk waits here for results
+  std::deque<ReadRequest> requests_;
+  std::vector<ReadResult> done_;
+  std::atomic<std::size_t> results_waiting_ = 0;
+  std::size_t idle_ = 0;
+  bool walk_waiting_ = false;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace oxl::platform
