@@ -10,5 +10,6 @@ tools/check-layers.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+tools/test-sanitizers.sh
 
 tools/test-windows.sh

@@ -3,7 +3,7 @@
  * way a FAT stick or a Windows share does, so that the tests can run the program's commands on a
  * case-insensitive file system on Linux.
  *
- *   caseless_mirror SOURCE MOUNTPOINT [--ready-fd=N] [-f] [-o fuse options]
+ *   caseless_mirror SOURCE MOUNTPOINT [--ready-fd=N] [--delay-us=N] [-f] [-o fuse options]
  *
  * The rules of such a file system, as the program meets them:
  * - a name that exists under another spelling (letters of ASCII, Latin-1 and Latin Extended-A,
@@ -17,6 +17,8 @@
  * Requests are served one at a time. The kernel caches nothing (no entry, attribute or page
  * cache): every lookup comes here, so a cached dentry of one spelling never hides a change made
  * through another.
+ * With --delay-us=N every request that names a path waits N microseconds first, as a share
+ * answers over the network.
  * With --ready-fd=N, one byte is written to the file descriptor N once the mount serves requests.
  * Unmount with `fusermount3 -u MOUNTPOINT` (or umount as root).
  * Build (Debian packages fuse3 and libfuse3-dev):
@@ -38,6 +40,7 @@
 
 static char source[PATH_MAX];
 static int ready_fd = -1;
+static useconds_t delay_us = 0;
 
 /* ---- Letter case ------------------------------------------------------------------------- */
 
@@ -113,6 +116,8 @@ static int find_entry(const char* dir, const char* name, char* stored) {
  * (the parts after a missing one as given). `last_found` tells whether the last part exists;
  * `name_at` is where the last part starts in `real`. 0 or -ENAMETOOLONG. */
 static int resolve(const char* path, char* real, int* last_found, size_t* name_at) {
+  if (delay_us)
+    usleep(delay_us);
   size_t len = strlen(source);
   memcpy(real, source, len + 1);
   int found = 1;
@@ -406,13 +411,15 @@ int main(int argc, char* argv[]) {
   for (int i = 0; i < argc; i++) {
     if (strncmp(argv[i], "--ready-fd=", 11) == 0)
       ready_fd = atoi(argv[i] + 11);
+    else if (strncmp(argv[i], "--delay-us=", 11) == 0)
+      delay_us = (useconds_t)atoi(argv[i] + 11);
     else if (i == 1)
       given_source = argv[i];
     else
       args[n++] = argv[i];
   }
   if (!given_source || n < 2) {
-    fprintf(stderr, "usage: caseless_mirror SOURCE MOUNTPOINT [--ready-fd=N] [fuse options]\n");
+    fprintf(stderr, "usage: caseless_mirror SOURCE MOUNTPOINT [--ready-fd=N] [--delay-us=N] [fuse options]\n");
     return 2;
   }
   if (!realpath(given_source, source)) {
