@@ -101,8 +101,10 @@ TEST(FolderReadAhead, FoldersPassedOverAreNeverEnteredAndTheRestKeepsItsOrder) {
   for (int a = 0; a < 6; ++a) {
     for (int b = 0; b < 6; ++b) {
       for (int c = 0; c < 6; ++c) {
-        const std::string folder =
-            "a" + std::to_string(a) + "/b" + std::to_string(b) + "/c" + std::to_string(c) + "/";
+        std::string folder = "a0/b0/c0/";
+        folder[1] = static_cast<char>('0' + a);
+        folder[4] = static_cast<char>('0' + b);
+        folder[7] = static_cast<char>('0' + c);
         tree.File(folder + "f.txt");
         if (c == 2)
           tree.File(folder + "x/y/z/deep.txt");
