@@ -63,8 +63,7 @@ FolderReadAhead::Child FolderReadAhead::State::Take(Node& node, const FolderList
       DropSubtree(node);  // another link led there first
       return Child::kSkipped;
     }
-    // Everything still queued lies after this folder's tree in the walk's order.
-    QueueChildren(node, queue.begin());
+    QueueChildren(node);
   }
   SendReads();
   return Enter(node, out);
@@ -91,7 +90,7 @@ FolderReadAhead::Child FolderReadAhead::OpenRoot(const std::string& path,
   assert(!s.root && "a read-ahead reads one tree");
   s.root = std::make_unique<Node>();
   s.root->name = path;
-  s.Queue(*s.root, s.queue.end());
+  s.Queue(*s.root);
   s.SendReads();
   return s.Take(*s.root, out);
 }

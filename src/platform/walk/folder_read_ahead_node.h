@@ -3,7 +3,7 @@
 // never see one (they are handed copies of what a read needs, and hand back what it found).
 #pragma once
 
-#include <list>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +39,9 @@ struct ReadAheadNode {
   std::size_t bytes = 0;               // counted as read ahead until the walk reaches the folder
   FolderListing listing;
   std::vector<std::unique_ptr<ReadAheadNode>> children;  // one per folder entry, in order
-  std::list<ReadAheadNode*>::iterator in_queue;
+  // Its place in the walk's order: its index among its parent's subfolders, after those of
+  // the folders above it. Walk order (depth-first, pre-order) is the order of these sequences.
+  std::vector<std::uint32_t> place;
 
   // Its identity: told by its open, or asked of the file system once for a folder whose open
   // did not tell it (`id_known` then, even when the answer was none).
@@ -48,6 +50,13 @@ struct ReadAheadNode {
   bool id_known = false;
 
   bool Done() const { return phase == Phase::kRead || phase == Phase::kFailed; }
+};
+
+// Orders folders as the walk meets them.
+struct InWalkOrder {
+  bool operator()(const ReadAheadNode* a, const ReadAheadNode* b) const {
+    return a->place < b->place;
+  }
 };
 
 // Orders the folders holding handles so that the outermost ones are given up first.

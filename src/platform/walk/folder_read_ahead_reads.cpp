@@ -27,27 +27,28 @@ Node& NodeOf(std::uintptr_t token) {
 }  // namespace
 
 ReadAheadNode* FolderReadAhead::State::NextToRead() {
-  for (Node* node : queue) {
-    if (node->phase != Node::Phase::kQueued)
-      continue;
-    if (bytes_ahead >= kMaxBytesAhead && node != wanted)
-      return nullptr;
-    return node;
-  }
-  return nullptr;
+  if (queue.empty())
+    return nullptr;
+  if (bytes_ahead < kMaxBytesAhead)
+    return *queue.begin();
+  // Beyond the bound only the folder the walk waits for is read.
+  return wanted != nullptr && wanted->phase == Node::Phase::kQueued ? wanted : nullptr;
 }
 
 void FolderReadAhead::State::SendReads() {
-  const std::size_t workers_now = std::min(wanted_workers, max_workers);
-  while (reads_sent < workers_now * kReadsQueuedPerWorker) {
-    Node* node = NextToRead();
-    if (node == nullptr)
-      return;
+  std::size_t sent = 0;
+  for (Node* node = NextToRead(); node != nullptr; node = NextToRead()) {
+    queue.erase(node);
     Send(*node);
-    // Workers start only once there are reads for them.
-    if (workers.Started() < std::min(workers_now, reads_sent))
-      workers.StartOne();
+    ++sent;
   }
+  if (sent == 0)
+    return;
+  workers.Flush();
+  // Workers start only once there are reads for them.
+  const std::size_t workers_now = std::min(wanted_workers, max_workers);
+  while (workers.Started() < std::min(workers_now, reads_sent))
+    workers.StartOne();
 }
 
 void FolderReadAhead::State::Send(Node& node) {
@@ -62,6 +63,7 @@ void FolderReadAhead::State::Send(Node& node) {
 
   ReadRequest request;
   request.folder = TokenOf(node);
+  request.place = node.place;
   request.listed_as_link = node.listed_as_link;
   std::size_t length = 0;
   for (const Node* step : way)
@@ -136,7 +138,7 @@ void FolderReadAhead::State::TakeResult(ReadResult& result) {
     // Every handle kept for later that no read is using goes, and the folder is read again.
     handles.ReleaseUnused();
     node.retried = true;
-    node.phase = Node::Phase::kQueued;
+    Queue(node);
     return;
   }
 
@@ -165,13 +167,12 @@ void FolderReadAhead::State::TakeResult(ReadResult& result) {
     bytes_ahead += node.bytes;
     // What lies below a link waits for the walk to accept the link.
     if (!node.through_link)
-      QueueChildren(node, node.in_queue);
+      QueueChildren(node);
     node.phase = Node::Phase::kRead;
   } else {
     source.Close(opened.handle);
     node.phase = Node::Phase::kFailed;
   }
-  queue.erase(node.in_queue);
 }
 
 }  // namespace oxl::platform

@@ -3,17 +3,16 @@
 // threads (ReadAheadWorkers) only carry out the reads it sends them and hand back what they
 // found; the walk's thread takes those results in whenever it asks for a folder or waits.
 //
-// Every folder known and not read yet waits in one queue kept in the walk's order (depth-first,
-// pre-order): a folder read is replaced in the queue by its subfolders, which come after
-// everything before it and before everything after it. Reads are sent earliest first, so the
-// folder the walk waits for is always the next one read.
+// Every folder known and not read yet is sent to the workers as soon as the bound on what is read
+// ahead allows, and the workers carry out the reads earliest in the walk's order first
+// (depth-first, pre-order): the folder the walk waits for is always the next one read.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -29,9 +28,6 @@ namespace read_ahead {
 
 inline constexpr std::size_t kMaxBytesAhead = 16 << 20;
 inline constexpr std::size_t kFirstWorkers = 4;
-// Reads sent ahead of what the workers carry out, so that a worker finding its read done while
-// the walk is busy elsewhere starts the next one at once.
-inline constexpr std::size_t kReadsQueuedPerWorker = 2;
 inline constexpr int kLooksBeforeSleeping = 50;
 inline constexpr auto kLongWait = std::chrono::microseconds(500);
 inline constexpr auto kWaitSlice = std::chrono::milliseconds(50);
@@ -57,8 +53,8 @@ struct FolderReadAhead::State {
   std::size_t wanted_workers = read_ahead::kFirstWorkers;
   const std::function<bool()> while_waiting;
 
-  std::list<Node*> queue;      // in the walk's order; folders being read stay until they are read
-  std::size_t reads_sent = 0;  // and not taken back yet
+  std::set<Node*, InWalkOrder> queue;  // folders to read, not sent yet
+  std::size_t reads_sent = 0;          // and not taken back yet
   std::size_t bytes_ahead = 0;
   Node* wanted = nullptr;  // read whatever the bound says
   FolderIdentitySet entered_through_links;
@@ -74,8 +70,8 @@ struct FolderReadAhead::State {
   ReadAheadWorkers workers;
 
   // The tree (folder_read_ahead_tree.cpp).
-  void Queue(Node& node, std::list<Node*>::iterator before);
-  void QueueChildren(Node& node, std::list<Node*>::iterator before);
+  void Queue(Node& node);
+  void QueueChildren(Node& node);
   static void MakeChildren(Node& node);
   // Gives up everything below `node` once the walk is done with it: a folder walked keeps only
   // its name until its own folder is left.

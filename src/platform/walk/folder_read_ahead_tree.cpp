@@ -23,14 +23,14 @@ FolderReadAhead::State::~State() {
     handles.Close(*node);
 }
 
-void FolderReadAhead::State::Queue(Node& node, std::list<Node*>::iterator before) {
+void FolderReadAhead::State::Queue(Node& node) {
   node.phase = Node::Phase::kQueued;
-  node.in_queue = queue.insert(before, &node);
+  queue.insert(&node);
 }
 
-void FolderReadAhead::State::QueueChildren(Node& node, std::list<Node*>::iterator before) {
+void FolderReadAhead::State::QueueChildren(Node& node) {
   for (const std::unique_ptr<Node>& child : node.children)
-    Queue(*child, before);
+    Queue(*child);
 }
 
 void FolderReadAhead::State::MakeChildren(Node& node) {
@@ -44,6 +44,9 @@ void FolderReadAhead::State::MakeChildren(Node& node) {
     child->depth = node.depth + 1;
     child->phase = Node::Phase::kHeld;
     child->listed_as_link = entry.is_link;
+    child->place.reserve(node.place.size() + 1);
+    child->place = node.place;
+    child->place.push_back(static_cast<std::uint32_t>(node.children.size()));
     node.children.push_back(std::move(child));
   }
   node.unopened = node.children.size();
@@ -74,8 +77,8 @@ void FolderReadAhead::State::Retire(std::unique_ptr<Node> node) {
   bytes_ahead -= node->bytes;
   node->bytes = 0;
   const bool reading = node->phase == Node::Phase::kReading;
-  if (node->phase == Node::Phase::kQueued || reading)
-    queue.erase(node->in_queue);
+  if (node->phase == Node::Phase::kQueued)
+    queue.erase(node.get());
   if (wanted == node.get())
     wanted = nullptr;
   node->parent = nullptr;

@@ -1,14 +1,33 @@
 #include "platform/walk/folder_read_ahead_workers.h"
 
+#include <algorithm>
+
 namespace oxl::platform {
 
+namespace {
+
+// The heap's order: the read latest in the walk's order sinks.
+bool LaterInWalk(const ReadRequest& a, const ReadRequest& b) {
+  return a.place > b.place;
+}
+
+}  // namespace
+
 void ReadAheadWorkers::Submit(ReadRequest request) {
+  submitted_.push_back(std::move(request));
+}
+
+void ReadAheadWorkers::Flush() {
   std::unique_lock lock(mutex_);
-  requests_.push_back(std::move(request));
-  const bool wake = idle_ > 0;
+  for (ReadRequest& request : submitted_) {
+    requests_.push_back(std::move(request));
+    std::push_heap(requests_.begin(), requests_.end(), LaterInWalk);
+  }
+  const std::size_t wakes = std::min(idle_, submitted_.size());
+  submitted_.clear();
   lock.unlock();
   // Woken after the lock is left: a worker woken while it is held would only wait for it.
-  if (wake)
+  for (std::size_t i = 0; i < wakes; ++i)
     work_.notify_one();
 }
 
@@ -59,8 +78,9 @@ void ReadAheadWorkers::Work() {
     }
     if (stopping_)
       return;
-    const ReadRequest request = std::move(requests_.front());
-    requests_.pop_front();
+    std::pop_heap(requests_.begin(), requests_.end(), LaterInWalk);
+    const ReadRequest request = std::move(requests_.back());
+    requests_.pop_back();
     lock.unlock();
     ReadResult result = Carry(request, *scratch, way);
     lock.lock();

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,7 +21,8 @@
 namespace oxl::platform {
 
 struct ReadRequest {
-  std::uintptr_t folder = 0;  // the walk's own token for the folder, never used by workers
+  std::uintptr_t folder = 0;         // the walk's own token for the folder, never used by workers
+  std::vector<std::uint32_t> place;  // its place in the walk's order (ReadAheadNode::place)
 
   // The way from the root down to the folder, outermost first: each step's name ends at its
   // entry of `name_ends` in `names`.
@@ -58,7 +58,10 @@ class ReadAheadWorkers {
 
   // --- the walk's thread
 
+  // Adds a read; the workers hear of the reads added once they are flushed. Reads are carried
+  // out earliest in the walk's order first.
   void Submit(ReadRequest request);
+  void Flush();
   std::size_t Started() const { return threads_.size(); }
   void StartOne();
   bool HasResults() const { return results_waiting_.load(std::memory_order_acquire) > 0; }
@@ -77,9 +80,10 @@ class ReadAheadWorkers {
 
   FolderSource& source_;
   std::mutex mutex_;
-  std::condition_variable work_;     // workers wait here for requests
-  std::condition_variable results_;  // the walk waits here for results
-  std::deque<ReadRequest> requests_;
+  std::condition_variable work_;        // workers wait here for requests
+  std::condition_variable results_;     // the walk waits here for results
+  std::vector<ReadRequest> submitted_;  // the walk's own, not flushed yet
+  std::vector<ReadRequest> requests_;   // a heap, the earliest in the walk's order on top
   std::vector<ReadResult> done_;
   std::atomic<std::size_t> results_waiting_ = 0;
   std::size_t idle_ = 0;
