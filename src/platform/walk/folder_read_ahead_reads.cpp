@@ -27,7 +27,9 @@ Node& NodeOf(std::uintptr_t token) {
 }  // namespace
 
 ReadAheadNode* FolderReadAhead::State::NextToRead() {
-  if (queue.empty())
+  // Each read sent holds the handle it opens from: the reads waiting for a worker are bounded
+  // so that the handles kept for later can still be given up when the process has none left.
+  if (queue.empty() || reads_sent >= std::min(wanted_workers, max_workers) * kReadsPerWorker)
     return nullptr;
   if (bytes_ahead < kMaxBytesAhead)
     return *queue.begin();
@@ -73,7 +75,10 @@ void FolderReadAhead::State::Send(Node& node) {
     request.names += step->name;
     request.name_ends.push_back(static_cast<std::uint32_t>(request.names.size()));
     request.ids_from_open.push_back(step->id_from_open ? step->id : std::nullopt);
-    request.ids_known.push_back(step->id_known ? std::optional(step->id) : std::nullopt);
+    if (step->id_known)
+      request.ids_known.emplace_back(std::in_place, step->id);
+    else
+      request.ids_known.emplace_back(std::nullopt);
   }
   // Opened from the nearest folder above that holds a handle, which stays pinned meanwhile.
   for (std::size_t step = way.size() - 1; step-- > 0;) {
@@ -134,12 +139,15 @@ void FolderReadAhead::State::TakeResult(ReadResult& result) {
     }
   }
 
-  if (result.outcome == FolderSource::Open::kNoHandleLeft && !node.retried) {
-    // Every handle kept for later that no read is using goes, and the folder is read again.
+  if (result.outcome == FolderSource::Open::kNoHandleLeft) {
+    // Every handle kept for later that no read is using goes, and the folder is read again:
+    // while other reads hold handles, until one of them ends; with none, once more only.
     handles.ReleaseUnused();
-    node.retried = true;
-    Queue(node);
-    return;
+    if (reads_sent > 0 || !node.retried) {
+      node.retried = reads_sent == 0;
+      Queue(node);
+      return;
+    }
   }
 
   Node* const parent = node.parent;

@@ -28,6 +28,9 @@ namespace read_ahead {
 
 inline constexpr std::size_t kMaxBytesAhead = 16 << 20;
 inline constexpr std::size_t kFirstWorkers = 4;
+// Reads sent for each worker: enough that a worker finds the next read waiting while the walk's
+// thread is busy elsewhere.
+inline constexpr std::size_t kReadsPerWorker = 4;
 inline constexpr int kLooksBeforeSleeping = 50;
 inline constexpr auto kLongWait = std::chrono::microseconds(500);
 inline constexpr auto kWaitSlice = std::chrono::milliseconds(50);
