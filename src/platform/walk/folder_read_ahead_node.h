@@ -39,9 +39,7 @@ struct ReadAheadNode {
   std::size_t bytes = 0;               // counted as read ahead until the walk reaches the folder
   FolderListing listing;
   std::vector<std::unique_ptr<ReadAheadNode>> children;  // one per folder entry, in order
-  // Its place in the walk's order: its index among its parent's subfolders, after those of
-  // the folders above it. Walk order (depth-first, pre-order) is the order of these sequences.
-  std::vector<std::uint32_t> place;
+  std::uint32_t index = 0;                               // its place among its parent's subfolders
 
   // Its identity: told by its open, or asked of the file system once for a folder whose open
   // did not tell it (`id_known` then, even when the answer was none).
@@ -52,10 +50,28 @@ struct ReadAheadNode {
   bool Done() const { return phase == Phase::kRead || phase == Phase::kFailed; }
 };
 
-// Orders folders as the walk meets them.
+// Orders folders as the walk meets them (depth-first, pre-order), for folders of one tree.
 struct InWalkOrder {
   bool operator()(const ReadAheadNode* a, const ReadAheadNode* b) const {
-    return a->place < b->place;
+    if (a == b)
+      return false;
+    // Up to the same depth: a folder comes before what lies below it.
+    while (a->depth > b->depth) {
+      a = a->parent;
+      if (a == b)
+        return false;
+    }
+    while (b->depth > a->depth) {
+      b = b->parent;
+      if (a == b)
+        return true;
+    }
+    // Then up to the two folders of one parent on their ways.
+    while (a->parent != b->parent) {
+      a = a->parent;
+      b = b->parent;
+    }
+    return a->index < b->index;
   }
 };
 

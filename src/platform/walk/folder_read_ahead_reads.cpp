@@ -58,27 +58,31 @@ void FolderReadAhead::State::Send(Node& node) {
   node.phase = Node::Phase::kReading;
   ++reads_sent;
 
-  std::vector<Node*> way;
+  std::vector<Node*>& way = way_scratch;
+  way.clear();
   for (Node* step = &node; step != nullptr; step = step->parent)
     way.push_back(step);
   std::reverse(way.begin(), way.end());
 
-  ReadRequest request;
+  ReadRequestPtr request_ptr;
+  if (spent_requests.empty()) {
+    request_ptr = std::make_unique<ReadRequest>();
+  } else {
+    request_ptr = std::move(spent_requests.back());
+    spent_requests.pop_back();
+  }
+  ReadRequest& request = *request_ptr;
   request.folder = TokenOf(node);
-  request.place = node.place;
   request.listed_as_link = node.listed_as_link;
-  std::size_t length = 0;
-  for (const Node* step : way)
-    length += step->name.size();
-  request.names.reserve(length);
+  request.handle = kNoHandle;
+  request.handle_step = 0;
+  request.names.clear();
+  request.steps.clear();
   for (const Node* step : way) {
     request.names += step->name;
-    request.name_ends.push_back(static_cast<std::uint32_t>(request.names.size()));
-    request.ids_from_open.push_back(step->id_from_open ? step->id : std::nullopt);
-    if (step->id_known)
-      request.ids_known.emplace_back(std::in_place, step->id);
-    else
-      request.ids_known.emplace_back(std::nullopt);
+    request.steps.push_back({static_cast<std::uint32_t>(request.names.size()), step->index,
+                             step->id_from_open ? step->id : std::nullopt, step->id_known,
+                             step->id});
   }
   // Opened from the nearest folder above that holds a handle, which stays pinned meanwhile.
   for (std::size_t step = way.size() - 1; step-- > 0;) {
@@ -90,7 +94,7 @@ void FolderReadAhead::State::Send(Node& node) {
       break;
     }
   }
-  workers.Submit(std::move(request));
+  workers.Submit(std::move(request_ptr));
 }
 
 void FolderReadAhead::State::TakeResults() {
@@ -107,6 +111,7 @@ void FolderReadAhead::State::TakeResults() {
 void FolderReadAhead::State::TakeResult(ReadResult& result) {
   Node& node = NodeOf(result.folder);
   assert(node.phase == Node::Phase::kReading);
+  spent_requests.push_back(std::move(result.request));
   --reads_sent;
   if (Node* base = node.read_from) {
     node.read_from = nullptr;

@@ -67,7 +67,9 @@ struct FolderReadAhead::State {
   std::vector<std::size_t> next_child;
   // Folders passed over by the walk while a read still used them, kept until it has ended.
   std::unordered_map<Node*, std::unique_ptr<Node>> abandoned;
-  std::vector<ReadResult> results;  // reused
+  std::vector<ReadResult> results;             // reused
+  std::vector<ReadRequestPtr> spent_requests;  // their buffers reused
+  std::vector<Node*> way_scratch;
 
   // Declared last: its workers are stopped and joined first, before anything they read from.
   ReadAheadWorkers workers;

@@ -44,9 +44,7 @@ void FolderReadAhead::State::MakeChildren(Node& node) {
     child->depth = node.depth + 1;
     child->phase = Node::Phase::kHeld;
     child->listed_as_link = entry.is_link;
-    child->place.reserve(node.place.size() + 1);
-    child->place = node.place;
-    child->place.push_back(static_cast<std::uint32_t>(node.children.size()));
+    child->index = static_cast<std::uint32_t>(node.children.size());
     node.children.push_back(std::move(child));
   }
   node.unopened = node.children.size();

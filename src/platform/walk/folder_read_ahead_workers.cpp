@@ -7,19 +7,28 @@ namespace oxl::platform {
 namespace {
 
 // The heap's order: the read latest in the walk's order sinks.
-bool LaterInWalk(const ReadRequest& a, const ReadRequest& b) {
-  return a.place > b.place;
+bool LaterInWalk(const ReadRequestPtr& a, const ReadRequestPtr& b) {
+  return b->BeforeInWalk(*a);
 }
 
 }  // namespace
 
-void ReadAheadWorkers::Submit(ReadRequest request) {
+bool ReadRequest::BeforeInWalk(const ReadRequest& other) const {
+  const std::size_t common = std::min(steps.size(), other.steps.size());
+  for (std::size_t i = 1; i < common; ++i) {
+    if (steps[i].index != other.steps[i].index)
+      return steps[i].index < other.steps[i].index;
+  }
+  return steps.size() < other.steps.size();  // a folder comes before what lies below it
+}
+
+void ReadAheadWorkers::Submit(ReadRequestPtr request) {
   submitted_.push_back(std::move(request));
 }
 
 void ReadAheadWorkers::Flush() {
   std::unique_lock lock(mutex_);
-  for (ReadRequest& request : submitted_) {
+  for (ReadRequestPtr& request : submitted_) {
     requests_.push_back(std::move(request));
     std::push_heap(requests_.begin(), requests_.end(), LaterInWalk);
   }
@@ -79,10 +88,10 @@ void ReadAheadWorkers::Work() {
     if (stopping_)
       return;
     std::pop_heap(requests_.begin(), requests_.end(), LaterInWalk);
-    const ReadRequest request = std::move(requests_.back());
+    ReadRequestPtr request = std::move(requests_.back());
     requests_.pop_back();
     lock.unlock();
-    ReadResult result = Carry(request, *scratch, way);
+    ReadResult result = Carry(std::move(request), *scratch, way);
     lock.lock();
     done_.push_back(std::move(result));
     results_waiting_.fetch_add(1, std::memory_order_release);
@@ -94,24 +103,25 @@ void ReadAheadWorkers::Work() {
   }
 }
 
-ReadResult ReadAheadWorkers::Carry(const ReadRequest& request, FolderSource::Scratch& scratch,
+ReadResult ReadAheadWorkers::Carry(ReadRequestPtr request, FolderSource::Scratch& scratch,
                                    std::vector<FolderStep>& way) {
   way.clear();
   std::uint32_t start = 0;
-  for (std::size_t i = 0; i < request.Steps(); ++i) {
-    const std::uint32_t end = request.name_ends[i];
-    way.push_back({std::string_view(request.names).substr(start, end - start),
-                   request.ids_from_open[i], kNoHandle});
-    start = end;
+  for (const ReadRequest::Step& step : request->steps) {
+    way.push_back({std::string_view(request->names).substr(start, step.name_end - start),
+                   step.id_from_open, kNoHandle});
+    start = step.name_end;
   }
-  if (request.handle != kNoHandle)
-    way[request.handle_step].handle = request.handle;
+  if (request->handle != kNoHandle)
+    way[request->handle_step].handle = request->handle;
 
   ReadResult result;
-  result.folder = request.folder;
-  result.outcome = source_.OpenFolder(way, request.listed_as_link, result.opened);
-  result.listed = result.outcome == FolderSource::Open::kOpened && MayEnter(request, way, result) &&
+  result.folder = request->folder;
+  result.outcome = source_.OpenFolder(way, request->listed_as_link, result.opened);
+  result.listed = result.outcome == FolderSource::Open::kOpened &&
+                  MayEnter(*request, way, result) &&
                   source_.ListFolder(way, result.opened, scratch, result.listing);
+  result.request = std::move(request);
   return result;
 }
 
@@ -123,8 +133,8 @@ bool ReadAheadWorkers::MayEnter(const ReadRequest& request, FolderWay way, ReadR
     return true;
   for (std::size_t step = way.size() - 1; step-- > 0;) {
     std::optional<FolderIdentity> above;
-    if (request.ids_known[step]) {
-      above = *request.ids_known[step];
+    if (request.steps[step].id_known) {
+      above = request.steps[step].id;
     } else {
       above = source_.Identify(way.first(step + 1));
       result.ids_learned.emplace_back(step, above);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,25 +22,33 @@
 namespace oxl::platform {
 
 struct ReadRequest {
-  std::uintptr_t folder = 0;         // the walk's own token for the folder, never used by workers
-  std::vector<std::uint32_t> place;  // its place in the walk's order (ReadAheadNode::place)
+  // One folder on the way from the root down to the folder read, outermost first.
+  struct Step {
+    std::uint32_t name_end;                      // where its name ends in `names`
+    std::uint32_t index;                         // its place among the subfolders above it
+    std::optional<FolderIdentity> id_from_open;  // what its open told
+    bool id_known;  // `id` holds what is known of its identity, however it was learned
+    std::optional<FolderIdentity> id;
+  };
 
-  // The way from the root down to the folder, outermost first: each step's name ends at its
-  // entry of `name_ends` in `names`.
+  std::uintptr_t folder = 0;  // the walk's own token for the folder, never used by workers
   std::string names;
-  std::vector<std::uint32_t> name_ends;
-  std::vector<std::optional<FolderIdentity>> ids_from_open;  // what each step's open told
-  // What is known of each step's identity, however it was learned; none when not known yet.
-  std::vector<std::optional<std::optional<FolderIdentity>>> ids_known;
+  std::vector<Step> steps;
   std::size_t handle_step = 0;  // the step whose handle the rest is opened from, if any
   FolderHandle handle = kNoHandle;
   bool listed_as_link = false;
 
-  std::size_t Steps() const { return name_ends.size(); }
+  // Whether this folder comes before `other` in the walk's order (depth-first, pre-order): the
+  // order of the steps' indexes below the root.
+  bool BeforeInWalk(const ReadRequest& other) const;
 };
+
+// Requests are handed on by their pointer, and their buffers reused from read to read.
+using ReadRequestPtr = std::unique_ptr<ReadRequest>;
 
 struct ReadResult {
   std::uintptr_t folder = 0;
+  ReadRequestPtr request;  // handed back for its buffers
   FolderSource::Open outcome = FolderSource::Open::kRefused;
   FolderSource::Opened opened;  // its handles are the walk's to keep or close
   bool listed = false;          // opened, allowed where it lies, and listed
@@ -60,7 +69,7 @@ class ReadAheadWorkers {
 
   // Adds a read; the workers hear of the reads added once they are flushed. Reads are carried
   // out earliest in the walk's order first.
-  void Submit(ReadRequest request);
+  void Submit(ReadRequestPtr request);
   void Flush();
   std::size_t Started() const { return threads_.size(); }
   void StartOne();
@@ -74,16 +83,16 @@ class ReadAheadWorkers {
 
  private:
   void Work();
-  ReadResult Carry(const ReadRequest& request, FolderSource::Scratch& scratch,
+  ReadResult Carry(ReadRequestPtr request, FolderSource::Scratch& scratch,
                    std::vector<FolderStep>& way);
   bool MayEnter(const ReadRequest& request, FolderWay way, ReadResult& result);
 
   FolderSource& source_;
   std::mutex mutex_;
-  std::condition_variable work_;        // workers wait here for requests
-  std::condition_variable results_;     // the walk waits here for results
-  std::vector<ReadRequest> submitted_;  // the walk's own, not flushed yet
-  std::vector<ReadRequest> requests_;   // a heap, the earliest in the walk's order on top
+  std::condition_variable work_;           // workers wait here for requests
+  std::condition_variable results_;        // the walk waits here for results
+  std::vector<ReadRequestPtr> submitted_;  // the walk's own, not flushed yet
+  std::vector<ReadRequestPtr> requests_;   // a heap, the earliest in the walk's order on top
   std::vector<ReadResult> done_;
   std::atomic<std::size_t> results_waiting_ = 0;
   std::size_t idle_ = 0;
