@@ -10,6 +10,8 @@ tools/check-layers.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+# Started as root, the same tests once more as an ordinary user: none may come to need root.
+if [ "$(id -u)" = 0 ]; then tools/test-as-user.sh -j "$jobs"; fi
 tools/test-sanitizers.sh
 
 tools/test-windows.sh
