@@ -29,8 +29,12 @@ chmod 0700 "$work/run"
 (cd "$build" && find . -name CTestTestfile.cmake -exec cp --parents {} "$work/ctest/" \;)
 chown -R $uid:$uid "$work"
 
+as_user() {
+  setpriv --reuid=$uid --regid=$uid --clear-groups --inh-caps=-all --bounding-set=-all "$@"
+}
+as_user test -r "$build/tests/CTestTestfile.cmake" ||
+  { echo "test-as-user: other users cannot read build/ (umask 077?): make it readable" >&2; exit 1; }
 echo "test-as-user: the Linux tests as uid $uid (no account, no capability)"
-setpriv --reuid=$uid --regid=$uid --clear-groups --inh-caps=-all --bounding-set=-all \
-  env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" TMPDIR="$work/tmp" \
+as_user env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" TMPDIR="$work/tmp" \
   XDG_RUNTIME_DIR="$work/run" LANG="${LANG:-C.UTF-8}" \
   ctest --test-dir "$work/ctest" --output-on-failure "$@"
