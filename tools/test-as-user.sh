@@ -17,9 +17,11 @@ while getent passwd $uid >/dev/null || getent group $uid >/dev/null; do uid=$((u
 
 work=$(mktemp -d /tmp/oxl-as-user.XXXXXX)
 leave() {
+  local status=$? m
   # A test that failed may leave a case-insensitive mirror mounted in its tree.
-  findmnt -rn -o TARGET | grep "^$work/" | sort -r | while read -r m; do umount -l "$m" || true; done
+  for m in $(findmnt -rn -o TARGET | grep "^$work/" | sort -r || true); do umount -l "$m" || true; done
   rm -rf "$work"
+  exit $status
 }
 trap leave EXIT
 mkdir -p "$work/home" "$work/tmp" "$work/run" "$work/ctest"
