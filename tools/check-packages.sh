@@ -41,8 +41,8 @@ check_lint() {
   tools/install-deps.sh lint
   tools/package.sh deb >/dev/null
   tools/package.sh zip >/dev/null
-  deb=$(ls build/oxl-util_*_amd64.deb | tail -n 1)
-  zip=$(ls build-win32/oxl-util-*-win32.zip | tail -n 1)
+  deb=$(ls -t build/oxl-util_*_amd64.deb | head -n 1)
+  zip=$(ls -t build-win32/oxl-util-*-win32.zip | head -n 1)
   tree=$(mktemp -d)
   trap "rm -rf '$tree'" RETURN
   dpkg-deb -x "$deb" "$tree"
@@ -94,7 +94,7 @@ check_lint() {
 check_deb() {
   local deb base=/var/tmp/oxl-debian-base root=/var/tmp/oxl-deb-check
   command -v debootstrap >/dev/null || apt-get install -y -q debootstrap >/dev/null
-  deb=$(ls build/oxl-util_*_amd64.deb | tail -n 1)
+  deb=$(ls -t build/oxl-util_*_amd64.deb | head -n 1)
   if [ ! -f $base/.ready ]; then
     rm -rf $base
     debootstrap --variant=minbase bookworm $base >/var/tmp/oxl-debootstrap.log 2>&1
@@ -118,8 +118,10 @@ check_deb() {
     mkdir -p /tmp/arbre/a/public /tmp/arbre/b/public
     [ "$(oxl search /tmp/arbre public 2>&1 | tail -n 1)" = "2 dossier(s) trouvé(s)" ] ||
       { echo "check-packages: oxl does not search" >&2; exit 1; }
-    [ -f /usr/share/man/man1/oxl.1.gz ] || { echo "check-packages: no oxl(1)" >&2; exit 1; }
-    echo "check-packages: $(oxl --version) searches, its manual page is oxl(1)"
+    for page in oxl oxl-util; do
+      [ -f /usr/share/man/man1/$page.1.gz ] || { echo "check-packages: no $page(1)" >&2; exit 1; }
+    done
+    echo "check-packages: $(oxl --version) searches, the manual pages are oxl(1) and oxl-util(1)"
     apt-get install -y -q --no-install-recommends xvfb xauth imagemagick >/dev/null 2>&1
     Xvfb :7 -screen 0 900x520x24 -nolisten tcp & xvfb=$!
     sleep 1
@@ -135,7 +137,7 @@ check_deb() {
 check_zip() {
   local zip dir
   tools/install-deps.sh docs windows
-  zip=$(ls "$here"/build-win32/oxl-util-*-win32.zip | tail -n 1)
+  zip=$(ls -t "$here"/build-win32/oxl-util-*-win32.zip | head -n 1)
   dir=$(mktemp -d)
   (cd "$dir" && unzip -q "$zip")
   use_wine_prefix "$dir/prefix"
