@@ -1,5 +1,14 @@
-# Runs walk_bench the way a user would and checks what it prints and how it exits.
-#   cmake -DWALK_BENCH=... -DTREE=... -P check_walk_bench.cmake
+# Runs walk_bench the way a user would and checks what it prints and how it exits, on a small
+# tree in the temporary folder, as every test's tree is (the build folder may be another's).
+#   cmake -DWALK_BENCH=... -P check_walk_bench.cmake
+# The filters below match full paths, so no part of the tree's own path may hold them.
+set(TREE "$ENV{TMPDIR}")
+string(TOLOWER "${TREE}" lower)
+if(NOT TREE OR lower MATCHES "qq|\\.txt")
+  set(TREE /tmp)
+endif()
+string(RANDOM LENGTH 12 ALPHABET 0123456789 suffix)
+set(TREE "${TREE}/oxl-walk-bench-${suffix}")
 file(REMOVE_RECURSE ${TREE})
 file(MAKE_DIRECTORY ${TREE}/qq/c ${TREE}/a)
 file(WRITE ${TREE}/qq/c/x.txt "x")

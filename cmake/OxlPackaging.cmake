@@ -32,7 +32,15 @@ if(WIN32)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/LISEZMOI.txt
     ${PROJECT_BINARY_DIR}/packaging/LISEZMOI.txt @ONLY NEWLINE_STYLE CRLF)
   install(TARGETS ${OXL_PROGRAM} ${OXL_COMMAND_LINE} RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_BINARY_DIR}/packaging/LISEZMOI.txt DESTINATION .)
+  # The licence and the notices of what the static programs contain, beside them, in the
+  # line ends Windows' Notepad shows.
+  configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt
+    @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${PROJECT_SOURCE_DIR}/THIRD-PARTY
+    ${PROJECT_BINARY_DIR}/packaging/THIRD-PARTY.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/LISEZMOI.txt
+    ${PROJECT_BINARY_DIR}/packaging/LICENSE.txt ${PROJECT_BINARY_DIR}/packaging/THIRD-PARTY.txt
+    DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -43,16 +51,38 @@ if(WIN32)
 else()
   include(GNUInstallDirs)
   install(TARGETS ${OXL_PROGRAM} ${OXL_COMMAND_LINE} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # The command line's French manual page, compressed as Debian keeps them.
-  configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/${OXL_COMMAND_LINE}.1
-    ${PROJECT_BINARY_DIR}/packaging/${OXL_COMMAND_LINE}.1 @ONLY)
-  set(oxl_man_page ${PROJECT_BINARY_DIR}/packaging/${OXL_COMMAND_LINE}.1.gz)
-  add_custom_command(OUTPUT ${oxl_man_page}
-    COMMAND sh -c "gzip -9 -n -c \"$0\" > \"$1\""
-      ${PROJECT_BINARY_DIR}/packaging/${OXL_COMMAND_LINE}.1 ${oxl_man_page}
-    DEPENDS ${PROJECT_BINARY_DIR}/packaging/${OXL_COMMAND_LINE}.1 VERBATIM)
-  add_custom_target(oxl_man_page ALL DEPENDS ${oxl_man_page})
-  install(FILES ${oxl_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # The French manual pages of both programs, compressed as Debian keeps them.
+  set(oxl_man_pages)
+  foreach(page ${OXL_PROGRAM} ${OXL_COMMAND_LINE})
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/${page}.1
+      ${PROJECT_BINARY_DIR}/packaging/${page}.1 @ONLY)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/${page}.1.gz
+      COMMAND sh -c "gzip -9 -n -c \"$0\" > \"$1\""
+        ${PROJECT_BINARY_DIR}/packaging/${page}.1 ${PROJECT_BINARY_DIR}/packaging/${page}.1.gz
+      DEPENDS ${PROJECT_BINARY_DIR}/packaging/${page}.1 VERBATIM)
+    list(APPEND oxl_man_pages ${PROJECT_BINARY_DIR}/packaging/${page}.1.gz)
+  endforeach()
+  add_custom_target(oxl_man_page ALL DEPENDS ${oxl_man_pages})
+  install(FILES ${oxl_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+  # The package's version: the project's, then the packaging's own revision, so that Debian
+  # reads the changelog below as that of a packaged upstream version.
+  set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+  set(oxl_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${OXL_PROGRAM})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/copyright DESTINATION ${oxl_doc_dir})
+  # Written again at every build, from the history as it then stands.
+  set(oxl_changelog ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz)
+  add_custom_target(oxl_changelog ALL
+    COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/linux/changelog.sh ${PROJECT_SOURCE_DIR}
+      ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE} ${CPACK_PACKAGE_CONTACT} ${oxl_changelog}
+    BYPRODUCTS ${oxl_changelog} VERBATIM)
+  install(FILES ${oxl_changelog} DESTINATION ${oxl_doc_dir})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${OXL_PROGRAM})
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/oxl-util.metainfo.xml
+    ${PROJECT_BINARY_DIR}/packaging/oxl-util.metainfo.xml @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/oxl-util.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/oxl-util.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   foreach(size 16 32 48 64 128 256)
@@ -71,8 +101,12 @@ else()
   # font the window's layout is measured in, and Qt's French texts (qtbase_fr.qm), without
   # which Qt's own dialogs would speak English.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, qt6-translations-l10n")
-  set(CPACK_PACKAGE_DESCRIPTION
-    "OXL-Util cherche sous un dossier tous les dossiers ou fichiers dont le chemin contient un filtre, puis y copie un fichier choisi, les supprime ou les remplace par ce fichier, en une seule fois. La commande oxl fait de même depuis un terminal ou un script.")
+  # The long description as Debian shows it: lines of at most 80 characters.
+  string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "OXL-Util cherche sous un dossier tous les dossiers ou fichiers dont le\n"
+    "chemin contient un filtre, puis y copie un fichier choisi, les supprime ou\n"
+    "les remplace par ce fichier, en une seule fois. La commande oxl fait de même\n"
+    "depuis un terminal ou un script.")
 endif()
 
 include(CPack)

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
-#   tools/install-deps.sh [linux] [windows] [docs] [packaging] [pictures]
+#   tools/install-deps.sh [linux] [windows] [docs] [packaging] [lint] [pictures]
 #                                                                   (default: linux and windows)
 # docs: what tools/screenshot-linux.sh needs to picture the window (display, window manager,
 # screen capture). packaging: what the Debian package build needs beyond the Linux build.
+# lint: the checkers a distribution runs on the packages (tools/check-packages.sh lint).
 # pictures: what res/regenerate.sh needs to draw the pictures again from their SVG sources
 # (never the build: the drawn pictures are committed).
 set -euo pipefail
 
-want_linux=0 want_windows=0 want_docs=0 want_packaging=0 want_pictures=0
+want_linux=0 want_windows=0 want_docs=0 want_packaging=0 want_lint=0 want_pictures=0
 [ $# -eq 0 ] && set -- linux windows
 for part in "$@"; do
   case "$part" in
@@ -16,8 +17,9 @@ for part in "$@"; do
     windows) want_windows=1 ;;
     docs) want_docs=1 ;;
     packaging) want_packaging=1 ;;
+    lint) want_lint=1 ;;
     pictures) want_pictures=1 ;;
-    *) echo "install-deps: unknown part '$part' (linux, windows, docs, packaging, pictures)" >&2; exit 2 ;;
+    *) echo "install-deps: unknown part '$part' (linux, windows, docs, packaging, lint, pictures)" >&2; exit 2 ;;
   esac
 done
 
@@ -33,6 +35,9 @@ if [ $want_linux = 1 ]; then
 fi
 if [ $want_packaging = 1 ]; then
   packages+=(dpkg-dev file)  # dpkg-shlibdeps finds the package's library dependencies
+fi
+if [ $want_lint = 1 ]; then
+  packages+=(lintian desktop-file-utils mandoc appstream)
 fi
 if [ $want_pictures = 1 ]; then
   packages+=(librsvg2-bin python3)

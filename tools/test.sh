@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the Linux build natively, then the Windows build
-# under Wine. Installs what it needs first.
+# Builds everything and runs every test: the Linux build natively (and, started as root, once
+# more as an ordinary user), then the Windows build under Wine, then the packages' checks.
+# Installs what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -10,6 +11,11 @@ tools/check-layers.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+# Started as root, the same tests once more as an ordinary user: none may come to need root.
+if [ "$(id -u)" = 0 ]; then tools/test-as-user.sh -j "$jobs"; fi
 tools/test-sanitizers.sh
 
 tools/test-windows.sh
+
+# Both packages as a distribution checks them (lintian, desktop entry, manual pages, AppStream).
+tools/check-packages.sh lint

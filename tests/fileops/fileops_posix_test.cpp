@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 
 #include "core/error_reason.h"
@@ -92,7 +93,11 @@ TEST(ShellDeletePathPosix, WhatCannotBeRemovedIsReportedAndTheRestGoes) {
   tree.File("site/theirs/locked.txt");
   tree.File("site/z/b.txt");
   const std::string theirs = tree.Path("site/theirs");
-  ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);  // someone else's folder, not writable
+  // Someone else's folder, not writable: only root may give a folder away.
+  if (::chown(theirs.c_str(), 65534, 65534) != 0) {
+    ASSERT_EQ(errno, EPERM) << std::strerror(errno);
+    GTEST_SKIP() << "no folder of another user can be made here: giving one away needs root";
+  }
   ::chmod(theirs.c_str(), 0555);
   test::RecordingView view;
   bool removed;
