@@ -60,9 +60,9 @@ TEST(TreeWalkPosix, LinkBackIntoItsAncestryIsNotDescendedAgain) {
   fs::create_directory_symlink(tree.FsPath(""), tree.FsPath("top/root"));
   const std::vector<std::string> files = Walk(true, tree.Root(), "f.txt");
   EXPECT_EQ(files, std::vector<std::string>{tree.Path("top/mid/f.txt")});
-  const std::vector<std::string> folders = Walk(false, tree.Root(), tree.Root());
-  // top, mid and the three links, each listed once and none walked through.
-  EXPECT_EQ(folders.size(), 5u);
+  // top and mid only: the three links lead to folders the walk lists where they lie.
+  EXPECT_EQ(Walk(false, tree.Root(), tree.Root()),
+            (std::vector<std::string>{tree.Path("top") + "/", tree.Path("top/mid") + "/"}));
 }
 
 // How often each file name occurs in `paths`.
@@ -103,12 +103,15 @@ TEST(TreeWalkPosix, LinksThatLeadOutOfTheRootAreNeitherListedNorFollowed) {
                                       tree.Path("root/site/dangling.txt"),
                                       tree.Path("root/site/readme.txt")}));
   EXPECT_EQ(Walk(false, root, root), std::vector<std::string>{tree.Path("root/site") + "/"});
-  // From a root that holds both, the link to the sibling is an ordinary way inside.
-  const std::vector<std::string> from_above = Walk(true, tree.Root(), "secret.txt");
-  EXPECT_EQ(TimesListed(from_above), (std::map<std::string, int>{{"secret.txt", 2}}));
+  // From a root that holds both, the link to the sibling leads to a folder the walk reaches
+  // where it lies: the file is found once, there.
+  EXPECT_EQ(Walk(true, tree.Root(), "secret.txt"),
+            std::vector<std::string>{tree.Path("outside/secret.txt")});
 }
 
-TEST(TreeWalkPosix, LinksWithinTheTreeAreEnteredOnceAndNeverBackUpTheWalk) {
+// A folder is listed once, where it lies: a link to it from inside the tree would only list it,
+// and all it holds, a second time (and Copy would then ask about the copy it just made).
+TEST(TreeWalkPosix, AFolderThatALinkLeadsToIsListedOnlyWhereItLies) {
   TempTree tree;
   tree.File("docs/shared/s.txt");
   tree.Folder("site1");
@@ -117,28 +120,12 @@ TEST(TreeWalkPosix, LinksWithinTheTreeAreEnteredOnceAndNeverBackUpTheWalk) {
   fs::create_directory_symlink(tree.FsPath("docs/shared"), tree.FsPath("site2/shared"));
   fs::create_directory_symlink("../..", tree.FsPath("docs/shared/back-to-root"));
 
-  const std::vector<std::string> files = Walk(true, tree.Root(), "s.txt");
-  // Its own place, and one of the two links: the one the walk meets first.
-  ASSERT_EQ(files.size(), 2u);
-  ExpectAllInside(files, tree.Root());
-  std::vector<std::string> expected_files{tree.Path("docs/shared/s.txt")};
-  const bool site1_first =
-      std::find(files.begin(), files.end(), tree.Path("site1/shared/s.txt")) != files.end();
-  const std::string entered = site1_first ? "site1/shared" : "site2/shared";
-  expected_files.push_back(tree.Path(entered + "/s.txt"));
-  EXPECT_EQ(test::Sorted(files), test::Sorted(expected_files));
-
-  // Every link is listed as a folder; only the one entered shows what the folder holds, and the
-  // link back to the root is listed but never walked through.
+  EXPECT_EQ(Walk(true, tree.Root(), "s.txt"),
+            std::vector<std::string>{tree.Path("docs/shared/s.txt")});
   std::vector<std::string> expected_folders;
-  for (const char* folder : {"docs", "docs/shared", "docs/shared/back-to-root", "site1",
-                             "site1/shared", "site2", "site2/shared"}) {
+  for (const char* folder : {"docs", "docs/shared", "site1", "site2"})
     expected_folders.push_back(tree.Path(folder) + "/");
-  }
-  expected_folders.push_back(tree.Path(entered + "/back-to-root") + "/");
-  const std::vector<std::string> folders = Walk(false, tree.Root(), tree.Root());
-  EXPECT_EQ(test::Sorted(folders), test::Sorted(expected_folders));
-  ExpectAllInside(folders, tree.Root());
+  EXPECT_EQ(test::Sorted(Walk(false, tree.Root(), tree.Root())), expected_folders);
 }
 
 TEST(TreeWalkPosix, ALinkCountsForWhereItLeadsWhateverLinksItGoesThrough) {
@@ -157,12 +144,11 @@ TEST(TreeWalkPosix, ALinkCountsForWhereItLeadsWhateverLinksItGoesThrough) {
   fs::create_directory_symlink("../b", tree.FsPath("root/a/to-b"));
   fs::create_directory_symlink("../c", tree.FsPath("root/b/to-c"));
 
-  const std::vector<std::string> files = Walk(true, root, ".txt");
-  ExpectAllInside(files, root);
-  // Each file at its own place and once through the one link entered to its folder.
-  EXPECT_EQ(TimesListed(files),
-            (std::map<std::string, int>{{"b.txt", 2}, {"c.txt", 2}, {"d.txt", 2}}));
-  EXPECT_NE(std::find(files.begin(), files.end(), tree.Path("root/site/via/d.txt")), files.end());
+  // Every target lies inside the root's tree, whatever way the links take: each file is found
+  // once, where it lies.
+  EXPECT_EQ(test::Sorted(Walk(true, root, ".txt")),
+            (std::vector<std::string>{tree.Path("root/b/b.txt"), tree.Path("root/c/c.txt"),
+                                      tree.Path("root/docs/d.txt")}));
 }
 
 std::string Numbered(std::string_view before, int number, std::string_view after) {
@@ -195,17 +181,16 @@ TEST(TreeWalkPosix, ALinkToTheSystemRootAndALinkFarmAreWalkedOnceEach) {
 
   const std::vector<std::string> files = Walk(true, root, root);
   ExpectAllInside(files, root);
-  std::map<std::string, int> expected{{"top.txt", 1}, {"user.reg", 1}, {"f0.txt", 1}};
-  for (int level = 1; level <= kLevels; ++level)
-    expected[Numbered("f", level, ".txt")] = 2;  // its own place and one link
+  std::map<std::string, int> expected{{"top.txt", 1}, {"user.reg", 1}};
+  for (int level = 0; level <= kLevels; ++level)
+    expected[Numbered("f", level, ".txt")] = 1;  // where it lies, never through a link
   EXPECT_EQ(TimesListed(files), expected);
   EXPECT_EQ(std::set<std::string>(files.begin(), files.end()).size(), files.size());
 
   const std::vector<std::string> folders = Walk(false, root, root);
   ExpectAllInside(folders, root);
-  // The folders themselves (farm, L0 to L10, wine, dosdevices), the two links of L0 to L9, and
-  // the two links of each of L1 to L9 once more where a link led into it.
-  EXPECT_EQ(folders.size(), 14u + 2 * kLevels + 2 * (kLevels - 1));
+  // The folders themselves (farm, L0 to L10, wine, dosdevices), none of the links.
+  EXPECT_EQ(folders.size(), 14u);
   EXPECT_EQ(std::set<std::string>(folders.begin(), folders.end()).size(), folders.size());
 }
 

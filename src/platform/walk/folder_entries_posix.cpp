@@ -26,24 +26,11 @@ std::optional<FolderId> IdentifyOpenFolder(int fd) {
                   static_cast<ino_t>(st.stx_ino)};
 }
 
-LinkKind ClassifyLink(int fd, const char* name, RootTree& tree, const FolderIdSet& inside) {
+LinkKind ClassifyLink(int fd, const char* name) {
   struct stat st;
   if (::fstatat(fd, name, &st, 0) != 0 || !S_ISDIR(st.st_mode))
     return LinkKind::kFile;
-  const FolderId id{st.st_dev, st.st_ino};
-  // Links to the same few places (up the walk, out of the tree) are the common case: one look at
-  // the target's identity answers for them.
-  std::optional<bool> is_inside = tree.Known(id, inside);
-  if (!is_inside) {
-    const int target = ::openat(fd, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (target < 0)
-      return LinkKind::kFolderOutside;  // changed since: what cannot be judged stays out
-    struct stat target_st;
-    is_inside = ::fstat(target, &target_st) == 0 &&
-                tree.Holds(target, {target_st.st_dev, target_st.st_ino}, inside);
-    ::close(target);
-  }
-  return *is_inside ? LinkKind::kFolderInside : LinkKind::kFolderOutside;
+  return LinkKind::kFolder;
 }
 
 bool ReadEntriesBatch(int fd, std::vector<char>& buffer, std::vector<RawEntry>& batch) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/walk/folder_reader.h"
-#include "platform/walk/root_tree_posix.h"
+#include "platform/walk/root_tree_posix.h"  // FolderId
 
 namespace oxl::platform {
 
@@ -19,16 +19,16 @@ constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY |
 // request reaches the file system (a share is not asked again for what the open just told).
 std::optional<FolderId> IdentifyOpenFolder(int fd);
 
-enum class LinkKind { kFile, kFolderInside, kFolderOutside };
+enum class LinkKind { kFile, kFolder };
 
 // What the link `name` in the folder open as `fd` leads to. A link to a file, a dangling link and
-// a link that cannot be resolved are files, as a program opening them would find; a link to a
-// folder whose place cannot be judged counts as leading out. `inside`: the folders known to lie
-// inside the root's tree (those open in the walk, the folder `fd` included).
-LinkKind ClassifyLink(int fd, const char* name, RootTree& tree, const FolderIdSet& inside);
+// a link that cannot be resolved are files, as a program opening them would find.
+LinkKind ClassifyLink(int fd, const char* name);
 
 // Reads every entry of the folder open as `fd` into `out` (cleared first), keeping those the
-// walk wants. `classify` judges each link met. An error ends the folder quietly.
+// walk wants. `classify` judges each link met: a folder link is neither listed nor followed,
+// whether it leads out of the root's tree (a Wine prefix's "z:" leads to "/") or inside it, to a
+// folder the walk lists where it lies. An error ends the folder quietly.
 template <typename Classify>
 void ReadFolderEntries(int fd, EntryFilter filter, std::vector<char>& buffer, FolderListing& out,
                        Classify classify);
@@ -59,9 +59,9 @@ void ReadFolderEntries(int fd, EntryFilter filter, std::vector<char>& buffer, Fo
       bool is_folder = entry.is_folder;
       if (entry.is_link) {
         const LinkKind kind = classify(entry.name);
-        if (kind == LinkKind::kFolderOutside)
-          continue;  // a way out of the root's tree
-        is_folder = kind == LinkKind::kFolderInside;
+        if (kind == LinkKind::kFolder)
+          continue;
+        is_folder = false;
       }
       if (filter == EntryFilter::kVisibleFolders && !is_folder)
         continue;

@@ -5,13 +5,11 @@
 // batches with getdents64, straight into the listing.
 //
 // Folder links: nothing like a path-length limit ends a walk through links on Linux, and a link
-// may lead anywhere (a Wine prefix's "z:" leads to "/"). A folder link therefore counts only when
-// it leads inside the root's tree (see RootTree); one that leads out is neither listed nor
-// followed. A link that leads inside is listed like a folder, but entered only when its target
-// is not open further up the walk and no other link has been entered to it before in this walk.
-// So every folder is walked at most once through links, and the walk stays in the chosen tree.
-// Only links pay for this: an ordinary folder is opened without following links, and only when
-// that open finds a link is the link looked at.
+// may lead anywhere (a Wine prefix's "z:" leads to "/"). A folder link is therefore neither
+// listed nor followed: one leading out of the root's tree would take the walk out of the chosen
+// tree, one leading inside would list a folder the walk lists where it lies a second time. Every
+// folder is opened without following links; one that turned into a link since it was listed is
+// not entered.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,7 +22,6 @@
 
 #include "platform/walk/folder_entries_posix.h"
 #include "platform/walk/folder_reader.h"
-#include "platform/walk/root_tree_posix.h"
 
 namespace oxl::platform {
 
@@ -45,8 +42,6 @@ struct FolderTreeReader::State {
   EntryFilter filter;
   std::vector<Level> levels;
   FolderIdSet open_ids;
-  RootTree root_tree;
-  FolderIdSet entered_through_links;
   std::size_t open_handles = 0;
   std::size_t outermost_maybe_open = 0;  // no level below this index holds a handle
   std::vector<char> buffer;
@@ -100,20 +95,14 @@ struct FolderTreeReader::State {
     return false;
   }
 
-  // Takes ownership of `fd`, reads the folder and pushes it as the innermost level. A folder
-  // reached through a link is entered only once per walk, and only inside the root's tree.
-  bool Enter(int fd, std::string name, bool through_link, FolderListing& out) {
+  // Takes ownership of `fd`, reads the folder and pushes it as the innermost level.
+  bool Enter(int fd, std::string name, FolderListing& out) {
     const std::optional<FolderId> identity = IdentifyOpenFolder(fd);
     if (!identity)
       return CloseAndFail(fd);
     const FolderId id = *identity;
     if (open_ids.count(id) != 0)
-      return CloseAndFail(fd);  // a link back up the walk
-    if (through_link) {
-      if (entered_through_links.count(id) != 0 || !root_tree.Holds(fd, id, open_ids))
-        return CloseAndFail(fd);
-      entered_through_links.insert(id);
-    }
+      return CloseAndFail(fd);  // a folder moved under the walk, back up into its own ancestry
     open_ids.insert(id);
     levels.push_back({fd, id, std::move(name)});
     ++open_handles;
@@ -127,9 +116,8 @@ struct FolderTreeReader::State {
   }
 
   void ReadEntries(int fd, FolderListing& out) {
-    ReadFolderEntries(fd, filter, buffer, out, [&](const char* name) {
-      return ClassifyLink(fd, name, root_tree, open_ids);
-    });
+    ReadFolderEntries(fd, filter, buffer, out,
+                      [&](const char* name) { return ClassifyLink(fd, name); });
   }
 };
 
@@ -146,10 +134,7 @@ bool FolderTreeReader::OpenRoot(const std::string& path, FolderListing& out) {
   const int fd = ::open(path.c_str(), kOpenFlags);
   if (fd < 0)
     return false;
-  if (const std::optional<FolderId> id = IdentifyOpenFolder(fd))
-    state_->root_tree.SetRoot(fd, *id);
-  state_->entered_through_links.clear();
-  return state_->Enter(fd, path, false, out);
+  return state_->Enter(fd, path, out);
 }
 
 bool FolderTreeReader::OpenChild(std::string_view name, const std::string& /*path*/,
@@ -162,15 +147,9 @@ bool FolderTreeReader::OpenChild(std::string_view name, const std::string& /*pat
   std::string child_name(name);
   const int parent = s.levels.back().fd;
   const int fd = ::openat(parent, child_name.c_str(), kOpenFlags | O_NOFOLLOW);
-  if (fd >= 0)
-    return s.Enter(fd, std::move(child_name), false, out);
-  if (errno != ENOTDIR && errno != ELOOP)
-    return false;
-  // Not an ordinary folder: a link, which the listing showed leading to a folder.
-  const int target = ::openat(parent, child_name.c_str(), kOpenFlags);
-  if (target < 0)
-    return false;
-  return s.Enter(target, std::move(child_name), true, out);
+  if (fd < 0)
+    return false;  // gone, refused, or a link now
+  return s.Enter(fd, std::move(child_name), out);
 }
 
 void FolderTreeReader::Close() {

@@ -1,13 +1,11 @@
 // Linux folders for the read-ahead, on open folder handles as FolderTreeReader reads them: each
-// folder opened relative to its parent's handle, its identity taken from the open, links judged
-// by where they lead. A folder link counts only when it leads inside the root's tree; one that
-// leads out is neither listed nor entered.
+// folder opened relative to its parent's handle, its identity taken from the open. A folder link
+// is neither listed nor entered (see ReadFolderEntries).
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <mutex>
 #include <vector>
 
 #include "platform/walk/folder_entries_posix.h"
@@ -24,10 +22,6 @@ std::size_t SoftHandleLimit() {
   return static_cast<std::size_t>(limit.rlim_cur);
 }
 
-FolderId ToFolderId(const FolderIdentity& id) {
-  return FolderId{static_cast<dev_t>(id.volume), static_cast<ino_t>(id.index)};
-}
-
 FolderIdentity ToIdentity(const FolderId& id) {
   return FolderIdentity{static_cast<std::uint64_t>(id.device),
                         static_cast<std::uint64_t>(id.inode)};
@@ -42,16 +36,6 @@ std::optional<FolderIdentity> IdentityOf(int fd) {
 
 bool OutOfHandles() {
   return errno == EMFILE || errno == ENFILE;
-}
-
-// The folders of `way` before its last step: all lie inside the root's tree.
-FolderIdSet Ancestry(FolderWay way) {
-  FolderIdSet ids;
-  for (std::size_t i = 0; i + 1 < way.size(); ++i) {
-    if (way[i].id)
-      ids.insert(ToFolderId(*way[i].id));
-  }
-  return ids;
 }
 
 void CloseIfOpen(FolderHandle& handle) {
@@ -78,8 +62,6 @@ FolderSource::ScratchPtr FolderSource::NewScratch() {
 struct FolderSource::State {
   EntryFilter filter;
   std::size_t eighth_of_handles = SoftHandleLimit() / 8;
-  std::mutex tree_mutex;  // RootTree is shared by every reader
-  RootTree root_tree;
 };
 
 FolderSource::FolderSource(EntryFilter filter) : state_(std::make_unique<State>()) {
@@ -99,7 +81,6 @@ std::size_t FolderSource::ReadsAtOnce(unsigned asked) const {
 }
 
 FolderSource::Open FolderSource::OpenFolder(FolderWay way, bool /*listed_as_link*/, Opened& out) {
-  State& s = *state_;
   const FolderStep& last = way.back();
   if (way.size() == 1) {
     const int fd = ::open(std::string(last.name).c_str(), kFolderOpenFlags);
@@ -109,8 +90,6 @@ FolderSource::Open FolderSource::OpenFolder(FolderWay way, bool /*listed_as_link
     out.id = IdentityOf(fd);
     if (!out.id)
       return Open::kRefused;
-    std::lock_guard lock(s.tree_mutex);
-    s.root_tree.SetRoot(fd, ToFolderId(*out.id));
     return Open::kOpened;
   }
 
@@ -138,48 +117,25 @@ FolderSource::Open FolderSource::OpenFolder(FolderWay way, bool /*listed_as_link
     out.parent = parent_fd;
 
   const std::string name(last.name);
-  int fd = ::openat(parent_fd, name.c_str(), kFolderOpenFlags | O_NOFOLLOW);
+  // Without following links: a folder that turned into a link since it was listed is not
+  // entered, as no folder link is.
+  const int fd = ::openat(parent_fd, name.c_str(), kFolderOpenFlags | O_NOFOLLOW);
   if (fd < 0) {
-    if (OutOfHandles()) {
+    const bool out_of_handles = OutOfHandles();
+    if (out_of_handles)
       CloseIfOpen(out.parent);
-      return Open::kNoHandleLeft;
-    }
-    if (errno != ENOTDIR && errno != ELOOP)
-      return Open::kRefused;
-    // Not an ordinary folder: a link, which the listing showed leading to a folder.
-    fd = ::openat(parent_fd, name.c_str(), kFolderOpenFlags);
-    if (fd < 0) {
-      if (!OutOfHandles())
-        return Open::kRefused;
-      CloseIfOpen(out.parent);
-      return Open::kNoHandleLeft;
-    }
-    out.through_link = true;
+    return out_of_handles ? Open::kNoHandleLeft : Open::kRefused;
   }
   out.handle = fd;
   out.id = IdentityOf(fd);
-  if (!out.id)
-    return Open::kRefused;
-  if (!out.through_link)
-    return Open::kOpened;
-  const FolderIdSet inside = Ancestry(way);
-  std::lock_guard lock(s.tree_mutex);
-  return s.root_tree.Holds(fd, ToFolderId(*out.id), inside) ? Open::kOpened : Open::kRefused;
+  return out.id ? Open::kOpened : Open::kRefused;
 }
 
-bool FolderSource::ListFolder(FolderWay way, const Opened& opened, Scratch& scratch,
+bool FolderSource::ListFolder(FolderWay /*way*/, const Opened& opened, Scratch& scratch,
                               FolderListing& out) {
-  State& s = *state_;
   const int fd = static_cast<int>(opened.handle);
-  std::optional<FolderIdSet> inside;  // asked for by links only
-  ReadFolderEntries(fd, s.filter, scratch.buffer, out, [&](const char* name) {
-    if (!inside) {
-      inside = Ancestry(way);
-      inside->insert(ToFolderId(*opened.id));
-    }
-    std::lock_guard lock(s.tree_mutex);
-    return ClassifyLink(fd, name, s.root_tree, *inside);
-  });
+  ReadFolderEntries(fd, state_->filter, scratch.buffer, out,
+                    [fd](const char* name) { return ClassifyLink(fd, name); });
   return true;
 }
 
