@@ -213,11 +213,9 @@ TEST(TreeWalkWin32, LinkBackIntoItsAncestryEndsTheDescent) {
     GTEST_SKIP() << "this system makes neither folder symbolic links nor junctions";
   EXPECT_EQ(FoundInEveryMode(true, tree.Root(), "f.txt"),
             std::vector<std::string>{tree.Path("top/mid/f.txt")});
-  // top, mid and the two links, each listed once and neither walked through.
+  // top and mid only: both links lead to folders the walk lists where they lie.
   EXPECT_EQ(test::Sorted(FoundInEveryMode(false, tree.Root(), tree.Root())),
-            (std::vector<std::string>{FolderEntry(tree, "top"), FolderEntry(tree, "top/mid"),
-                                      FolderEntry(tree, "top/mid/root"),
-                                      FolderEntry(tree, "top/mid/up")}));
+            (std::vector<std::string>{FolderEntry(tree, "top"), FolderEntry(tree, "top/mid")}));
 }
 
 TEST(TreeWalkWin32, LinkToAFolderElsewhereIsFollowed) {
@@ -259,13 +257,14 @@ TEST(TreeWalkWin32, EachFolderIsEnteredThroughLinksOnceAtMost) {
       at(FolderEntry(tree, "site/first")) < at(FolderEntry(tree, "site/second"));
   const std::string way = first_wins ? "site/first" : "site/second";
   const std::string other = first_wins ? "site/second" : "site/first";
-  // x and y are each walked once as themselves and once through the other's link; the way
-  // back from "shared" to "site" leads to a folder open above it.
+  // x and y are each walked once, where they lie: their links to each other lead inside the
+  // searched tree, as does the way back from "shared" to "site", and are left out.
   std::vector<std::string> expected_files = {
-      tree.Path(way + "/doc.txt"),       tree.Path(way + "/inner/deep.txt"),
-      tree.Path("site/x/in-x.txt"),      tree.Path("site/y/in-y.txt"),
-      tree.Path("site/x/to-y/in-y.txt"), tree.Path("site/y/to-x/in-x.txt")};
+      tree.Path(way + "/doc.txt"), tree.Path(way + "/inner/deep.txt"), tree.Path("site/x/in-x.txt"),
+      tree.Path("site/y/in-y.txt")};
   EXPECT_EQ(test::Sorted(files), test::Sorted(expected_files));
+  for (const char* inside : {"site/x/to-y", "site/y/to-x"})
+    EXPECT_EQ(at(FolderEntry(tree, inside)), static_cast<std::ptrdiff_t>(folders.size())) << inside;
   // The second link is listed, as a folder, but not walked through.
   EXPECT_NE(at(FolderEntry(tree, other)), static_cast<std::ptrdiff_t>(folders.size()));
   const std::string other_entry = FolderEntry(tree, other);

@@ -1,5 +1,9 @@
 #include "platform/walk/folder_listing_win32.h"
 
+#include <optional>
+
+#include "platform/walk/folder_place_win32.h"
+
 #include "platform/text/system_path_win32.h"
 #include "platform/text/wide_text_win32.h"
 
@@ -15,10 +19,19 @@ bool IsDotOrDotDot(const wchar_t* name) {
   return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
 }
 
+// Whether the link `name` of the folder enumerated with `pattern` (its path, then "*") leads to
+// `tree_root` or below. A link that cannot be resolved is kept: its own enumeration fails.
+bool LeadsWithin(const std::wstring& pattern, const wchar_t* name, const std::wstring& tree_root) {
+  std::wstring link(pattern, 0, pattern.size() - 1);
+  link += name;
+  const std::optional<std::wstring> target = ResolvedFolderPath(link);
+  return target && LiesWithin(*target, tree_root);
+}
+
 }  // namespace
 
 bool ReadFolderListing(std::string_view path, EntryFilter filter, FolderListingBuffers& buffers,
-                       FolderListing& out) {
+                       FolderListing& out, const std::wstring* tree_root) {
   std::wstring& pattern = buffers.pattern;
   WIN32_FIND_DATAW& data = buffers.data;
   pattern.clear();
@@ -42,9 +55,12 @@ bool ReadFolderListing(std::string_view path, EntryFilter filter, FolderListingB
         (!is_folder || (attributes & kSkippedByFolderWalks) != 0)) {
       continue;
     }
+    const bool is_link = is_folder && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (is_link && tree_root != nullptr && LeadsWithin(pattern, data.cFileName, *tree_root))
+      continue;
     buffers.name.clear();
     AppendUtf8(data.cFileName, buffers.name);
-    out.Add(buffers.name, is_folder, is_folder && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
+    out.Add(buffers.name, is_folder, is_link);
   } while (::FindNextFileW(find, &data));  // any failure ends the folder, as its end does
   ::FindClose(find);
   return true;

@@ -20,8 +20,10 @@ struct FolderListingBuffers {
 
 // Reads the folder at `path` (UTF-8, with or without its final delimiter) into `out`, keeping
 // the entries a walk with `filter` sees; folders that are links (reparse points) are marked as
-// links. False when the system refuses to enumerate it.
+// links. A link to the folder `tree_root` (a ResolvedFolderPath) or to a folder below it is left
+// out: the walk of that tree lists the folder where it lies. False when the system refuses to
+// enumerate it.
 bool ReadFolderListing(std::string_view path, EntryFilter filter, FolderListingBuffers& buffers,
-                       FolderListing& out);
+                       FolderListing& out, const std::wstring* tree_root = nullptr);
 
 }  // namespace oxl::platform

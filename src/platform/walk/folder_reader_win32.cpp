@@ -5,12 +5,13 @@
 // 0x3F) for file walks, and for folder walks (mask 0x10) only folders that are neither hidden,
 // system nor a volume label.
 //
-// A walk follows folder links like folders, wherever they lead (another volume, another server).
-// Paths of any length reach the file system, so nothing like a path-length limit would end a
-// descent through a link loop: a link (a reparse point) that leads back to a folder open further
-// up the walk is not entered, and each folder is entered through links at most once per walk,
-// through the first link met. Only links pay for these checks: an ordinary subfolder cannot be
-// one of its own ancestors.
+// A walk follows folder links like folders when they lead out of the searched tree (another
+// volume, another server); a link to a folder inside the tree is neither listed nor followed, the
+// walk lists that folder where it lies. Paths of any length reach the file system, so nothing
+// like a path-length limit would end a descent through a link loop: a link (a reparse point) that
+// leads back to a folder open further up the walk is not entered, and each folder is entered
+// through links at most once per walk, through the first link met. Only links pay for these
+// checks: an ordinary subfolder cannot be one of its own ancestors.
 #include <windows.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "platform/text/wide_text_win32.h"
 #include "platform/walk/file_identity_win32.h"
 #include "platform/walk/folder_listing_win32.h"
+#include "platform/walk/folder_place_win32.h"
 #include "platform/walk/folder_reader.h"
 
 namespace oxl::platform {
@@ -45,11 +47,12 @@ struct FolderTreeReader::State {
   FolderListingBuffers buffers;
   // Folders entered through links in this walk: links are few, a list is enough.
   std::vector<FileIdentity> entered_through_links;
+  std::optional<std::wstring> tree_root;  // the root as the system resolves it
 
   // Reads the folder at `path` (UTF-8, ending with the delimiter) and makes it the innermost
   // level. False when the system refuses to enumerate it.
   bool Enter(std::string_view path, FolderListing& out) {
-    if (!ReadFolderListing(path, filter, buffers, out))
+    if (!ReadFolderListing(path, filter, buffers, out, tree_root ? &*tree_root : nullptr))
       return false;
     if (levels.size() == depth)
       levels.emplace_back();
@@ -104,6 +107,7 @@ FolderTreeReader::~FolderTreeReader() = default;
 bool FolderTreeReader::OpenRoot(const std::string& path, FolderListing& out) {
   state_->depth = 0;
   state_->entered_through_links.clear();
+  state_->tree_root = ResolvedFolderPath(SystemPath(path));
   return state_->Enter(path, out);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/text/system_path_win32.h"
 #include "platform/walk/file_identity_win32.h"
 #include "platform/walk/folder_listing_win32.h"
+#include "platform/walk/folder_place_win32.h"
 #include "platform/walk/folder_source.h"
 
 namespace oxl::platform {
@@ -59,6 +60,9 @@ FolderSource::ScratchPtr FolderSource::NewScratch() {
 
 struct FolderSource::State {
   EntryFilter filter;
+  // The root as the system resolves it: written by the root's read, which ends before any other
+  // read is asked for, and only read afterwards.
+  std::optional<std::wstring> tree_root;
 };
 
 FolderSource::FolderSource(EntryFilter filter) : state_(std::make_unique<State>()) {
@@ -76,6 +80,8 @@ std::size_t FolderSource::ReadsAtOnce(unsigned asked) const {
 }
 
 FolderSource::Open FolderSource::OpenFolder(FolderWay way, bool listed_as_link, Opened& out) {
+  if (way.size() == 1)
+    state_->tree_root = ResolvedFolderPath(SystemPath(PathOf(way)));
   if (listed_as_link) {
     // A dangling link tells nothing: its enumeration fails on its own.
     out.id = IdentityAt(PathOf(way), way.size() == 1);
@@ -86,7 +92,9 @@ FolderSource::Open FolderSource::OpenFolder(FolderWay way, bool listed_as_link, 
 
 bool FolderSource::ListFolder(FolderWay way, const Opened& /*opened*/, Scratch& scratch,
                               FolderListing& out) {
-  return ReadFolderListing(PathOf(way), state_->filter, scratch.buffers, out);
+  const std::optional<std::wstring>& root = state_->tree_root;
+  return ReadFolderListing(PathOf(way), state_->filter, scratch.buffers, out,
+                           root ? &*root : nullptr);
 }
 
 std::optional<FolderIdentity> FolderSource::Identify(FolderWay way) {
