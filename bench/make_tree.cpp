@@ -2,6 +2,11 @@
 // files in each leaf, names mixing cases and extensions as real trees do.
 //
 //   make_tree ROOT [FOLDERS SUBFOLDERS LEAVES FILES]     (default 20 20 10 50: 204,420 entries)
+//   make_tree ROOT --nested LEVELS WIDTH                  WIDTH folders in each folder, LEVELS
+//   deep,
+//                                                        no files (5 10: 111,110 small folders)
+//   make_tree ROOT --chain DEPTH                          one folder in each, DEPTH deep, a file
+//                                                        at the end
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,9 +25,56 @@ bool MakeFolder(const std::string& path) {
 
 }  // namespace
 
+// WIDTH subfolders in `folder` and in each of them, `levels` deep.
+long MakeNested(const std::string& folder, int levels, int width) {
+  if (levels == 0)
+    return 0;
+  long entries = 0;
+  for (int i = 0; i < width; ++i) {
+    const std::string child = folder + "/classe" + std::to_string(i);
+    MakeFolder(child);
+    entries += 1 + MakeNested(child, levels - 1, width);
+  }
+  return entries;
+}
+
+// A chain of `depth` folders, opened one below the other so that no path grows long.
+long MakeChain(const std::string& root, int depth) {
+  const int start = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = start;
+  for (int i = 0; i < depth && fd >= 0; ++i) {
+    ::mkdirat(fd, "niveau", 0755);
+    const int next = ::openat(fd, "niveau", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::close(fd);
+    fd = next;
+  }
+  if (fd < 0)
+    return 0;
+  const int file = ::openat(fd, "fin.lnk", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (file >= 0)
+    ::close(file);
+  ::close(fd);
+  return depth + 1;
+}
+
 int main(int argc, char** argv) {
+  if ((argc == 5 && std::string(argv[2]) == "--nested") ||
+      (argc == 4 && std::string(argv[2]) == "--chain")) {
+    const std::string root = argv[1];
+    if (!MakeFolder(root)) {
+      std::perror(root.c_str());
+      return 1;
+    }
+    const long entries = argc == 5 ? MakeNested(root, std::atoi(argv[3]), std::atoi(argv[4]))
+                                   : MakeChain(root, std::atoi(argv[3]));
+    std::fprintf(stderr, "%ld entries below %s\n", entries, root.c_str());
+    return 0;
+  }
   if (argc != 2 && argc != 6) {
-    std::fprintf(stderr, "usage: make_tree ROOT [FOLDERS SUBFOLDERS LEAVES FILES]\n");
+    std::fprintf(stderr,
+                 "usage: make_tree ROOT [FOLDERS SUBFOLDERS LEAVES FILES]\n"
+                 "       make_tree ROOT --nested LEVELS WIDTH\n"
+                 "       make_tree ROOT --chain DEPTH\n");
     return 2;
   }
   const std::string root = argv[1];

@@ -15,8 +15,82 @@ namespace oxl::platform {
 using namespace read_ahead;
 using Node = ReadAheadNode;
 
+// The read of `node`, the next subfolder of the walk's innermost open folder, on the walk's
+// thread: opened from the nearest folder above that holds a handle, and judged against the
+// walk's open folders, which are exactly the folders above it.
+ReadResult FolderReadAhead::State::ReadHere(Node& node) {
+  assert(!levels.empty() && node.parent == levels.back());
+  queue.erase(&node);
+  node.phase = Node::Phase::kReading;
+  ++reads_sent;
+  Node* base = node.parent;
+  while (base != nullptr && base->handle == kNoHandle)
+    base = base->parent;
+  if (base != nullptr) {
+    node.read_from = base;
+    ++base->pins;
+  }
+  // From the folder holding the handle down, or from the root: a share's folders one below the
+  // other cost nothing more on the way.
+  walk_way.clear();
+  for (Node* step = &node; step != nullptr; step = step->parent) {
+    walk_way.push_back({step->name, step->id_from_open ? step->id : std::nullopt,
+                        step == base ? step->handle : kNoHandle});
+    if (step == base)
+      break;
+  }
+  std::reverse(walk_way.begin(), walk_way.end());
+
+  ReadResult result;
+  result.folder = reinterpret_cast<std::uintptr_t>(&node);
+  result.outcome = source.OpenFolder(walk_way, node.listed_as_link, result.opened);
+  if (result.outcome != FolderSource::Open::kOpened)
+    return result;
+  if (const std::optional<FolderIdentity>& id = result.opened.id) {
+    for (std::size_t level = levels.size(); level-- > 0;) {
+      Node& above = *levels[level];
+      if (!above.id_known) {
+        // Without handles (Windows) the way above is whole, from the root.
+        assert(walk_way.size() == levels.size() + 1);
+        above.id = source.Identify(std::span(walk_way).first(level + 1));
+        above.id_known = true;
+      }
+      if (above.id == id)
+        return result;  // a link back up the walk
+    }
+  }
+  result.listed = source.ListFolder(walk_way, result.opened, *walk_scratch, result.listing);
+  return result;
+}
+
+void FolderReadAhead::State::ReadHereIfWaiting(Node& node) {
+  if (!walk_reads || levels.empty())
+    return;
+  if (!walk_scratch)
+    walk_scratch = FolderSource::NewScratch();
+  const auto start = std::chrono::steady_clock::now();
+  ReadResult result;
+  if (node.phase == Node::Phase::kQueued) {
+    result = ReadHere(node);
+  } else if (ReadRequestPtr request =
+                 node.phase == Node::Phase::kReading
+                     ? workers.TakeBack(reinterpret_cast<std::uintptr_t>(&node))
+                     : nullptr) {
+    result = workers.Carry(std::move(request), *walk_scratch, walk_way);
+  } else {
+    return;
+  }
+  // A read that took long says the medium is slow now: the workers read everything from here.
+  if (std::chrono::steady_clock::now() - start > kQuickRead)
+    walk_reads = false;
+  TakeResult(result);
+  SendReads();
+}
+
 FolderReadAhead::Child FolderReadAhead::State::Take(Node& node, const FolderListing*& out) {
   TakeResults();
+  // On a quick medium, waiting for a worker to wake costs more than the read itself.
+  ReadHereIfWaiting(node);
   // A folder being read on a fast disk comes within microseconds: looking again a few times
   // costs less than going to sleep and being woken.
   for (int look = 0; look < kLooksBeforeSleeping && !node.Done(); ++look) {
@@ -92,7 +166,12 @@ FolderReadAhead::Child FolderReadAhead::OpenRoot(const std::string& path,
   s.root->name = path;
   s.Queue(*s.root);
   s.SendReads();
-  return s.Take(*s.root, out);
+  // The root is read by a worker, so that a slow one never holds the window's events back; how
+  // long it takes tells whether the walk may read the folders it needs itself.
+  const auto start = std::chrono::steady_clock::now();
+  const Child root = s.Take(*s.root, out);
+  s.walk_reads = std::chrono::steady_clock::now() - start < kQuickRead;
+  return root;
 }
 
 FolderReadAhead::Child FolderReadAhead::OpenChild(std::string_view name, const std::string& path,

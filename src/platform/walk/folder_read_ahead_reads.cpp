@@ -26,22 +26,26 @@ Node& NodeOf(std::uintptr_t token) {
 
 }  // namespace
 
-ReadAheadNode* FolderReadAhead::State::NextToRead() {
+bool FolderReadAhead::State::MaySend(const Node& node) const {
   // Each read sent holds the handle it opens from: the reads waiting for a worker are bounded
   // so that the handles kept for later can still be given up when the process has none left.
-  if (queue.empty() || reads_sent >= std::min(wanted_workers, max_workers) * kReadsPerWorker)
-    return nullptr;
-  if (bytes_ahead < kMaxBytesAhead)
-    return *queue.begin();
-  // Beyond the bound only the folder the walk waits for is read.
-  return wanted != nullptr && wanted->phase == Node::Phase::kQueued ? wanted : nullptr;
+  if (reads_sent >= std::min(wanted_workers, max_workers) * kReadsPerWorker)
+    return false;
+  // Beyond the bound on memory only the folder the walk waits for is read.
+  return bytes_ahead < kMaxBytesAhead || &node == wanted;
 }
 
 void FolderReadAhead::State::SendReads() {
+  auto next = queue.begin();
+  // While the walk reads the folders it needs itself, the earliest one queued is left to it: all
+  // folders before it are read, so it is the next one the walk enters.
+  if (walk_reads && next != queue.end())
+    ++next;
   std::size_t sent = 0;
-  for (Node* node = NextToRead(); node != nullptr; node = NextToRead()) {
-    queue.erase(node);
-    Send(*node);
+  while (next != queue.end() && MaySend(**next)) {
+    Node& node = **next;
+    next = queue.erase(next);
+    workers.Submit(Request(node));
     ++sent;
   }
   if (sent == 0)
@@ -53,7 +57,7 @@ void FolderReadAhead::State::SendReads() {
     workers.StartOne();
 }
 
-void FolderReadAhead::State::Send(Node& node) {
+ReadRequestPtr FolderReadAhead::State::Request(Node& node) {
   assert(node.phase == Node::Phase::kQueued && !node.abandoned);
   node.phase = Node::Phase::kReading;
   ++reads_sent;
@@ -94,7 +98,7 @@ void FolderReadAhead::State::Send(Node& node) {
       break;
     }
   }
-  workers.Submit(std::move(request_ptr));
+  return request_ptr;
 }
 
 void FolderReadAhead::State::TakeResults() {
@@ -111,7 +115,8 @@ void FolderReadAhead::State::TakeResults() {
 void FolderReadAhead::State::TakeResult(ReadResult& result) {
   Node& node = NodeOf(result.folder);
   assert(node.phase == Node::Phase::kReading);
-  spent_requests.push_back(std::move(result.request));
+  if (result.request)
+    spent_requests.push_back(std::move(result.request));
   --reads_sent;
   if (Node* base = node.read_from) {
     node.read_from = nullptr;

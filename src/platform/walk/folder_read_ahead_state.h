@@ -34,6 +34,9 @@ inline constexpr std::size_t kReadsPerWorker = 4;
 inline constexpr int kLooksBeforeSleeping = 50;
 inline constexpr auto kLongWait = std::chrono::microseconds(500);
 inline constexpr auto kWaitSlice = std::chrono::milliseconds(50);
+// The walk reads the folder it needs itself, rather than wait for a worker to start it, only on
+// a medium that answers within this: the window's events are never held back longer.
+inline constexpr auto kQuickRead = std::chrono::milliseconds(2);
 
 }  // namespace read_ahead
 
@@ -70,6 +73,10 @@ struct FolderReadAhead::State {
   std::vector<ReadResult> results;             // reused
   std::vector<ReadRequestPtr> spent_requests;  // their buffers reused
   std::vector<Node*> way_scratch;
+  // For the reads the walk carries out itself, while the medium answers quickly.
+  bool walk_reads = false;
+  FolderSource::ScratchPtr walk_scratch;
+  std::vector<FolderStep> walk_way;
 
   // Declared last: its workers are stopped and joined first, before anything they read from.
   ReadAheadWorkers workers;
@@ -86,9 +93,10 @@ struct FolderReadAhead::State {
   void ForgetIfUnused(Node& node);
 
   // The reads (folder_read_ahead_reads.cpp).
-  Node* NextToRead();
+  bool MaySend(const Node& node) const;
   void SendReads();
-  void Send(Node& node);
+  // The read of `node`, which is marked as being read.
+  ReadRequestPtr Request(Node& node);
   // Takes in every result handed back, then sends what may be read now.
   void TakeResults();
   void TakeResult(ReadResult& result);
@@ -96,6 +104,9 @@ struct FolderReadAhead::State {
   // The walk's side (folder_read_ahead.cpp). Waits for `node` to be read, running
   // `while_waiting` about every kWaitSlice, and takes it as the walk's innermost open folder.
   Child Take(Node& node, const FolderListing*& out);
+  // Carries out the read of `node` on the walk's thread when no worker has started it yet.
+  void ReadHereIfWaiting(Node& node);
+  ReadResult ReadHere(Node& node);
   Child Enter(Node& node, const FolderListing*& out);
 };
 

@@ -75,6 +75,16 @@ void ReadAheadWorkers::Stop() {
     thread.join();
 }
 
+ReadRequestPtr ReadAheadWorkers::TakeBack(std::uintptr_t folder) {
+  std::lock_guard lock(mutex_);
+  if (requests_.empty() || requests_.front()->folder != folder)
+    return nullptr;
+  std::pop_heap(requests_.begin(), requests_.end(), LaterInWalk);
+  ReadRequestPtr request = std::move(requests_.back());
+  requests_.pop_back();
+  return request;
+}
+
 void ReadAheadWorkers::Work() {
   const FolderSource::ScratchPtr scratch = FolderSource::NewScratch();
   std::vector<FolderStep> way;  // reused from read to read

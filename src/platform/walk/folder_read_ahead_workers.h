@@ -81,10 +81,15 @@ class ReadAheadWorkers {
   // Ends every worker; requests not started are dropped, results handed back stay to be taken.
   void Stop();
 
- private:
-  void Work();
+  // The read of `folder` back from the workers, when none of them has started it yet: it is
+  // then the earliest in the walk's order. Null otherwise.
+  ReadRequestPtr TakeBack(std::uintptr_t folder);
+  // Carries out one read on the calling thread, with buffers of its own.
   ReadResult Carry(ReadRequestPtr request, FolderSource::Scratch& scratch,
                    std::vector<FolderStep>& way);
+
+ private:
+  void Work();
   bool MayEnter(const ReadRequest& request, FolderWay way, ReadResult& result);
 
   FolderSource& source_;
