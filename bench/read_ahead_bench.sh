@@ -3,6 +3,9 @@
 # (--reads 0), the bare sequential readdir walk, find and fdfind, each as a ratio to readdir_walk,
 # in one run per medium, and checks on each medium that both walks print the same paths:
 #   warm   a tree of about 233,000 entries, cache warm (warm-up runs first);
+#   small  five levels of ten folders and no files (111,110 folders of 10 entries, the shape of a
+#          school's class folders), cache warm;
+#   chain  2,000 folders one inside the other, cache warm;
 #   cold   the same tree, caches dropped before every run (needs root; skipped otherwise);
 #   mirror a tree of 20,000 entries behind slowfs, which waits 1 ms before each request and
 #          caches nothing (needs /dev/fuse and fusermount3; skipped otherwise).
@@ -25,6 +28,9 @@ mkdir -p "$work"
 big=$work/tree-233k small=$work/tree-20k
 [ -d "$big" ] || $bench/make_tree "$big" 20 20 10 58      # 4,421 folders, 236,420 entries
 [ -d "$small" ] || $bench/make_tree "$small" 10 10 10 19  # 1,111 folders, 20,110 entries
+nested=$work/nested-111k chain=$work/chain-2000
+[ -d "$nested" ] || $bench/make_tree "$nested" --nested 5 10  # 111,110 folders of 10 entries
+[ -d "$chain" ] || $bench/make_tree "$chain" --chain 2000
 
 same_output() {  # same_output ROOT FILTER
   cmp -s <($bench/walk_bench "$1" "$2" --print 2>/dev/null) \
@@ -57,6 +63,8 @@ PY
 }
 
 table warm "Warm cache, $(basename "$big") (file search .lnk)" "$big" "$runs" --warmup 3
+table small "Warm cache, $(basename "$nested") (file search .lnk)" "$nested" "$runs" --warmup 3
+table chain "Warm cache, $(basename "$chain") (file search .lnk)" "$chain" "$runs" --warmup 3
 
 if [ -w /proc/sys/vm/drop_caches ]; then
   table cold "Cold cache, $(basename "$big") (file search .lnk, caches dropped before each run)" \
