@@ -29,8 +29,14 @@ void FolderReadAhead::State::Queue(Node& node) {
 }
 
 void FolderReadAhead::State::QueueChildren(Node& node) {
-  for (const std::unique_ptr<Node>& child : node.children)
-    Queue(*child);
+  // Siblings follow one another in the walk's order: each goes right after the one before.
+  auto after_previous = queue.end();
+  for (const std::unique_ptr<Node>& child : node.children) {
+    child->phase = Node::Phase::kQueued;
+    after_previous = after_previous == queue.end()
+                         ? queue.insert(child.get()).first
+                         : queue.insert(std::next(after_previous), child.get());
+  }
 }
 
 void FolderReadAhead::State::MakeChildren(Node& node) {
