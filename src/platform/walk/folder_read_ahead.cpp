@@ -47,17 +47,18 @@ ReadResult FolderReadAhead::State::ReadHere(Node& node) {
   if (result.outcome != FolderSource::Open::kOpened)
     return result;
   if (const std::optional<FolderIdentity>& id = result.opened.id) {
-    for (std::size_t level = levels.size(); level-- > 0;) {
+    // The open folders whose open did not tell their identity (on Windows, all but links) are
+    // asked once, when a link is first judged below them.
+    for (std::size_t level = levels.size(); open_without_id > 0 && level-- > 0;) {
       Node& above = *levels[level];
-      if (!above.id_known) {
-        // Without handles (Windows) the way above is whole, from the root.
-        assert(walk_way.size() == levels.size() + 1);
-        above.id = source.Identify(std::span(walk_way).first(level + 1));
-        above.id_known = true;
-      }
-      if (above.id == id)
-        return result;  // a link back up the walk
+      if (above.id_known)
+        continue;
+      // Without handles (Windows) the way above is whole, from the root.
+      assert(walk_way.size() == levels.size() + 1);
+      LearnId(above, source.Identify(std::span(walk_way).first(level + 1)));
     }
+    if (open_ids.count(*id) != 0)
+      return result;  // a folder open above: a link back up the walk
   }
   result.listed = source.ListFolder(walk_way, result.opened, *walk_scratch, result.listing);
   return result;
@@ -85,6 +86,17 @@ void FolderReadAhead::State::ReadHereIfWaiting(Node& node) {
     walk_reads = false;
   TakeResult(result);
   SendReads();
+}
+
+void FolderReadAhead::State::LearnId(Node& node, const std::optional<FolderIdentity>& id) {
+  assert(!node.id_known);
+  node.id = id;
+  node.id_known = true;
+  if (node.open) {
+    --open_without_id;
+    if (id)
+      open_ids.insert(*id);
+  }
 }
 
 FolderReadAhead::Child FolderReadAhead::State::Take(Node& node, const FolderListing*& out) {
@@ -147,6 +159,11 @@ FolderReadAhead::Child FolderReadAhead::State::Enter(Node& node, const FolderLis
   if (node.phase == Node::Phase::kFailed)
     return Child::kSkipped;
   levels.push_back(&node);
+  node.open = true;
+  if (!node.id_known)
+    ++open_without_id;
+  else if (node.id)
+    open_ids.insert(*node.id);
   next_child.push_back(0);
   out = &node.listing;
   return Child::kOpened;
@@ -209,6 +226,11 @@ void FolderReadAhead::Close() {
   if (s.levels.empty())
     return;
   Node& leaving = *s.levels.back();
+  leaving.open = false;
+  if (!leaving.id_known)
+    --s.open_without_id;
+  else if (leaving.id)
+    s.open_ids.erase(*leaving.id);
   s.levels.pop_back();
   s.next_child.pop_back();
   s.DropSubtree(leaving);

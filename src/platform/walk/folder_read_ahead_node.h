@@ -31,6 +31,7 @@ struct ReadAheadNode {
   bool through_link = false;    // its open found a link to a folder
   bool retried = false;         // its read found no handle left once already
   bool abandoned = false;       // passed over by the walk while a read still uses it
+  bool open = false;            // one of the walk's open folders
 
   FolderHandle handle = kNoHandle;
   ReadAheadNode* read_from = nullptr;  // the folder whose handle its read uses (pinned)

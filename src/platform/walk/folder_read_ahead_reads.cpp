@@ -141,10 +141,8 @@ void FolderReadAhead::State::TakeResult(ReadResult& result) {
     Node* above = node.parent;
     for (std::size_t step = node.depth; above != nullptr && step-- > 0; above = above->parent) {
       for (const auto& [learned_step, id] : result.ids_learned) {
-        if (learned_step == step && !above->id_known) {
-          above->id = id;
-          above->id_known = true;
-        }
+        if (learned_step == step && !above->id_known)
+          LearnId(*above, id);
       }
     }
   }

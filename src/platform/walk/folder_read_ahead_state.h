@@ -66,7 +66,9 @@ struct FolderReadAhead::State {
   FolderIdentitySet entered_through_links;
 
   std::unique_ptr<Node> root;
-  std::vector<Node*> levels;  // the walk's open folders
+  std::vector<Node*> levels;        // the walk's open folders
+  FolderIdentitySet open_ids;       // the identities of those that are known
+  std::size_t open_without_id = 0;  // and how many are not known yet
   std::vector<std::size_t> next_child;
   // Folders passed over by the walk while a read still used them, kept until it has ended.
   std::unordered_map<Node*, std::unique_ptr<Node>> abandoned;
@@ -107,6 +109,8 @@ struct FolderReadAhead::State {
   // Carries out the read of `node` on the walk's thread when no worker has started it yet.
   void ReadHereIfWaiting(Node& node);
   ReadResult ReadHere(Node& node);
+  // Notes the identity of a folder whose open did not tell it.
+  void LearnId(Node& node, const std::optional<FolderIdentity>& id);
   Child Enter(Node& node, const FolderListing*& out);
 };
 
