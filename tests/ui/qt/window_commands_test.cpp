@@ -158,7 +158,7 @@ TEST_F(WindowCommandsTest, AFailedCopyIsReportedInTheEndReportAndTheOthersGoOn) 
   EXPECT_EQ(tree.Read("cible/ecole/docs/modele.txt"), "v1");
   EXPECT_EQ(tree.Read("cible/college/docs/modele.txt"), "v1");
   EXPECT_EQ(tree.Read("cible/lycee/docs"), "un fichier");
-  EXPECT_EQ(ui.CountPanel(), U("3 fichier(s) copié(s)"));  // failed copies still count
+  EXPECT_EQ(ui.CountPanel(), U("2 fichier(s) copié(s)"));  // the failed copy does not count
 }
 
 // Each box of a command belongs to the window: its child, shown over it for the window system,
