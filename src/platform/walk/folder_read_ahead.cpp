@@ -145,7 +145,7 @@ FolderReadAhead::Child FolderReadAhead::State::Take(Node& node, const FolderList
 
 FolderReadAhead::Child FolderReadAhead::State::Enter(Node& node, const FolderListing*& out) {
   if (node.phase == Node::Phase::kFailed)
-    return Child::kSkipped;
+    return node.unreadable ? Child::kUnreadable : Child::kSkipped;
   levels.push_back(&node);
   next_child.push_back(0);
   out = &node.listing;
