@@ -4,7 +4,7 @@
 #include <cerrno>
 
 #include "core/error_reason.h"
-#include "platform/file_error.h"
+#include "platform/fileops/file_error.h"
 
 namespace oxl::core {
 namespace {
