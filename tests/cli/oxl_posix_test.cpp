@@ -125,8 +125,9 @@ TEST(OxlPosix, TheFirstPathReachesTheReaderWhileTheWalkOfASlowTreeGoesOn) {
   if (!mount)
     GTEST_SKIP() << why_not;
   for (int i = 0; i < 40; ++i) {
-    std::string folder = std::to_string(i);
-    folder.insert(0, "d").append("/sous");
+    std::string folder(1, 'd');
+    folder += std::to_string(i);
+    folder += "/sous";
     std::filesystem::create_directories(mount->StoredPath(folder));
   }
 
