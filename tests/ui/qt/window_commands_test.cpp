@@ -94,7 +94,7 @@ TEST_F(WindowCommandsTest, SearchToggleCopyReplaceAndDelete) {
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Question);
     EXPECT_EQ(tree.Read(first), "v2");
     EXPECT_EQ(tree.Read(second), "v1");
-    EXPECT_EQ(ui.CountPanel(), U("2 fichier(s) copié(s)"));
+    EXPECT_EQ(ui.CountPanel(), U("1 fichier(s) copié(s)"));  // the file kept on « Non » is not
   }
 
   Search("modele.txt");
