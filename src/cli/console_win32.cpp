@@ -53,8 +53,8 @@ DWORD WriteAll(HANDLE handle, std::string_view text) {
 
 void Write(Stream stream, std::string_view text) {
   // A failure here has nobody left to tell.
-  (void)WriteAll(
-      ::GetStdHandle(stream == Stream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE), text);
+  (void)WriteAll(::GetStdHandle(stream == Stream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE),
+                 text);
 }
 
 Written WriteOutput(std::string_view text, std::string& reason) {

@@ -53,12 +53,12 @@ bool AsksForHelp(const std::vector<std::string>& arguments, const Setting& setti
   return false;
 }
 
-// The value of option `name` at `i`: after its "=", or the next argument (then `i` moves on to
-// it). Nothing when `argument` is not that option.
 using OptionalValue = std::optional<std::variant<std::string, UsageError>>;
 
-OptionalValue OptionValue(
-    const std::vector<std::string>& arguments, std::size_t& i, std::string_view name) {
+// The value of option `name` at `i`: after its "=", or the next argument (then `i` moves on to
+// it). Nothing when `argument` is not that option.
+OptionalValue OptionValue(const std::vector<std::string>& arguments, std::size_t& i,
+                          std::string_view name) {
   const std::string& argument = arguments[i];
   if (argument == name) {
     if (i + 1 == arguments.size())
@@ -113,12 +113,13 @@ std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::strin
       invocation.count_only = true;
     } else if (!is_search && argument == "--dry-run") {
       invocation.dry_run = true;
-    } else if (OptionalValue skip = is_search ? OptionalValue() : OptionValue(arguments, i, "--skip")) {
+    } else if (OptionalValue skip =
+                   is_search ? OptionalValue() : OptionValue(arguments, i, "--skip")) {
       if (auto* error = std::get_if<UsageError>(&*skip))
         return *error;
       invocation.skips.push_back(std::get<std::string>(*skip));
-    } else if (OptionalValue value = takes_overwrite ? OptionValue(arguments, i, "--overwrite")
-                                                     : OptionalValue()) {
+    } else if (OptionalValue value =
+                   takes_overwrite ? OptionValue(arguments, i, "--overwrite") : OptionalValue()) {
       if (auto* error = std::get_if<UsageError>(&*value))
         return *error;
       const std::string& named = std::get<std::string>(*value);

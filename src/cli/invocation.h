@@ -31,7 +31,7 @@ struct UsageError {
 
 // How the program was started, beside its arguments.
 struct Setting {
-  bool input_is_terminal = false;  // the default of --overwrite: ask when a person can answer
+  bool input_is_terminal = false;       // the default of --overwrite: ask when a person can answer
   bool slash_question_is_help = false;  // "/?" asks for the help, as on Windows
 };
 

@@ -150,15 +150,15 @@ CommandOutcome DeleteFilesExecute(core::MainView& view, const search::FoundList&
                                   const core::StopSignal& stop) {
   const CommandScope scope(found);
   // Only entries listed as folders are removed as folder trees.
-  const CommandOutcome outcome = ForEachActiveEntry(
-      view, Command::kDelete, found, stop,
-      [&](core::FileOpsDialogue& dialogue, const std::string& path) {
-        const bool gone = ShellDeletePath(
-            dialogue, path, scope.get(),
-            platform::EndsWithPathDelimiter(path) ? platform::Removal::kAnything
-                                                  : platform::Removal::kFileOnly);
-        return gone ? EntryOutcome::kDone : EntryOutcome::kFailed;
-      });
+  const CommandOutcome outcome =
+      ForEachActiveEntry(view, Command::kDelete, found, stop,
+                         [&](core::FileOpsDialogue& dialogue, const std::string& path) {
+                           const bool gone = ShellDeletePath(dialogue, path, scope.get(),
+                                                             platform::EndsWithPathDelimiter(path)
+                                                                 ? platform::Removal::kAnything
+                                                                 : platform::Removal::kFileOnly);
+                           return gone ? EntryOutcome::kDone : EntryOutcome::kFailed;
+                         });
   view.SetCountText(core::texts::FilesDeleted(outcome.done));
   return outcome;
 }

@@ -8,15 +8,15 @@
 namespace oxl::fileops {
 
 // One entry's operation.
-enum class [[nodiscard]] EntryOutcome {
-  kDone,    // the operation did its work
-  kFailed,  // it failed, and said why
-  kKept,    // an existing file stays as it was, on a « Non » to the overwrite question
+enum class [[nodiscard]] EntryOutcome{
+    kDone,    // the operation did its work
+    kFailed,  // it failed, and said why
+    kKept,    // an existing file stays as it was, on a « Non » to the overwrite question
 };
 
 struct [[nodiscard]] CommandOutcome {
-  bool started = false;    // false: a precondition stopped the command before its first entry
-  bool stopped = false;    // Échap ended it before its last active entry
+  bool started = false;  // false: a precondition stopped the command before its first entry
+  bool stopped = false;  // Échap ended it before its last active entry
   std::size_t done = 0;
   std::size_t failed = 0;
   std::size_t kept = 0;

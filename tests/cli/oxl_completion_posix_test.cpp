@@ -19,7 +19,8 @@ std::vector<std::string> Completions(const std::vector<std::string>& words,
   std::string script = "cd \"$1\" && source \"$2\" && COMP_WORDS=(";
   for (std::size_t i = 0; i < words.size(); ++i)
     script += " \"${" + std::to_string(i + 3) + "}\"";
-  script += " ) && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && _oxl && printf '%s\\n' \"${COMPREPLY[@]}\"";
+  script +=
+      " ) && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && _oxl && printf '%s\\n' \"${COMPREPLY[@]}\"";
   std::vector<std::string> arguments = {"-c", script, "bash", where, OXL_BASH_COMPLETION};
   arguments.insert(arguments.end(), words.begin(), words.end());
   const ProgramRun run = RunProgram("/bin/bash", arguments);

@@ -38,7 +38,7 @@ struct Started {
 };
 
 struct StartOptions {
-  std::string output_file;  // standard output goes there instead of a pipe
+  std::string output_file;       // standard output goes there instead of a pipe
   bool as_a_plain_user = false;  // permission bits apply to it, as to any user
 };
 

@@ -366,9 +366,9 @@ TEST(Oxl, NamesOutsideTheAnsiCodePageGoInAndComeBackWhole) {
 TEST(Oxl, HelpIsFrenchAndVersionIsTheProjects) {
   const ProgramRun help = Oxl({"--help"});
   EXPECT_EQ(help.status, kDone);
-  for (const char* part : {"Utilisation :", "oxl search", "oxl copy", "oxl delete", "oxl replace",
-                           "--skip", "--overwrite ask|yes|no", "--dry-run", "--count", "--null",
-                           "État de sortie"}) {
+  for (const char* part :
+       {"Utilisation :", "oxl search", "oxl copy", "oxl delete", "oxl replace", "--skip",
+        "--overwrite ask|yes|no", "--dry-run", "--count", "--null", "État de sortie"}) {
     EXPECT_NE(help.output.find(part), std::string::npos) << part;
   }
   // The filter meets the root's own part of the path too: the help says so, with an example.

@@ -209,9 +209,9 @@ TEST(CommandsInTree, AFullDiskLeavesTheListedFileAsItWasAndNoPartOfTheCopy) {
   const std::string root = tree.Path("root") + "/";
   test::RecordingView view;
   view.source = tree.Path("notes.txt");
-  EXPECT_EQ(
-      ReplaceFilesExecute(view, ListOf(search::kFileImage, {root + "small/notes.txt"}, root)).failed,
-      1u);
+  EXPECT_EQ(ReplaceFilesExecute(view, ListOf(search::kFileImage, {root + "small/notes.txt"}, root))
+                .failed,
+            1u);
   EXPECT_EQ(
       CopyFilesExecute(view, ListOf(search::kFolderImage, {root + "small/empty/"}, root)).failed,
       1u);

@@ -200,10 +200,11 @@ class ReplaceWin32 : public ::testing::Test {
   }
   void Replace(const std::string& source) {
     view.source = source;
-    EXPECT_TRUE(ReplaceFilesExecute(
-        view,
-        test::ListOf(search::kFileImage,
-                     {tree.Path("d1/consignes.odt"), tree.Path("d2/consignes.odt")}, tree.Root())).AllDone());
+    EXPECT_TRUE(ReplaceFilesExecute(view, test::ListOf(search::kFileImage,
+                                                       {tree.Path("d1/consignes.odt"),
+                                                        tree.Path("d2/consignes.odt")},
+                                                       tree.Root()))
+                    .AllDone());
     EXPECT_TRUE(view.overwrite_questions.empty());
     EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
   }

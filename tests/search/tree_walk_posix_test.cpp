@@ -110,7 +110,8 @@ TEST(TreeWalkPosix, TheListenerHearsEachPathInTheListsOrderAndEachFolderThatCoul
     FoundPaths list;
     {
       PermissionsApply as_a_user;
-      EXPECT_TRUE(FindFilesContaining(root, ".txt", list, [] { return true; }, options));
+      EXPECT_TRUE(FindFilesContaining(
+          root, ".txt", list, [] { return true; }, options));
     }
     ::chmod(tree.Path("a/locked").c_str(), 0700);
     EXPECT_EQ(heard.unreadable, std::vector<std::string>{root + "/"});
