@@ -246,19 +246,20 @@ TEST(LongPathLinks, DeletingATreeNeverEntersALinkInside) {
       GTEST_SKIP() << "this system makes no folder link";
     }
     test::RecordingView view;
-    EXPECT_TRUE(
-        DeleteFilesExecute(view, test::ListOf(search::kFolderImage, {c.listed}, tree.Root()))
-            .AllDone());
+    const fileops::CommandOutcome outcome =
+        DeleteFilesExecute(view, test::ListOf(search::kFolderImage, {c.listed}, tree.Root()));
     EXPECT_EQ(ReadFileWide(target + platform::PathDelim() + "garde.txt"), "garde");
     EXPECT_TRUE(ExistsWide(target));
     // Where the link stays (Wine removes a link of the Unix side only through what it leads
     // to, which a non-empty folder refuses), it is the one failure reported.
     if (ExistsWide(link)) {
+      EXPECT_EQ(outcome.failed, 1u);
       ASSERT_EQ(view.file_errors.size(), 1u);
       EXPECT_EQ(view.file_errors[0].rfind("Impossible de supprimer « " + link, 0), 0u)
           << view.file_errors[0];
       test::RemoveFolderLink(link);
     } else {
+      EXPECT_TRUE(outcome.AllDone());
       EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
     }
     if (c.listed == c.site) {

@@ -25,7 +25,7 @@ static_assert(kCantResolveFilename == ERROR_CANT_RESOLVE_FILENAME);
 static_assert(kNotSupported == ERROR_NOT_SUPPORTED);
 static_assert(kCallNotImplemented == ERROR_CALL_NOT_IMPLEMENTED);
 static_assert(kFileTooLarge == ERROR_FILE_TOO_LARGE);
-static_assert(kDiskQuotaExceeded == ERROR_DISK_QUOTA_EXCEEDED);
-// kDirectoryNotSupported has no name in older headers; its number is the one Windows documents.
+// kDirectoryNotSupported and kDiskQuotaExceeded have no name in older headers; their numbers are
+// the ones Windows documents.
 
 }  // namespace oxl::platform::win32_error
