@@ -199,6 +199,9 @@ TEST(OxlPosix, ANameHoldingANewlineCannotForgeAPathWithoutNull) {
   const std::string forged_folder = "t/b\n" + outside;
   tree.File(forged_folder + "/keep.txt");
   tree.File("t/tab\there/back\\slash/keep.txt");
+  tree.File(
+      "t/bell\x01"
+      "del\x7f/keep.txt");
   const std::string root = tree.Path("t");
 
   const ProgramRun plain = Oxl({"search", root, "keep.txt"});
@@ -206,6 +209,7 @@ TEST(OxlPosix, ANameHoldingANewlineCannotForgeAPathWithoutNull) {
   std::vector<std::string> lines = Split(plain.output);
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines, (std::vector<std::string>{root + "/b\\n" + outside + "/keep.txt",
+                                             root + "/bell\\001del\\177/keep.txt",
                                              root + "/tab\\there/back\\\\slash/keep.txt"}));
   for (const std::string& line : lines)
     EXPECT_NE(line, outside + "/keep.txt");
@@ -220,6 +224,8 @@ TEST(OxlPosix, ANameHoldingANewlineCannotForgeAPathWithoutNull) {
   std::vector<std::string> exact = Split(nul.output, '\0');
   std::sort(exact.begin(), exact.end());
   EXPECT_EQ(exact, (std::vector<std::string>{tree.Path(forged_folder + "/keep.txt"),
+                                             tree.Path("t/bell\x01"
+                                                       "del\x7f/keep.txt"),
                                              tree.Path("t/tab\there/back\\slash/keep.txt")}));
   EXPECT_EQ(nul.error.find(warning), std::string::npos) << nul.error;
 
