@@ -26,12 +26,10 @@ ConsoleView::ConsoleView(Overwrite overwrite, OutputWriter& output)
 
 void ConsoleView::BeginHandler() {
   error_shown_ = false;
-  count_written_ = false;
 }
 
 void ConsoleView::SetCountText(const std::string& text) {
   count_text_ = text;
-  count_written_ = true;
 }
 
 bool ConsoleView::CommandEnabled(core::Command command) const {

@@ -28,10 +28,9 @@ class ConsoleView final : public ui::FormView {
   // The entry a double-click would act on.
   void Select(std::size_t index) { selected_ = index; }
 
-  // Starts watching one handler: whether it showed an error box or wrote its count.
+  // Starts watching one handler: whether it showed an error box.
   void BeginHandler();
   bool ErrorShown() const { return error_shown_; }
-  bool CountWritten() const { return count_written_; }
   const std::string& CountText() const { return count_text_; }
   // Folders below the root that the search could not read, each named on standard error.
   std::size_t UnreadableFolders() const { return unreadable_folders_; }
@@ -77,7 +76,6 @@ class ConsoleView final : public ui::FormView {
   std::map<core::Command, bool> enabled_;
   std::string count_text_;
   bool error_shown_ = false;
-  bool count_written_ = false;
   std::size_t unreadable_folders_ = 0;
   bool root_unreadable_ = false;
 };
