@@ -55,8 +55,10 @@ ReadResult FolderReadAhead::State::ReadHere(Node& node) {
         above.id = source.Identify(std::span(walk_way).first(level + 1));
         above.id_known = true;
       }
-      if (above.id == id)
-        return result;  // a link back up the walk
+      if (above.id == id) {
+        result.refused_where_it_lies = true;  // a link back up the walk
+        return result;
+      }
     }
   }
   result.listed = source.ListFolder(walk_way, result.opened, *walk_scratch, result.listing);
