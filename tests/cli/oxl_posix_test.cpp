@@ -63,7 +63,8 @@ Started StartOxl(const std::vector<std::string>& arguments, const StartOptions& 
     ::dup2(err[1], STDERR_FILENO);
     ::signal(SIGPIPE, SIG_DFL);
     // Root keeps no capability across the exec: permission bits hold for the program.
-    if (options.as_a_plain_user && ::prctl(PR_SET_SECUREBITS, SECBIT_NOROOT, 0, 0, 0) != 0)
+    if (options.as_a_plain_user && ::geteuid() == 0 &&
+        ::prctl(PR_SET_SECUREBITS, SECBIT_NOROOT, 0, 0, 0) != 0)
       ::_exit(kNoPlainUser);
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
