@@ -64,6 +64,7 @@ else()
   endforeach()
   add_custom_target(oxl_man_page ALL DEPENDS ${oxl_man_pages})
   install(FILES ${oxl_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/oxl.bash-completion RENAME ${OXL_COMMAND_LINE} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
   # The package's version: the project's, then the packaging's own revision, so that Debian
   # reads the changelog below as that of a packaged upstream version.

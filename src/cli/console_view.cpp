@@ -15,7 +15,8 @@ bool IsYes(const std::string& answer) {
 
 }  // namespace
 
-ConsoleView::ConsoleView(Overwrite overwrite) : overwrite_(overwrite) {
+ConsoleView::ConsoleView(Overwrite overwrite, OutputWriter& output)
+    : overwrite_(overwrite), output_(output) {
   // As a window starts: Search usable, the three bulk commands greyed.
   enabled_ = {{core::Command::kSearch, true},
               {core::Command::kCopy, false},
@@ -25,12 +26,10 @@ ConsoleView::ConsoleView(Overwrite overwrite) : overwrite_(overwrite) {
 
 void ConsoleView::BeginHandler() {
   error_shown_ = false;
-  count_written_ = false;
 }
 
 void ConsoleView::SetCountText(const std::string& text) {
   count_text_ = text;
-  count_written_ = true;
 }
 
 bool ConsoleView::CommandEnabled(core::Command command) const {
@@ -64,8 +63,28 @@ bool ConsoleView::ConfirmOverwrite(const std::string& path) {
 }
 
 void ConsoleView::ReportFileError(const std::string& message) {
-  operation_failed_ = true;
   Write(Stream::kError, message + "\n");
+}
+
+bool ConsoleView::ProcessPendingEvents() {
+  output_.FlushIfDue();
+  return !output_.Failed();
+}
+
+void ConsoleView::EntryFound(std::string_view path) {
+  if (write_found_)
+    output_.Path(path);
+}
+
+void ConsoleView::FolderUnreadable(std::string_view folder) {
+  // The root is told once the search has ended, as the precondition it is.
+  if (folder == root_) {
+    root_unreadable_ = true;
+    return;
+  }
+  ++unreadable_folders_;
+  output_.Flush();  // what was found before it comes before it on a terminal
+  Write(Stream::kError, texts::FolderUnreadable(folder));
 }
 
 }  // namespace oxl::cli

@@ -9,13 +9,17 @@
 #include <string>
 
 #include "cli/invocation.h"
+#include "cli/output_writer.h"
 #include "ui/form_view.h"
 
 namespace oxl::cli {
 
 class ConsoleView final : public ui::FormView {
  public:
-  explicit ConsoleView(Overwrite overwrite);
+  ConsoleView(Overwrite overwrite, OutputWriter& output);
+
+  // Writes each path the search finds to standard output as the walk finds it.
+  void WriteEntriesFound() { write_found_ = true; }
 
   // What the folder picker and the file dialog answer: the command line's root and source.
   void AnswerFolderPicker(std::string folder) { folder_answer_ = std::move(folder); }
@@ -24,13 +28,14 @@ class ConsoleView final : public ui::FormView {
   // The entry a double-click would act on.
   void Select(std::size_t index) { selected_ = index; }
 
-  // Starts watching one handler: whether it showed an error box or wrote its count.
+  // Starts watching one handler: whether it showed an error box.
   void BeginHandler();
   bool ErrorShown() const { return error_shown_; }
-  bool CountWritten() const { return count_written_; }
   const std::string& CountText() const { return count_text_; }
-  // True once an operation reported a failure.
-  bool AnyOperationFailed() const { return operation_failed_; }
+  // Folders below the root that the search could not read, each named on standard error.
+  std::size_t UnreadableFolders() const { return unreadable_folders_; }
+  // True when the search could not read its root itself.
+  bool RootUnreadable() const { return root_unreadable_; }
 
   // MainView
   std::string FilterText() const override { return filter_; }
@@ -40,11 +45,14 @@ class ConsoleView final : public ui::FormView {
   bool CommandEnabled(core::Command command) const override;
   void SetCommandEnabled(core::Command command, bool enabled) override;
   void ShowError(const std::string& message) override;
-  bool ProcessPendingEvents() override { return true; }  // nothing can close a command line
+  // Nothing can close a command line; a failed standard output ends a search at once.
+  bool ProcessPendingEvents() override;
   std::optional<std::size_t> FirstSelectedEntry() const override { return selected_; }
   bool ConfirmOverwrite(const std::string& path) override;
   void ReportFileError(const std::string& message) override;
   bool SystemDialogsAllowed() const override { return false; }
+  void EntryFound(std::string_view path) override;
+  void FolderUnreadable(std::string_view folder) override;
 
   // FormView
   void SetSearchRoot(const std::string& root) override { root_ = root; }
@@ -57,6 +65,8 @@ class ConsoleView final : public ui::FormView {
 
  private:
   const Overwrite overwrite_;
+  OutputWriter& output_;
+  bool write_found_ = false;
   std::string filter_;
   std::string root_;
   std::string source_;
@@ -66,8 +76,8 @@ class ConsoleView final : public ui::FormView {
   std::map<core::Command, bool> enabled_;
   std::string count_text_;
   bool error_shown_ = false;
-  bool count_written_ = false;
-  bool operation_failed_ = false;
+  std::size_t unreadable_folders_ = 0;
+  bool root_unreadable_ = false;
 };
 
 }  // namespace oxl::cli

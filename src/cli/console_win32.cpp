@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <system_error>
 
 #include "cli/console.h"
+#include "core/error_reason.h"
 #include "platform/text/wide_text_win32.h"
 
 namespace oxl::cli {
@@ -16,32 +18,57 @@ bool IsConsole(HANDLE handle) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode);
 }
 
-}  // namespace
-
-void Write(Stream stream, std::string_view text) {
-  const HANDLE handle =
-      ::GetStdHandle(stream == Stream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+// Writes all of `text` to `handle`; the system's error number of the failure that stopped it,
+// or 0.
+DWORD WriteAll(HANDLE handle, std::string_view text) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
-    return;
+    return 0;  // a program started without the stream: nothing can be lost there
   if (IsConsole(handle)) {
     const std::wstring wide = platform::Wide(text);
     std::wstring_view wide_text = wide;
     while (!wide_text.empty()) {
       DWORD written = 0;
       const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(wide_text.size(), 16384));
-      if (!::WriteConsoleW(handle, wide_text.data(), chunk, &written, nullptr) || written == 0)
-        return;
+      if (!::WriteConsoleW(handle, wide_text.data(), chunk, &written, nullptr))
+        return ::GetLastError();
+      if (written == 0)
+        return ERROR_WRITE_FAULT;
       wide_text.remove_prefix(written);
     }
-    return;
+    return 0;
   }
   while (!text.empty()) {
     DWORD written = 0;
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1 << 20));
-    if (!::WriteFile(handle, text.data(), chunk, &written, nullptr) || written == 0)
-      return;  // the reader went away: nobody is left to tell
+    if (!::WriteFile(handle, text.data(), chunk, &written, nullptr))
+      return ::GetLastError();
+    if (written == 0)
+      return ERROR_WRITE_FAULT;
     text.remove_prefix(written);
   }
+  return 0;
+}
+
+}  // namespace
+
+void Write(Stream stream, std::string_view text) {
+  // A failure here has nobody left to tell.
+  (void)WriteAll(::GetStdHandle(stream == Stream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE),
+                 text);
+}
+
+Written WriteOutput(std::string_view text, std::string& reason) {
+  const DWORD error = WriteAll(::GetStdHandle(STD_OUTPUT_HANDLE), text);
+  if (error == 0)
+    return Written::kAll;
+  if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE)
+    return Written::kReaderGone;
+  reason = core::FileErrorReason(std::error_code(static_cast<int>(error), std::system_category()));
+  return Written::kFailed;
+}
+
+void EndForClosedOutput() {
+  ::ExitProcess(1);
 }
 
 bool InputIsTerminal() {
@@ -62,6 +89,10 @@ std::optional<std::string> ReadTerminalLine() {
       line.push_back(unit);
   }
   return platform::Utf8(line);
+}
+
+bool SlashQuestionAsksForHelp() {
+  return true;
 }
 
 }  // namespace oxl::cli

@@ -20,7 +20,8 @@ struct Invocation {
   std::vector<std::string> skips;  // entries to switch off, as the search lists them
   Overwrite overwrite = Overwrite::kNo;
   bool dry_run = false;
-  bool null_terminated = false;  // search only
+  bool null_terminated = false;  // search and dry runs
+  bool count_only = false;       // search only
 };
 
 // A command line that cannot run, with the French reason.
@@ -28,9 +29,15 @@ struct UsageError {
   std::string message;
 };
 
-// Reads the arguments after the program's name. `input_is_terminal` gives the default of
-// --overwrite: ask when a person can answer, no otherwise.
+// How the program was started, beside its arguments.
+struct Setting {
+  bool input_is_terminal = false;       // the default of --overwrite: ask when a person can answer
+  bool slash_question_is_help = false;  // "/?" asks for the help, as on Windows
+};
+
+// Reads the arguments after the program's name. "--help" anywhere before "--", "help" as the
+// command, and "/?" where it is the custom, ask for the help.
 std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::string>& arguments,
-                                                    bool input_is_terminal);
+                                                    const Setting& setting);
 
 }  // namespace oxl::cli

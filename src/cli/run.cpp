@@ -1,11 +1,16 @@
 #include "cli/run.h"
 
 #include <exception>
+#include <optional>
 #include <string_view>
 
 #include "cli/cli_texts.h"
 #include "cli/console.h"
 #include "cli/console_view.h"
+#include "cli/output_writer.h"
+#include "fileops/dry_run.h"
+#include "platform/fileops/file_ops.h"
+#include "platform/fileops/file_system.h"
 #include "platform/text/path.h"
 #include "ui/form_icones.h"
 
@@ -14,25 +19,6 @@ namespace oxl::cli {
 namespace {
 
 using core::Command;
-
-// Writes the found entries in their order, each followed by `suffix` and `end` (only the active
-// ones with `active_only`); buffered, since a search may find a great many.
-void WriteEntries(const search::FoundList& found, char end, std::string_view suffix = {},
-                  bool active_only = false) {
-  std::string buffer;
-  for (std::size_t i = 0; i < found.Count(); ++i) {
-    if (active_only && !found.Active(i))
-      continue;
-    buffer += found.Path(i);
-    buffer += suffix;
-    buffer += end;
-    if (buffer.size() >= 1 << 16) {
-      Write(Stream::kOutput, buffer);
-      buffer.clear();
-    }
-  }
-  Write(Stream::kOutput, buffer);
-}
 
 // Switches off, as a double-click would, every entry that a --skip names. False, after saying
 // so, when one names no entry of the list.
@@ -80,9 +66,50 @@ BulkCommand BulkCommandOf(Action action) {
   }
 }
 
-// What the command would act on, one line each: the file each copy would write, or the entry
-// each deletion or replacement would take away.
-int DryRun(ui::TFormIcones& form, ConsoleView& view, const BulkCommand& command) {
+// A root that is no folder to walk: the exit status, after saying why.
+std::optional<int> RootRefused(const std::string& root) {
+  if (platform::DirectoryExists(root))
+    return std::nullopt;
+  Write(Stream::kError, platform::EntryExists(platform::ExcludeTrailingPathDelimiter(root))
+                            ? texts::RootNotAFolder(root)
+                            : texts::RootMissing(root));
+  return kUsageOrPrecondition;
+}
+
+std::string_view Tag(fileops::Change change) {
+  switch (change) {
+    case fileops::Change::kWrite:
+      return texts::kWouldWrite;
+    case fileops::Change::kOverwrite:
+      return texts::kWouldOverwrite;
+    case fileops::Change::kAskToOverwrite:
+      return texts::kWouldAskToOverwrite;
+    case fileops::Change::kKeep:
+      return texts::kWouldKeep;
+    case fileops::Change::kDelete:
+      return texts::kWouldDelete;
+    case fileops::Change::kAskToDelete:
+      break;
+  }
+  return texts::kWouldAskToDelete;
+}
+
+fileops::ExistingFiles ExistingFilesOf(Overwrite overwrite) {
+  switch (overwrite) {
+    case Overwrite::kYes:
+      return fileops::ExistingFiles::kOverwrite;
+    case Overwrite::kNo:
+      return fileops::ExistingFiles::kKeep;
+    case Overwrite::kAsk:
+      break;
+  }
+  return fileops::ExistingFiles::kAsk;
+}
+
+// Each file the command would write, overwrite or delete, and each existing file it would
+// keep, one a line after its tag, entry after entry.
+int DryRun(ui::TFormIcones& form, ConsoleView& view, const BulkCommand& command,
+           Overwrite overwrite, OutputWriter& output) {
   // The command's own checks of its source file run on a window with nothing found, where they
   // are all it does.
   ui::TFormIcones nothing_found(view);
@@ -90,15 +117,33 @@ int DryRun(ui::TFormIcones& form, ConsoleView& view, const BulkCommand& command)
   (nothing_found.*command.execute)();
   if (view.ErrorShown())
     return kUsageOrPrecondition;
-  const std::string copied_name = command.command == Command::kCopy
-                                      ? platform::ExtractFileName(view.SourceFile())
-                                      : std::string();
-  WriteEntries(form.FoundList(), '\n', copied_name, true);
-  return kAllDone;
+  const search::FoundList& found = form.FoundList();
+  const std::string source = view.SourceFile();
+  const fileops::ExistingFiles existing = ExistingFilesOf(overwrite);
+  for (std::size_t i = 0; i < found.Count(); ++i) {
+    if (!found.Active(i))
+      continue;
+    const std::string entry(found.Path(i));
+    const std::vector<fileops::PlannedChange> changes =
+        command.command == Command::kCopy     ? fileops::PlanCopy(source, entry, existing)
+        : command.command == Command::kDelete ? fileops::PlanDelete(entry)
+                                              : fileops::PlanReplace(source, entry, existing);
+    for (const fileops::PlannedChange& change : changes)
+      output.Path(change.path, Tag(change.change));
+  }
+  output.Flush();
+  return output.Failed() ? kSomeFailed : kAllDone;
+}
+
+int Graver(int a, int b) {
+  return a > b ? a : b;
 }
 
 int RunInvocation(const Invocation& invocation) {
-  ConsoleView view(invocation.overwrite);
+  if (const std::optional<int> refused = RootRefused(invocation.root))
+    return *refused;
+  OutputWriter output(invocation.null_terminated);
+  ConsoleView view(invocation.overwrite, output);
   ui::TFormIcones form(view);
   view.AnswerFolderPicker(invocation.root);
   form.ListView1ColumnClick();
@@ -108,32 +153,50 @@ int RunInvocation(const Invocation& invocation) {
     form.SelectFileExecute();
   }
 
+  const bool is_search = invocation.action == Action::kSearch;
+  if (is_search && !invocation.count_only)
+    view.WriteEntriesFound();
   view.BeginHandler();
   form.SearchExecute();
+  output.Flush();
   if (view.ErrorShown())
     return kUsageOrPrecondition;
-  if (invocation.action == Action::kSearch) {
-    WriteEntries(form.FoundList(), invocation.null_terminated ? '\0' : '\n');
-    Write(Stream::kError, view.CountText() + "\n");
-    return kAllDone;
+  if (view.RootUnreadable()) {
+    Write(Stream::kError, texts::RootUnreadable(invocation.root));
+    return kUsageOrPrecondition;
+  }
+  if (output.Failed())
+    return kSomeFailed;  // the search stopped there, and said so
+  // As find does: the rest of the tree was searched, but not all of it.
+  const int walk_status = view.UnreadableFolders() > 0 ? kSomeFailed : kAllDone;
+  if (is_search) {
+    if (invocation.count_only)
+      output.Line(view.CountText());
+    else
+      Write(Stream::kError, view.CountText() + "\n");
+    output.Flush();
+    return Graver(walk_status, output.Failed() ? kSomeFailed : kAllDone);
   }
 
   if (!SwitchOffSkipped(form, view, invocation.skips))
     return kUsageOrPrecondition;
   const BulkCommand command = BulkCommandOf(invocation.action);
-  if (!view.CommandEnabled(command.command)) {  // the window's button is greyed
+  // A search that found nothing leaves the button greyed; the command then has nothing to do,
+  // which is no error: it checks its source and counts none.
+  if (!view.CommandEnabled(command.command) && form.FoundList().Count() > 0) {
     Write(Stream::kError, texts::Unavailable(command.caption, command.needs));
     return kUsageOrPrecondition;
   }
   if (invocation.dry_run)
-    return DryRun(form, view, command);
+    return Graver(walk_status, DryRun(form, view, command, invocation.overwrite, output));
 
   view.BeginHandler();
   (form.*command.execute)();
-  if (view.ErrorShown() && !view.CountWritten())
+  const fileops::CommandOutcome& outcome = form.LastCommandOutcome();
+  if (!outcome.started)
     return kUsageOrPrecondition;  // the command checked its source and did nothing
   Write(Stream::kError, view.CountText() + "\n");
-  return view.AnyOperationFailed() || view.ErrorShown() ? kSomeFailed : kAllDone;
+  return Graver(walk_status, outcome.AllDone() ? kAllDone : kSomeFailed);
 }
 
 }  // namespace
@@ -141,7 +204,7 @@ int RunInvocation(const Invocation& invocation) {
 int Run(const std::vector<std::string>& arguments) {
   try {
     const std::variant<Invocation, UsageError> parsed =
-        ParseArguments(arguments, InputIsTerminal());
+        ParseArguments(arguments, Setting{InputIsTerminal(), SlashQuestionAsksForHelp()});
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
       Write(Stream::kError, error->message);
       return kUsageOrPrecondition;

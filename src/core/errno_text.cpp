@@ -40,8 +40,14 @@ std::string_view FrenchErrnoText(int error) {
       return "trop de fichiers ouverts";
     case ETXTBSY:
       return "fichier en cours d'exécution";
+    case EFBIG:
+      return "fichier trop gros pour ce système de fichiers";
+    case EOPNOTSUPP:
+      return "opération non prise en charge par ce système de fichiers";
+    case ENOSYS:
+      return "fonction non prise en charge par le système";
     default:
-      return {};
+      return FrenchPlatformErrnoText(error);
   }
 }
 

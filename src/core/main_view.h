@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/file_ops_dialogue.h"
@@ -66,6 +67,14 @@ class MainView : public FileOpsDialogue {
   }
   // Puts `text` on the clipboard.
   virtual void SetClipboardText(const std::string&) {}
+
+  // A search's results as the walk meets them. A window shows the list once the search has
+  // ended; a view that writes results as they come (the command line) takes them here.
+  // Each path found, in the list's order, before it is listed.
+  virtual void EntryFound(std::string_view) {}
+  // A folder of the tree (the root included, path with its delimiter) that could not be read:
+  // the search goes on without what it holds.
+  virtual void FolderUnreadable(std::string_view) {}
 };
 
 }  // namespace oxl::core

@@ -3,6 +3,11 @@
 
 namespace oxl::core {
 
+// The C library here has no error number beyond those every platform has.
+std::string_view FrenchPlatformErrnoText(int) {
+  return {};
+}
+
 std::string_view FrenchSystemErrorText(int error) {
   using namespace platform::win32_error;
   switch (error) {
@@ -36,6 +41,14 @@ std::string_view FrenchSystemErrorText(int error) {
       return "le lecteur n'est pas prêt";
     case kCantResolveFilename:
       return "trop de liens en chaîne";
+    case kFileTooLarge:
+      return "fichier trop gros pour ce système de fichiers";
+    case kDiskQuotaExceeded:
+      return "quota d'espace disque dépassé";
+    case kNotSupported:
+      return "opération non prise en charge par ce système de fichiers";
+    case kCallNotImplemented:
+      return "fonction non prise en charge par le système";
     default:
       return {};
   }

@@ -35,18 +35,30 @@ class ButtonOffDuringLoop {
   Command command_;
 };
 
-using Operation = std::function<void(core::FileOpsDialogue&, const std::string&)>;
+// One entry's operation; what it returns is the primitive's own word on what it did.
+using Operation = std::function<EntryOutcome(core::FileOpsDialogue&, const std::string&)>;
 
-// Runs `operation` on the path of every active entry, showing how far it got, and returns the
-// count: the number of active entries handled, whatever each operation achieved (all of them,
-// unless Échap stopped the loop after one). Failures are shown in one report at the end.
-std::size_t ForEachActiveEntry(core::MainView& view, Command command,
-                               const search::FoundList& found, const core::StopSignal& stop,
-                               const Operation& operation) {
+// The graver of what the primitive returned and what it told the user: a failure reported
+// counts even where the primitive's answer says nothing of it.
+EntryOutcome Graver(EntryOutcome returned, EntryOutcome told) {
+  if (returned == EntryOutcome::kFailed || told == EntryOutcome::kFailed)
+    return EntryOutcome::kFailed;
+  if (returned == EntryOutcome::kKept || told == EntryOutcome::kKept)
+    return EntryOutcome::kKept;
+  return EntryOutcome::kDone;
+}
+
+// Runs `operation` on the path of every active entry, showing how far it got, and returns what
+// each achieved (until Échap stops the loop after one). Failures are shown in one report at the
+// end, counted against the entries handled.
+CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
+                                  const search::FoundList& found, const core::StopSignal& stop,
+                                  const Operation& operation) {
+  CommandOutcome outcome;
+  outcome.started = true;
   if (found.Count() == 0)
-    return 0;
+    return outcome;
   CommandDialogue dialogue(view);
-  std::size_t handled = 0;
   {
     ButtonOffDuringLoop off(view, command);
     const std::size_t active = found.ActiveCount();
@@ -54,24 +66,43 @@ std::size_t ForEachActiveEntry(core::MainView& view, Command command,
     // Each path is copied out of the list before its operation: a view into the list's text
     // would not outlive a refill, should anything the operation shows let a search run.
     std::string path;
-    for (std::size_t i = 0; i < found.Count() && !stop.Raised(); ++i) {
+    for (std::size_t i = 0; i < found.Count(); ++i) {
       if (!found.Active(i))
         continue;
+      if (stop.Raised()) {
+        outcome.stopped = true;
+        break;
+      }
       if (pace.Due()) {
-        view.SetProgressText(core::texts::CommandProgress(handled, active));
+        view.SetProgressText(core::texts::CommandProgress(outcome.Handled(), active));
         view.LetCommandShowProgress();
-        if (stop.Raised())
+        if (stop.Raised()) {
+          outcome.stopped = true;
           break;
+        }
       }
       path.assign(found.Path(i));
       dialogue.BeginOperation();
-      operation(dialogue, path);
-      ++handled;
+      const EntryOutcome returned = operation(dialogue, path);
+      outcome.Add(Graver(returned, dialogue.OperationOutcome()));
     }
     view.SetProgressText(std::string());
   }
-  dialogue.ShowReport(handled);
-  return handled;
+  dialogue.ShowReport(outcome.Handled());
+  return outcome;
+}
+
+EntryOutcome OfCopy(CopyOutcome copy) {
+  switch (copy) {
+    case CopyOutcome::kCopied:
+      return EntryOutcome::kDone;
+    case CopyOutcome::kDeclined:
+      return EntryOutcome::kKept;
+    case CopyOutcome::kSameFile:
+    case CopyOutcome::kFailed:
+      break;
+  }
+  return EntryOutcome::kFailed;
 }
 
 // Copy and Replace need a source file that exists now (a link whose target is gone does not);
@@ -99,47 +130,54 @@ class CommandScope {
 
 }  // namespace
 
-void CopyFilesExecute(core::MainView& view, const search::FoundList& found,
-                      const core::StopSignal& stop) {
+CommandOutcome CopyFilesExecute(core::MainView& view, const search::FoundList& found,
+                                const core::StopSignal& stop) {
   const std::string source = view.SourceFile();
   if (!SourceFileChosen(view, source))
-    return;
+    return {};
   const std::string name = platform::ExtractFileName(source);
   const CommandScope scope(found);
-  const std::size_t count =
+  const CommandOutcome outcome =
       ForEachActiveEntry(view, Command::kCopy, found, stop,
                          [&](core::FileOpsDialogue& dialogue, const std::string& path) {
-                           ShellCopyFile(dialogue, source, path + name, scope.get());
+                           return OfCopy(ShellCopyFile(dialogue, source, path + name, scope.get()));
                          });
-  view.SetCountText(core::texts::FilesCopied(count));
+  view.SetCountText(core::texts::FilesCopied(outcome.done));
+  return outcome;
 }
 
-void DeleteFilesExecute(core::MainView& view, const search::FoundList& found,
-                        const core::StopSignal& stop) {
+CommandOutcome DeleteFilesExecute(core::MainView& view, const search::FoundList& found,
+                                  const core::StopSignal& stop) {
   const CommandScope scope(found);
   // Only entries listed as folders are removed as folder trees.
-  const std::size_t count = ForEachActiveEntry(
-      view, Command::kDelete, found, stop,
-      [&](core::FileOpsDialogue& dialogue, const std::string& path) {
-        ShellDeletePath(dialogue, path, scope.get(),
-                        platform::EndsWithPathDelimiter(path) ? platform::Removal::kAnything
-                                                              : platform::Removal::kFileOnly);
-      });
-  view.SetCountText(core::texts::FilesDeleted(count));
+  const CommandOutcome outcome =
+      ForEachActiveEntry(view, Command::kDelete, found, stop,
+                         [&](core::FileOpsDialogue& dialogue, const std::string& path) {
+                           const bool gone = ShellDeletePath(dialogue, path, scope.get(),
+                                                             platform::EndsWithPathDelimiter(path)
+                                                                 ? platform::Removal::kAnything
+                                                                 : platform::Removal::kFileOnly);
+                           return gone ? EntryOutcome::kDone : EntryOutcome::kFailed;
+                         });
+  view.SetCountText(core::texts::FilesDeleted(outcome.done));
+  return outcome;
 }
 
-void ReplaceFilesExecute(core::MainView& view, const search::FoundList& found,
-                         const core::StopSignal& stop) {
+CommandOutcome ReplaceFilesExecute(core::MainView& view, const search::FoundList& found,
+                                   const core::StopSignal& stop) {
   const std::string source = view.SourceFile();
   if (!SourceFileChosen(view, source))
-    return;
+    return {};
   const CommandScope scope(found);
-  const std::size_t count =
+  // Replace says what it did only to the user: its failures and its « Non » are its outcome.
+  const CommandOutcome outcome =
       ForEachActiveEntry(view, Command::kReplace, found, stop,
                          [&](core::FileOpsDialogue& dialogue, const std::string& path) {
                            ReplaceWithSource(dialogue, source, path, scope.get());
+                           return EntryOutcome::kDone;
                          });
-  view.SetCountText(core::texts::FilesReplaced(count));
+  view.SetCountText(core::texts::FilesReplaced(outcome.done));
+  return outcome;
 }
 
 }  // namespace oxl::fileops

@@ -7,18 +7,31 @@ namespace oxl::fileops {
 using core::OverwriteAnswer;
 
 bool CommandDialogue::ConfirmOverwrite(const std::string& path) {
-  if (answer_for_all_)
-    return *answer_for_all_;
-  const OverwriteAnswer answer = view_.AskOverwrite(path);
-  if (answer == OverwriteAnswer::kYesToAll || answer == OverwriteAnswer::kNoToAll)
-    answer_for_all_ = answer == OverwriteAnswer::kYesToAll;
-  return answer == OverwriteAnswer::kYes || answer == OverwriteAnswer::kYesToAll;
+  bool yes = false;
+  if (answer_for_all_) {
+    yes = *answer_for_all_;
+  } else {
+    const OverwriteAnswer answer = view_.AskOverwrite(path);
+    if (answer == OverwriteAnswer::kYesToAll || answer == OverwriteAnswer::kNoToAll)
+      answer_for_all_ = answer == OverwriteAnswer::kYesToAll;
+    yes = answer == OverwriteAnswer::kYes || answer == OverwriteAnswer::kYesToAll;
+  }
+  if (!yes)
+    declined_in_operation_ = true;
+  return yes;
 }
 
 void CommandDialogue::BeginOperation() {
   if (failures_.size() > failures_before_operation_)
     ++failed_operations_;
   failures_before_operation_ = failures_.size();
+  declined_in_operation_ = false;
+}
+
+EntryOutcome CommandDialogue::OperationOutcome() const {
+  if (failures_.size() > failures_before_operation_)
+    return EntryOutcome::kFailed;
+  return declined_in_operation_ ? EntryOutcome::kKept : EntryOutcome::kDone;
 }
 
 void CommandDialogue::ShowReport(std::size_t operations) const {

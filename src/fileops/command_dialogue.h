@@ -10,6 +10,7 @@
 
 #include "core/file_ops_dialogue.h"
 #include "core/main_view.h"
+#include "fileops/command_outcome.h"
 
 namespace oxl::fileops {
 
@@ -23,6 +24,9 @@ class CommandDialogue final : public core::FileOpsDialogue {
 
   // Marks the start of one entry's operation, so that its failures count once.
   void BeginOperation();
+  // What the current operation told the user: a failure, a « Non » that kept a file, or
+  // neither.
+  EntryOutcome OperationOutcome() const;
   // Shows the report of the failures of `operations` operations, when there were any.
   void ShowReport(std::size_t operations) const;
 
@@ -32,6 +36,7 @@ class CommandDialogue final : public core::FileOpsDialogue {
   std::vector<std::string> failures_;
   std::size_t failures_before_operation_ = 0;
   std::size_t failed_operations_ = 0;
+  bool declined_in_operation_ = false;
 };
 
 }  // namespace oxl::fileops

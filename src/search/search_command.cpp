@@ -44,6 +44,17 @@ void UpdateCommandAvailability(core::MainView& view, const FoundList& found) {
   view.SetCommandEnabled(Command::kReplace, delete_or_replace);
 }
 
+// The walk's news, handed on to the view.
+class TellTheView final : public WalkListener {
+ public:
+  explicit TellTheView(core::MainView& view) : view_(view) {}
+  void Found(std::string_view path) override { view_.EntryFound(path); }
+  void Unreadable(std::string_view folder) override { view_.FolderUnreadable(folder); }
+
+ private:
+  core::MainView& view_;
+};
+
 }  // namespace
 
 void SearchExecute(core::MainView& view, FoundList& found, const core::StopSignal& stop) {
@@ -70,6 +81,8 @@ void SearchExecute(core::MainView& view, FoundList& found, const core::StopSigna
     const bool file_mode = filter.find('.') != std::string::npos;
     WalkOptions options;
     options.folders_read = &folders_read;
+    TellTheView listener(view);
+    options.listener = &listener;
     const bool completed = file_mode ? FindFilesContaining(root, filter, paths, pending, options)
                                      : FindFoldersContaining(root, filter, paths, pending, options);
     if (!completed) {

@@ -26,7 +26,7 @@ class ReadInSequence {
     listings_.resize(1);
     depth_ = 0;
     if (!reader_.OpenRoot(path, listings_[0]))
-      return FolderReadAhead::Child::kSkipped;
+      return FolderReadAhead::Child::kUnreadable;  // a root is never refused for where it lies
     out = &listings_[0];
     return FolderReadAhead::Child::kOpened;
   }
@@ -71,20 +71,22 @@ template <typename Reader>
 class TreeWalk {
  public:
   TreeWalk(std::string_view filter, EntryFilter entries, FoundPaths& list,
-           const PendingEvents& pending, Reader& reader, std::size_t* folders_read)
+           const PendingEvents& pending, Reader& reader, const WalkOptions& options)
       : filter_upper_(platform::AnsiUpperCase(filter)),
         list_folders_(entries == EntryFilter::kVisibleFolders),
         reader_(reader),
         list_(list),
         pending_(pending),
-        folders_read_(folders_read) {}
+        options_(options) {}
 
   bool Run(std::string_view folder) {
     path_ = platform::IncludeTrailingPathDelimiter(folder);
     frames_.resize(1);
     const FolderReadAhead::Child root_read = reader_.OpenRoot(path_, frames_[0].listing);
+    if (root_read == FolderReadAhead::Child::kUnreadable)
+      TellUnreadable();
     if (root_read != FolderReadAhead::Child::kOpened)
-      return root_read == FolderReadAhead::Child::kSkipped;
+      return root_read != FolderReadAhead::Child::kStopped;
     CountFolderRead();
     upper_.clear();
     platform::AppendUpperCase(path_, upper_);
@@ -127,7 +129,9 @@ class TreeWalk {
       const FolderReadAhead::Child opened = reader_.OpenChild(name, path_, child.listing);
       if (opened == FolderReadAhead::Child::kStopped)
         return false;
-      if (opened == FolderReadAhead::Child::kSkipped)
+      if (opened == FolderReadAhead::Child::kUnreadable)
+        TellUnreadable();
+      if (opened != FolderReadAhead::Child::kOpened)
         continue;
       CountFolderRead();
       child.next = 0;
@@ -146,8 +150,14 @@ class TreeWalk {
 
  private:
   void CountFolderRead() {
-    if (folders_read_ != nullptr)
-      ++*folders_read_;
+    if (options_.folders_read != nullptr)
+      ++*options_.folders_read;
+  }
+
+  // path_ holds the folder that could not be read.
+  void TellUnreadable() {
+    if (options_.listener != nullptr)
+      options_.listener->Unreadable(path_);
   }
 
   // Adds the folder's path (its first `folder_length` characters of path_) and `name` to the
@@ -156,6 +166,8 @@ class TreeWalk {
     const char delimiter = platform::PathDelim();
     list_.Append({std::string_view(path_).substr(0, folder_length), name,
                   std::string_view(&delimiter, folder ? 1 : 0)});
+    if (options_.listener != nullptr)
+      options_.listener->Found(list_.Path(list_.Count() - 1));
   }
 
   // Upper-cases `name` after the folder's upper-cased path and looks for the filter in the part
@@ -182,20 +194,18 @@ class TreeWalk {
   std::deque<Frame> frames_;  // a deque keeps the frames in place while deeper ones are added
   std::string path_;
   std::string upper_;
-  std::size_t* const folders_read_;
+  const WalkOptions& options_;
 };
 
 bool Walk(std::string_view folder, std::string_view filter, EntryFilter entries, FoundPaths& list,
           const PendingEvents& pending, const WalkOptions& options) {
   if (options.reads_in_flight == 0) {
     ReadInSequence reader(entries);
-    return TreeWalk<ReadInSequence>(filter, entries, list, pending, reader, options.folders_read)
-        .Run(folder);
+    return TreeWalk<ReadInSequence>(filter, entries, list, pending, reader, options).Run(folder);
   }
   // Declared first, so that the workers are stopped and joined after the walk, however it ends.
   FolderReadAhead reader(entries, options.reads_in_flight, pending);
-  return TreeWalk<FolderReadAhead>(filter, entries, list, pending, reader, options.folders_read)
-      .Run(folder);
+  return TreeWalk<FolderReadAhead>(filter, entries, list, pending, reader, options).Run(folder);
 }
 
 }  // namespace

@@ -15,6 +15,21 @@ namespace oxl::search {
 // Returns false when the walk must stop (the window is being closed).
 using PendingEvents = std::function<bool()>;
 
+// What a walk tells while it goes, besides the list it fills.
+class WalkListener {
+ public:
+  // Each path, as soon as it is added to the list, so that it can be shown before the walk
+  // ends.
+  virtual void Found(std::string_view path) = 0;
+  // Each folder (path with its delimiter) that could not be opened or listed, the root
+  // included; the walk goes on without it. Folders read ahead only: the walk one folder at a
+  // time cannot tell such a subfolder from one it may not enter.
+  virtual void Unreadable(std::string_view folder) = 0;
+
+ protected:
+  ~WalkListener() = default;
+};
+
 // How a walk reads its folders.
 struct WalkOptions {
   // How many folders may be read at the same time, ahead of the walk, on worker threads; the
@@ -22,6 +37,8 @@ struct WalkOptions {
   unsigned reads_in_flight = 32;
   // When set, counts the folders the walk has read and entered, for a view of its progress.
   std::size_t* folders_read = nullptr;
+  // When set, told of what the walk finds and of the folders it cannot read.
+  WalkListener* listener = nullptr;
 };
 
 // Appends the full path of every file at any depth below `folder` whose full path contains

@@ -46,17 +46,17 @@ void TFormIcones::SearchExecute() {
 
 void TFormIcones::CopyFilesExecute() {
   stop_.Lower();
-  fileops::CopyFilesExecute(view_, found_, stop_);
+  last_outcome_ = fileops::CopyFilesExecute(view_, found_, stop_);
 }
 
 void TFormIcones::DeleteFilesExecute() {
   stop_.Lower();
-  fileops::DeleteFilesExecute(view_, found_, stop_);
+  last_outcome_ = fileops::DeleteFilesExecute(view_, found_, stop_);
 }
 
 void TFormIcones::ReplaceFilesExecute() {
   stop_.Lower();
-  fileops::ReplaceFilesExecute(view_, found_, stop_);
+  last_outcome_ = fileops::ReplaceFilesExecute(view_, found_, stop_);
 }
 
 void TFormIcones::ToggleSelectedEntries() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/stop_signal.h"
+#include "fileops/command_outcome.h"
 #include "search/found_list.h"
 #include "ui/form_view.h"
 
@@ -26,6 +27,8 @@ class TFormIcones {
   void CopyFilesExecute();
   void DeleteFilesExecute();
   void ReplaceFilesExecute();
+  // What the last Copy, Delete or Replace did with each entry; nothing started before the first.
+  const fileops::CommandOutcome& LastCommandOutcome() const { return last_outcome_; }
 
   // Échap: stops a running search (the previous list stays) or a running command after its
   // current entry. It starts nothing.
@@ -39,6 +42,7 @@ class TFormIcones {
   FormView& view_;
   search::FoundList found_;
   core::StopSignal stop_;
+  fileops::CommandOutcome last_outcome_;
 };
 
 }  // namespace oxl::ui

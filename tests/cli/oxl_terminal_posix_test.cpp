@@ -77,7 +77,7 @@ TEST(OxlOnATerminal, AsksBeforeEachOverwriteAndDoesWhatTheAnswerSays) {
       OxlOnATerminal({"copy", tree.Root(), "public", tree.Path("source/modele.txt")}, "oui\nnon\n");
   if (run.opened != 0)
     GTEST_SKIP() << "no pseudo-terminal can be opened here: " << std::strerror(run.opened);
-  EXPECT_EQ(run.status, 0) << run.screen;
+  EXPECT_EQ(run.status, 1) << run.screen;  // the file a « non » kept was not copied
   std::vector<std::string> asked, expected_contents;
   for (const std::string& folder : order) {
     if (folder.find("sites/c/") != std::string::npos)
@@ -90,7 +90,28 @@ TEST(OxlOnATerminal, AsksBeforeEachOverwriteAndDoesWhatTheAnswerSays) {
   EXPECT_EQ(tree.Read(asked[0].substr(tree.Root().size())), "new");
   EXPECT_NE(tree.Read(asked[1].substr(tree.Root().size())), "new");
   EXPECT_EQ(tree.Read("sites/c/public/modele.txt"), "new");
-  EXPECT_NE(run.screen.find(core::texts::FilesCopied(3)), std::string::npos) << run.screen;
+  EXPECT_NE(run.screen.find(core::texts::FilesCopied(2)), std::string::npos) << run.screen;
+}
+
+// On a terminal the real run would ask: the dry run says which files hang on the answer.
+TEST(OxlOnATerminal, ADryRunMarksWhatHangsOnTheAnswer) {
+  TempTree tree;
+  tree.File("sites/a/public/logo.txt", "old");
+  tree.File("sites/a/public/modele.txt", "mine");
+  tree.File("sites/b/public/logo.txt", "old");
+  tree.File("source/modele.txt", "new");
+  const TerminalRun run = OxlOnATerminal(
+      {"replace", tree.Root(), "logo.txt", tree.Path("source/modele.txt"), "--dry-run"}, "");
+  if (run.opened != 0)
+    GTEST_SKIP() << "no pseudo-terminal can be opened here: " << std::strerror(run.opened);
+  EXPECT_EQ(run.status, 0) << run.screen;
+  for (const std::string& line : {"écrase? " + tree.Path("sites/a/public/modele.txt"),
+                                  "supprime? " + tree.Path("sites/a/public/logo.txt"),
+                                  "écrit " + tree.Path("sites/b/public/modele.txt"),
+                                  "supprime " + tree.Path("sites/b/public/logo.txt")}) {
+    EXPECT_NE(run.screen.find(line + "\r\n"), std::string::npos) << line << "\n" << run.screen;
+  }
+  EXPECT_EQ(tree.Read("sites/a/public/modele.txt"), "mine");
 }
 
 }  // namespace

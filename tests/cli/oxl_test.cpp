@@ -140,29 +140,73 @@ TEST(Oxl, EachCommandActsOnEveryFoundEntryButTheSkippedOne) {
   }
 }
 
-TEST(Oxl, DryRunWritesWhatEachCommandWouldDoAndChangesNothing) {
-  for (const CommandCase& c : kCommands) {
-    SCOPED_TRACE(c.command);
+// A dry run, then the real run on the same tree: the dry run names exactly the files the real
+// run wrote, overwrote and deleted, and the existing files it kept, and changes nothing itself.
+TEST(Oxl, ADryRunNamesFileByFileWhatTheRealRunChanges) {
+  struct DryCase {
+    const char* name;
+    std::vector<std::string> arguments;  // after the command, the root and the filter
+    const char* command;
+    const char* filter;
+  };
+  const DryCase cases[] = {
+      {"copy, existing kept", {"source/modele.txt", "--overwrite=no"}, "copy", "public"},
+      {"copy, existing overwritten", {"source/modele.txt", "--overwrite", "yes"}, "copy", "public"},
+      {"delete", {"--skip", "sites/bêta/notes.txt"}, "delete", "notes.txt"},
+      {"replace under another name, kept", {"source/modele.txt"}, "replace", "logo.txt"},
+      {"replace under another name, overwritten",
+       {"source/modele.txt", "--overwrite=yes"},
+       "replace",
+       "logo.txt"},
+      {"replace under the same name", {"source/logo.txt"}, "replace", "logo.txt"},
+  };
+  for (const DryCase& c : cases) {
+    SCOPED_TRACE(c.name);
     TempTree tree;
     PlantSites(tree);
-    tree.File("sites/alpha/public/modele.txt", "already there");
-    const auto before = Snapshot(tree);
-    std::vector<std::string> arguments = CommandArguments(tree, c);
-    arguments.insert(arguments.end(),
-                     {"--dry-run", "--skip", Listed(tree, c.skipped), "--overwrite=yes"});
-    if (std::string(c.command) == "delete")
-      arguments.pop_back();  // delete has no overwrite
-    const ProgramRun run = Oxl(arguments);
-    EXPECT_EQ(run.status, kDone) << run.error;
-    EXPECT_EQ(Snapshot(tree), before);
-    std::vector<std::string> expected;
-    for (const char* site : {"sites/alpha", "sites/gamma"}) {
-      const std::string entry = std::string(c.command) == "copy"
-                                    ? tree.Path(std::string(site) + "/public/modele.txt")
-                                    : tree.Path(std::string(site) + "/public/logo.txt");
-      expected.push_back(entry);
+    tree.File("source/logo.txt", "new logo");
+    tree.File("sites/alpha/public/modele.txt", "already there");  // meets copy and replace
+    std::vector<std::string> arguments = {c.command, tree.Root(), c.filter};
+    for (const std::string& argument : c.arguments) {
+      const bool relative = argument.rfind("source/", 0) == 0 || argument.rfind("sites/", 0) == 0;
+      arguments.push_back(relative ? tree.Path(argument) : argument);
     }
-    EXPECT_EQ(Sorted(Split(run.output)), Sorted(expected));
+    const auto before = Snapshot(tree);
+    std::vector<std::string> dry_arguments = arguments;
+    dry_arguments.push_back("--dry-run");
+    const ProgramRun dry = Oxl(dry_arguments);
+    EXPECT_EQ(dry.status, kDone) << dry.error;
+    EXPECT_EQ(Snapshot(tree), before);
+
+    const ProgramRun real = Oxl(arguments);
+    const auto after = Snapshot(tree);
+    std::vector<std::string> changed;
+    for (const auto& [path, content] : after) {
+      if (content == "/")
+        continue;
+      const auto was = before.find(path);
+      if (was == before.end())
+        changed.push_back("écrit " + tree.Path(path));
+      else if (was->second != content)
+        changed.push_back("écrase " + tree.Path(path));
+    }
+    for (const auto& [path, content] : before) {
+      if (content != "/" && after.count(path) == 0)
+        changed.push_back("supprime " + tree.Path(path));
+    }
+    std::vector<std::string> told, kept;
+    for (const std::string& line : Split(dry.output)) {
+      if (line.rfind("garde ", 0) == 0)
+        kept.push_back(line.substr(6));
+      else
+        told.push_back(line);
+    }
+    EXPECT_EQ(Sorted(told), Sorted(changed));
+    for (const std::string& path : kept) {
+      EXPECT_NE(real.error.find("« " + path + " » existe déjà"), std::string::npos) << real.error;
+      EXPECT_EQ(real.status, kFailed);
+    }
+    EXPECT_FALSE(changed.empty());
   }
 }
 
@@ -185,7 +229,24 @@ TEST(Oxl, ExitStatusesAndMessages) {
        core::texts::FilesDeleted(2)},
       {{"copy", root, "public", source},
        kFailed,
-       core::texts::FilesCopied(4)},  // one copy met the folder
+       core::texts::FilesCopied(3)},  // one copy met the folder: three of four done
+      // Other spellings of the options.
+      {{"delete", root, "notes.txt", "--skip=" + tree.Path("sites/bêta/notes.txt"), "--dry-run"},
+       kDone,
+       ""},
+      {{"copy", root, "public", source, "--overwrite", "yes", "--dry-run"}, kDone, ""},
+      {{"search", root, "public", "--help"}, kDone, ""},
+      {{"help"}, kDone, ""},
+      {{"search", root, "public", "--count"}, kDone, ""},
+      // A search that finds nothing leaves its command nothing to do: no error.
+      {{"copy", root, "rien", source}, kDone, core::texts::FilesCopied(0)},
+      {{"delete", root, "rien.txt"}, kDone, core::texts::FilesDeleted(0)},
+      {{"replace", root, "rien.txt", source}, kDone, core::texts::FilesReplaced(0)},
+      {{"replace", root, "rien.txt", source, "--dry-run"}, kDone, ""},
+      // A root that is not there, or is not a folder.
+      {{"search", tree.Path("absente"), "public"}, kUsage, "n'existe pas"},
+      {{"copy", tree.Path("absente"), "public", source}, kUsage, "n'existe pas"},
+      {{"search", source, "public"}, kUsage, "n'est pas un dossier"},
       {{}, kUsage, "oxl --help"},
       {{"chercher", root, "public"}, kUsage, "oxl --help"},
       {{"search", root, "public", "--force"}, kUsage, "oxl --help"},
@@ -204,7 +265,13 @@ TEST(Oxl, ExitStatusesAndMessages) {
       {{"delete", root, "logo.txt", "--skip", tree.Path("sites/alpha/public")}, kUsage, "--skip"},
       {{"copy", root, "logo.txt", source}, kUsage, std::string(core::texts::kCopyCaption)},
       {{"delete", root, "public"}, kUsage, std::string(core::texts::kDeleteCaption)},
-      {{"replace", root, "rien.txt", source}, kUsage, std::string(core::texts::kReplaceCaption)},
+      {{"copy", root, "rien", tree.Path("source/absent.txt")},
+       kUsage,
+       std::string(core::texts::kChooseFileFirst)},
+      {{"copy", root, "public", source, "--overwrite"}, kUsage, "oxl --help"},
+      {{"copy", root, "public", source, "--overwrite", "jamais"}, kUsage, "oxl --help"},
+      {{"delete", root, "logo.txt", "--null"}, kUsage, "oxl --help"},
+      {{"search", root, "public", "--dry-run"}, kUsage, "oxl --help"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -236,6 +303,16 @@ TEST(Oxl, AFailedCopyIsReportedWithTheWindowsTextAndTheOthersAreDone) {
   EXPECT_EQ(tree.Read("sites/bêta/public/modele.txt"), "new");
 }
 
+TEST(Oxl, CountWritesOnlyTheCountLineOnStandardOutput) {
+  TempTree tree;
+  PlantSites(tree);
+  const ProgramRun run = Oxl({"search", tree.Root(), "public", "--count"});
+  EXPECT_EQ(run.status, kDone);
+  EXPECT_EQ(run.output, core::texts::FoldersFound(3) + "\n");
+  EXPECT_EQ(run.error, "");
+}
+
+// A file kept is an entry not done: the status says so.
 TEST(Oxl, WithoutATerminalAnExistingFileIsKeptUnlessOverwriteSaysYes) {
   TempTree tree;
   PlantSites(tree);
@@ -248,7 +325,9 @@ TEST(Oxl, WithoutATerminalAnExistingFileIsKeptUnlessOverwriteSaysYes) {
     if (*option != '\0')
       arguments.push_back(option);
     const ProgramRun run = Oxl(arguments, "o\n");  // no terminal: nothing reads this yes
-    EXPECT_EQ(run.status, kDone) << run.error;
+    EXPECT_EQ(run.status, kFailed) << run.error;
+    // The second run finds the copies of the first one there and keeps them too.
+    EXPECT_EQ(LastLine(run.error), core::texts::FilesCopied(*option == '\0' ? 2 : 0));
     EXPECT_EQ(tree.Read("sites/alpha/public/modele.txt"), "mine");
     EXPECT_NE(run.error.find("« " + kept + " »"), std::string::npos) << run.error;
     EXPECT_EQ(tree.Read("sites/gamma/public/modele.txt"), "new");
@@ -287,10 +366,24 @@ TEST(Oxl, NamesOutsideTheAnsiCodePageGoInAndComeBackWhole) {
 TEST(Oxl, HelpIsFrenchAndVersionIsTheProjects) {
   const ProgramRun help = Oxl({"--help"});
   EXPECT_EQ(help.status, kDone);
-  for (const char* part : {"Utilisation :", "oxl search", "oxl copy", "oxl delete", "oxl replace",
-                           "--skip", "--overwrite=ask|yes|no", "--dry-run", "État de sortie"}) {
+  for (const char* part :
+       {"Utilisation :", "oxl search", "oxl copy", "oxl delete", "oxl replace", "--skip",
+        "--overwrite ask|yes|no", "--dry-run", "--count", "--null", "État de sortie"}) {
     EXPECT_NE(help.output.find(part), std::string::npos) << part;
   }
+  // The filter meets the root's own part of the path too: the help says so, with an example.
+  EXPECT_NE(help.output.find("la racine elle-même"), std::string::npos);
+  for (const std::vector<std::string>& asking :
+       {std::vector<std::string>{"help"}, {"search", "--help"}, {"copy", "x", "--help"}}) {
+    const ProgramRun again = Oxl(asking);
+    EXPECT_EQ(again.status, kDone);
+    EXPECT_EQ(again.output, help.output);
+  }
+  // "/?" is the help where it is the custom; elsewhere it may be a path.
+  const bool windows = platform::PathDelim() == '\\';
+  const ProgramRun slash = Oxl({"/?"});
+  EXPECT_EQ(slash.status, windows ? kDone : kUsage);
+  EXPECT_EQ(slash.output, windows ? help.output : std::string());
   const ProgramRun version = Oxl({"--version"});
   EXPECT_EQ(version.status, kDone);
   EXPECT_EQ(version.output, "oxl (OXL-Util) " OXL_VERSION "\n");

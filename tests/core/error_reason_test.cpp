@@ -22,6 +22,13 @@ TEST(FileErrorReason, EachCategoryReadsInFrench) {
       {ErrnoError(ENOENT), "fichier ou dossier introuvable"},
       {ErrnoError(EACCES), "permission refusée"},
       {ErrnoError(ENOSPC), "plus de place sur le disque"},
+      // What a share, a FAT stick or a quota may answer.
+      {ErrnoError(EFBIG), "fichier trop gros pour ce système de fichiers"},
+      {ErrnoError(ENAMETOOLONG), "nom ou chemin trop long"},
+      {ErrnoError(EROFS), "le support est en lecture seule"},
+      {ErrnoError(EXDEV), "impossible de déplacer d'un système de fichiers à un autre"},
+      {ErrnoError(EOPNOTSUPP), "opération non prise en charge par ce système de fichiers"},
+      {ErrnoError(ENOSYS), "fonction non prise en charge par le système"},
       {FileErrc::kNotARegularFile, "ce n'est ni un fichier ordinaire ni un lien"},
       {FileErrc::kOutsideTree, "le chemin mène hors du dossier de recherche"},
       {FileErrc::kIsAFolder, "c'est un dossier"},

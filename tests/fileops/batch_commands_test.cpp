@@ -38,7 +38,7 @@ std::string FolderEntry(const TempTree& tree, const std::string& relative) {
 struct CommandCase {
   const char* name;
   core::Command command;
-  void (*execute)(core::MainView&, const search::FoundList&, const core::StopSignal&);
+  CommandOutcome (*execute)(core::MainView&, const search::FoundList&, const core::StopSignal&);
   std::string (*count_text)(std::size_t);
   bool needs_source;
   // Whether the command did its work in `folder`, and whether it left it as it was.
@@ -87,7 +87,7 @@ class BatchCommand : public ::testing::TestWithParam<CommandCase> {
     }
     found.Refill(test::PathsOf(paths));
   }
-  void Run() { GetParam().execute(view, found, core::StopSignal::Never()); }
+  CommandOutcome Run() { return GetParam().execute(view, found, core::StopSignal::Never()); }
 
   TempTree tree;
   test::CommandView view;
@@ -97,7 +97,9 @@ class BatchCommand : public ::testing::TestWithParam<CommandCase> {
 TEST_P(BatchCommand, ThreeEntriesWithOneOffGiveTwoOperationsAndTheCountTwo) {
   found.Toggle(1);
   const auto before = Entries(found);
-  Run();
+  const CommandOutcome outcome = Run();
+  EXPECT_TRUE(outcome.AllDone());
+  EXPECT_EQ(outcome.done, 2u);
   const CommandCase& c = GetParam();
   EXPECT_TRUE(c.done(tree, "a"));
   EXPECT_TRUE(c.untouched(tree, "b"));
@@ -116,7 +118,9 @@ TEST_P(BatchCommand, ThreeEntriesWithOneOffGiveTwoOperationsAndTheCountTwo) {
 TEST_P(BatchCommand, AllEntriesOffGiveNoOperationAndZero) {
   for (std::size_t i = 0; i < found.Count(); ++i)
     found.Toggle(i);
-  Run();
+  const CommandOutcome outcome = Run();
+  EXPECT_TRUE(outcome.AllDone());
+  EXPECT_EQ(outcome.Handled(), 0u);
   for (const char* f : {"a", "b", "c"})
     EXPECT_TRUE(GetParam().untouched(tree, f));
   EXPECT_EQ(view.count_text, GetParam().count_text(0));
@@ -125,7 +129,7 @@ TEST_P(BatchCommand, AllEntriesOffGiveNoOperationAndZero) {
 
 TEST_P(BatchCommand, AnEmptyListGivesZeroAndLeavesTheButtonsAlone) {
   found.Clear();
-  Run();
+  EXPECT_TRUE(Run().AllDone());
   EXPECT_EQ(view.count_text, GetParam().count_text(0));
   EXPECT_TRUE(view.availability_changes.empty());
   EXPECT_TRUE(view.errors.empty());
@@ -139,7 +143,8 @@ TEST_P(BatchCommand, WithoutASourceFileOnlyCopyAndReplaceRefuseAndChangeNothing)
     view.source = source;
     view.errors.clear();
     view.count_text = "avant";
-    Run();
+    const CommandOutcome outcome = Run();
+    EXPECT_EQ(outcome.started, !c.needs_source);
     if (c.needs_source) {
       EXPECT_EQ(view.errors, std::vector<std::string>{std::string(core::texts::kChooseFileFirst)});
       EXPECT_EQ(view.count_text, "avant");
@@ -147,8 +152,9 @@ TEST_P(BatchCommand, WithoutASourceFileOnlyCopyAndReplaceRefuseAndChangeNothing)
       for (const char* f : {"a", "b", "c"})
         EXPECT_TRUE(c.untouched(tree, f));
     } else {
+      // Deleted by the first run: the later ones fail on every entry.
       EXPECT_TRUE(view.errors.empty());
-      EXPECT_EQ(view.count_text, c.count_text(3));
+      EXPECT_EQ(view.count_text, c.count_text(source.empty() ? 3 : 0));
     }
   }
   if (!c.needs_source) {
@@ -183,7 +189,7 @@ class BatchCommandTree : public ::testing::Test {
 TEST_F(BatchCommandTree, CopyAppendsTheSourcesNameToTheFolderEntryAndMakesNoSubfolder) {
   tree.Folder("a");
   List(search::kFolderImage, {FolderEntry(tree, "a"), FolderEntry(tree, "new/chain")});
-  CopyFilesExecute(view, found);
+  EXPECT_TRUE(CopyFilesExecute(view, found).AllDone());
   EXPECT_EQ(tree.Read("a/modele.txt"), "new");
   EXPECT_TRUE(fs::is_regular_file(tree.FsPath("a/modele.txt")));
   EXPECT_EQ(std::distance(fs::directory_iterator(tree.FsPath("a")), fs::directory_iterator()), 1);
@@ -194,18 +200,20 @@ TEST_F(BatchCommandTree, CopyAppendsTheSourcesNameToTheFolderEntryAndMakesNoSubf
 TEST_F(BatchCommandTree, CopyIntoTheSourcesOwnFolderReportsTheSameFileAndKeepsIt) {
   tree.Folder("a");
   List(search::kFolderImage, {FolderEntry(tree, "source"), FolderEntry(tree, "a")});
-  CopyFilesExecute(view, found);
+  const CommandOutcome outcome = CopyFilesExecute(view, found);
+  EXPECT_EQ(outcome.failed, 1u);
+  EXPECT_EQ(outcome.done, 1u);
   EXPECT_EQ(tree.Read("source/modele.txt"), "new");
   EXPECT_EQ(tree.Read("a/modele.txt"), "new");
   EXPECT_EQ(view.file_errors, std::vector<std::string>{core::texts::CopyOntoItself(
                                   view.source, FolderEntry(tree, "source") + "modele.txt")});
-  EXPECT_EQ(view.count_text, core::texts::FilesCopied(2));
+  EXPECT_EQ(view.count_text, core::texts::FilesCopied(1));  // the one copy made
 }
 
 TEST_F(BatchCommandTree, OnlyEntriesListedAsFoldersAreRemovedAsFolderTrees) {
   tree.File("x/inside/f.txt");
   List(search::kFileImage, {FolderEntry(tree, "x")});
-  DeleteFilesExecute(view, found);
+  EXPECT_TRUE(DeleteFilesExecute(view, found).AllDone());
   EXPECT_FALSE(tree.Exists("x"));
   EXPECT_TRUE(view.file_errors.empty());
 }
@@ -219,36 +227,38 @@ TEST_F(BatchCommandTree, AListedFileThatHasBecomeAFolderIsNeverDeletedWithWhatIt
     view.file_errors.clear();
     tree.File("z/old.txt", "old");
     List(search::kFileImage, paths);
-    if (replace)
-      ReplaceFilesExecute(view, found);
-    else
-      DeleteFilesExecute(view, found);
+    const CommandOutcome outcome =
+        replace ? ReplaceFilesExecute(view, found) : DeleteFilesExecute(view, found);
+    EXPECT_EQ(outcome.failed, 1u);
+    EXPECT_EQ(outcome.done, 1u);
     EXPECT_EQ(tree.Read("y/old.txt/precious.txt"), "keep");
     EXPECT_FALSE(tree.Exists("y/modele.txt"));
     EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("y")));
     EXPECT_EQ(view.file_errors, std::vector<std::string>{core::texts::NowAFolder(paths[0])});
     EXPECT_FALSE(tree.Exists("z/old.txt"));  // the loop went on
     EXPECT_EQ(view.count_text,
-              replace ? core::texts::FilesReplaced(2) : core::texts::FilesDeleted(2));
+              replace ? core::texts::FilesReplaced(1) : core::texts::FilesDeleted(1));
   }
   EXPECT_EQ(tree.Read("z/modele.txt"), "new");
 }
 
-TEST_F(BatchCommandTree, DeletedEntriesStayListedAndASecondDeleteStillCountsThem) {
+TEST_F(BatchCommandTree, DeletedEntriesStayListedAndASecondDeleteFailsOnEachOfThem) {
   tree.File("a/old.txt");
   tree.File("b/old.txt");
   List(search::kFileImage, {tree.Path("a/old.txt"), tree.Path("b/old.txt")});
-  DeleteFilesExecute(view, found);
-  DeleteFilesExecute(view, found);
-  EXPECT_EQ(found.Count(), 2u);
+  EXPECT_TRUE(DeleteFilesExecute(view, found).AllDone());
   EXPECT_EQ(view.count_text, core::texts::FilesDeleted(2));
+  const CommandOutcome again = DeleteFilesExecute(view, found);
+  EXPECT_EQ(again.failed, 2u);
+  EXPECT_EQ(found.Count(), 2u);
+  EXPECT_EQ(view.count_text, core::texts::FilesDeleted(0));
   EXPECT_TRUE(tree.Exists("a") && tree.Exists("b"));
 }
 
 TEST_F(BatchCommandTree, ReplaceUnderTheSameNameTakesTheListedFilesPlace) {
   tree.File("a/modele.txt", "old");
   List(search::kFileImage, {tree.Path("a/modele.txt")});
-  ReplaceFilesExecute(view, found);
+  EXPECT_TRUE(ReplaceFilesExecute(view, found).AllDone());
   EXPECT_EQ(tree.Read("a/modele.txt"), "new");
   EXPECT_TRUE(view.overwrite_questions.empty());  // replacing it is the command itself
   EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("a")));
@@ -261,7 +271,7 @@ TEST_F(BatchCommandTree, ReplaceLeavesTheSourceItselfAndReplacesEveryOtherEntry)
   List(search::kFileImage,
        {tree.Path("a/old.txt"), view.source,
         tree.Path("source") + delimiter + "." + delimiter + "modele.txt", tree.Path("b/old.txt")});
-  ReplaceFilesExecute(view, found);
+  EXPECT_TRUE(ReplaceFilesExecute(view, found).AllDone());
   EXPECT_EQ(tree.Read("source/modele.txt"), "new");
   for (const char* f : {"a", "b"}) {
     EXPECT_EQ(tree.Read(std::string(f) + "/modele.txt"), "new");
@@ -280,14 +290,16 @@ TEST_F(BatchCommandTree, ReplaceAsksBeforeItReplacesAFileOfTheSourcesName) {
     view.overwrite_questions.clear();
     view.availability_at_questions.clear();
     view.overwrite_answers = {yes};
-    ReplaceFilesExecute(view, found);
+    const CommandOutcome outcome = ReplaceFilesExecute(view, found);
+    EXPECT_EQ(outcome.done, yes ? 1u : 0u);
+    EXPECT_EQ(outcome.kept, yes ? 0u : 1u);
     EXPECT_EQ(view.overwrite_questions, std::vector<std::string>{tree.Path("a/modele.txt")});
     ASSERT_EQ(view.availability_at_questions.size(), 1u);
     EXPECT_FALSE(view.availability_at_questions[0].at(core::Command::kReplace));
     EXPECT_EQ(tree.Read("a/modele.txt"), yes ? "new" : "other");
     EXPECT_EQ(tree.Exists("a/old.txt"), !yes);  // "no" leaves the whole entry as it was
     EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("a")));
-    EXPECT_EQ(view.count_text, core::texts::FilesReplaced(1));
+    EXPECT_EQ(view.count_text, core::texts::FilesReplaced(yes ? 1 : 0));
   }
 }
 
@@ -299,14 +311,15 @@ TEST_F(BatchCommandTree, ReplaceWhoseCopyFailsKeepsTheListedFileAndLeavesNothing
   // The source vanishes after the command checked it, while the first entry is being handled.
   view.on_question = [&](const std::string&) { fs::remove(tree.FsPath("source/modele.txt")); };
   view.overwrite_answers = {true};
-  ReplaceFilesExecute(view, found);
+  const CommandOutcome outcome = ReplaceFilesExecute(view, found);
+  EXPECT_EQ(outcome.failed, 2u);
   EXPECT_EQ(tree.Read("a/old.txt"), "old");
   EXPECT_EQ(tree.Read("a/modele.txt"), "other");
   EXPECT_EQ(tree.Read("b/old.txt"), "old");
   EXPECT_FALSE(tree.Exists("b/modele.txt"));
   EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("a")));
   EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("b")));
-  EXPECT_EQ(view.count_text, core::texts::FilesReplaced(2));
+  EXPECT_EQ(view.count_text, core::texts::FilesReplaced(0));
 }
 
 }  // namespace

@@ -56,11 +56,11 @@ class SwappedFolder : public ::testing::TestWithParam<bool> {
 TEST_P(SwappedFolder, NoCommandActsOutsideTheTree) {
   const std::string file = root + "a/b/notes.txt";
   search::FoundList files = ListOf(search::kFileImage, {file}, root);
-  DeleteFilesExecute(view, files);
-  ReplaceFilesExecute(view, files);
+  EXPECT_EQ(DeleteFilesExecute(view, files).failed, 1u);
+  EXPECT_EQ(ReplaceFilesExecute(view, files).failed, 1u);
   search::FoundList folders = ListOf(search::kFolderImage, {root + "a/b/"}, root);
-  CopyFilesExecute(view, folders);
-  DeleteFilesExecute(view, folders);
+  EXPECT_EQ(CopyFilesExecute(view, folders).failed, 1u);
+  EXPECT_EQ(DeleteFilesExecute(view, folders).failed, 1u);
 
   EXPECT_EQ(tree.Read("outside/b/notes.txt"), "outside");
   EXPECT_FALSE(tree.Exists("outside/b/modele.txt"));
@@ -96,7 +96,7 @@ TEST(CommandsInTree, ARootReplacedSinceTheSearchIsNotTheTreeToActOn) {
       fs::create_directory_symlink(tree.FsPath("elsewhere"), tree.FsPath("root"));
     else
       fs::rename(tree.FsPath("elsewhere"), tree.FsPath("root"));
-    DeleteFilesExecute(view, found);
+    EXPECT_EQ(DeleteFilesExecute(view, found).failed, 1u);
     EXPECT_EQ(tree.Read(by_a_link ? "elsewhere/b/notes.txt" : "root/b/notes.txt"), "elsewhere");
     EXPECT_EQ(view.file_errors, std::vector<std::string>{OutsideTree(std::string(found.Path(0)))});
   }
@@ -114,10 +114,10 @@ TEST(CommandsInTree, LinksThatStayInsideTheTreeAreFollowed) {
   view.source = tree.Path("modele.txt");
   search::FoundList folders =
       ListOf(search::kFolderImage, {root + "relative/b/", root + "absolute/c/"}, root);
-  CopyFilesExecute(view, folders);
+  EXPECT_TRUE(CopyFilesExecute(view, folders).AllDone());
   search::FoundList files = ListOf(
       search::kFileImage, {root + "relative/b/notes.txt", root + "absolute/c/notes.txt"}, root);
-  DeleteFilesExecute(view, files);
+  EXPECT_TRUE(DeleteFilesExecute(view, files).AllDone());
   EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
   EXPECT_EQ(tree.Read("root/real/b/modele.txt"), "new");
   EXPECT_EQ(tree.Read("root/real/c/modele.txt"), "new");
@@ -139,11 +139,11 @@ TEST(CommandsInTree, CopyAndReplaceWorkOnPathsLongerThanTheSystemTakes) {
   test::RecordingView view;
   view.source = tree.Path("modele.txt");
   search::FoundList folders = ListOf(search::kFolderImage, {bottom + "/"}, root);
-  CopyFilesExecute(view, folders);
+  EXPECT_TRUE(CopyFilesExecute(view, folders).AllDone());
   EXPECT_TRUE(platform::EntryExists(bottom + "/modele.txt"));
   search::FoundList files = ListOf(search::kFileImage, {bottom + "/bottom.txt"}, root);
   view.overwrite_answers = {true};  // the copy made just before
-  ReplaceFilesExecute(view, files);
+  EXPECT_TRUE(ReplaceFilesExecute(view, files).AllDone());
   EXPECT_FALSE(platform::EntryExists(bottom + "/bottom.txt"));
   EXPECT_TRUE(platform::EntryExists(bottom + "/modele.txt"));
   EXPECT_EQ(view.overwrite_questions, std::vector<std::string>{bottom + "/modele.txt"});
@@ -185,13 +185,15 @@ TEST(CommandsInTree, ARemovedFolderNeverEmptiesAFileSystemMountedInside) {
   const std::string root = tree.Path("root") + "/";
   test::RecordingView view;
   search::FoundList folders = ListOf(search::kFolderImage, {root + "site/"}, root);
-  DeleteFilesExecute(view, folders);
+  EXPECT_EQ(DeleteFilesExecute(view, folders).failed, 1u);
   EXPECT_EQ(tree.Read("root/site/disk/precious.txt"), "keep");
   EXPECT_FALSE(tree.Exists("root/site/own.txt"));
   EXPECT_EQ(view.file_errors,
             std::vector<std::string>{core::texts::MountPointKept(tree.Path("root/site/disk"))});
   // The mount point itself, listed as a folder entry, is not emptied either.
-  DeleteFilesExecute(view, ListOf(search::kFolderImage, {root + "site/disk/"}, root));
+  EXPECT_EQ(
+      DeleteFilesExecute(view, ListOf(search::kFolderImage, {root + "site/disk/"}, root)).failed,
+      1u);
   EXPECT_EQ(tree.Read("root/site/disk/precious.txt"), "keep");
 }
 
@@ -207,8 +209,12 @@ TEST(CommandsInTree, AFullDiskLeavesTheListedFileAsItWasAndNoPartOfTheCopy) {
   const std::string root = tree.Path("root") + "/";
   test::RecordingView view;
   view.source = tree.Path("notes.txt");
-  ReplaceFilesExecute(view, ListOf(search::kFileImage, {root + "small/notes.txt"}, root));
-  CopyFilesExecute(view, ListOf(search::kFolderImage, {root + "small/empty/"}, root));
+  EXPECT_EQ(ReplaceFilesExecute(view, ListOf(search::kFileImage, {root + "small/notes.txt"}, root))
+                .failed,
+            1u);
+  EXPECT_EQ(
+      CopyFilesExecute(view, ListOf(search::kFolderImage, {root + "small/empty/"}, root)).failed,
+      1u);
   EXPECT_EQ(tree.Read("root/small/notes.txt"), "old");
   EXPECT_EQ(tree.Names("root/small"), (std::vector<std::string>{"empty", "notes.txt"}));
   EXPECT_TRUE(tree.Names("root/small/empty").empty());

@@ -258,8 +258,8 @@ TEST(ShellCopyFilePosix, ALinkThatLeadsNowhereIsNoSource) {
   view.source = tree.Path("dangling.lnk");
   search::FoundList found =
       test::ListOf(search::kFolderImage, {tree.Path("site") + "/"}, tree.Root());
-  CopyFilesExecute(view, found);
-  ReplaceFilesExecute(view, found);
+  EXPECT_FALSE(CopyFilesExecute(view, found).started);
+  EXPECT_FALSE(ReplaceFilesExecute(view, found).started);
   EXPECT_EQ(view.errors, (std::vector<std::string>(2, std::string(core::texts::kChooseFileFirst))));
   EXPECT_TRUE(fs::is_empty(tree.FsPath("site")));
 }
@@ -301,7 +301,7 @@ TEST(BatchCommandsPosix, ReplaceLeavesTheSourceThroughAHardLinkOrALinkAndReplace
                     tree.Path("via-link/modele.txt"), tree.Path("b/old.txt")},
                    tree.Root());
   view.overwrite_answers = {true};  // a/modele.txt exists once a/old.txt is replaced
-  ReplaceFilesExecute(view, found);
+  EXPECT_TRUE(ReplaceFilesExecute(view, found).AllDone());
   EXPECT_EQ(tree.Read("source/modele.txt"), "new");
   EXPECT_EQ(tree.Read("hard/copy.txt"), "new");
   EXPECT_FALSE(tree.Exists("hard/modele.txt"));
@@ -330,7 +330,9 @@ TEST(BatchCommandsPosix, ReplaceIntoAFolderWithoutWritePermissionKeepsTheListedF
   view.overwrite_answers = {true};
   {
     PermissionsApply as_a_user;
-    ReplaceFilesExecute(view, found);
+    const CommandOutcome outcome = ReplaceFilesExecute(view, found);
+    EXPECT_EQ(outcome.failed, 2u);
+    EXPECT_EQ(outcome.done, 1u);
   }
   ::chmod(tree.Path("locked").c_str(), 0755);
   EXPECT_EQ(tree.Read("locked/modele.txt"), "old");
@@ -342,7 +344,7 @@ TEST(BatchCommandsPosix, ReplaceIntoAFolderWithoutWritePermissionKeepsTheListedF
     EXPECT_NE(message.find(tree.Path("locked") + "/"), std::string::npos) << message;
     EXPECT_NE(message.find(" : permission refusée"), std::string::npos) << message;
   }
-  EXPECT_EQ(view.count_text, core::texts::FilesReplaced(3));
+  EXPECT_EQ(view.count_text, core::texts::FilesReplaced(1));
 }
 
 TEST(BatchCommandsPosix, CopyDistributesALinkSourceAsTheLinkItself) {
@@ -355,7 +357,7 @@ TEST(BatchCommandsPosix, CopyDistributesALinkSourceAsTheLinkItself) {
   view.source = tree.Path("models/raccourci");
   const search::FoundList found =
       test::ListOf(search::kFolderImage, {tree.Path("a") + "/", tree.Path("b") + "/"}, tree.Root());
-  CopyFilesExecute(view, found);
+  EXPECT_TRUE(CopyFilesExecute(view, found).AllDone());
   for (const char* copy : {"a/raccourci", "b/raccourci"}) {
     ASSERT_TRUE(fs::is_symlink(tree.FsPath(copy))) << copy;
     EXPECT_EQ(fs::read_symlink(tree.FsPath(copy)), tree.FsPath("models/real.txt"));

@@ -167,7 +167,7 @@ TEST(ShellFileOpsWin32, ReplaceTakesThePlaceOfAReadOnlyFile) {
   view.source = tree.Path("source/modele.txt");
   const search::FoundList found = test::ListOf(
       search::kFileImage, {tree.Path("a/modele.txt"), tree.Path("b/autre.txt")}, tree.Root());
-  ReplaceFilesExecute(view, found);
+  EXPECT_TRUE(ReplaceFilesExecute(view, found).AllDone());
   EXPECT_EQ(tree.Read("a/modele.txt"), "new");
   EXPECT_EQ(tree.Read("b/modele.txt"), "new");
   EXPECT_FALSE(tree.Exists("b/autre.txt"));
@@ -182,11 +182,11 @@ TEST(ShellFileOpsWin32, CommandsReachNamesOutsideAnyCodePage) {
   view.source = tree.Path("源/Ωμέγα ✓.txt");
   const search::FoundList folders = test::ListOf(
       search::kFolderImage, {tree.Path("日本語") + platform::PathDelim()}, tree.Root());
-  CopyFilesExecute(view, folders);
+  EXPECT_TRUE(CopyFilesExecute(view, folders).AllDone());
   EXPECT_EQ(tree.Read("日本語/Ωμέγα ✓.txt"), "new");
   const search::FoundList files =
       test::ListOf(search::kFileImage, {tree.Path("日本語/ancien.txt")}, tree.Root());
-  DeleteFilesExecute(view, files);
+  EXPECT_TRUE(DeleteFilesExecute(view, files).AllDone());
   EXPECT_FALSE(tree.Exists("日本語/ancien.txt"));
   EXPECT_TRUE(view.file_errors.empty());
 }
@@ -200,10 +200,11 @@ class ReplaceWin32 : public ::testing::Test {
   }
   void Replace(const std::string& source) {
     view.source = source;
-    ReplaceFilesExecute(
-        view,
-        test::ListOf(search::kFileImage,
-                     {tree.Path("d1/consignes.odt"), tree.Path("d2/consignes.odt")}, tree.Root()));
+    EXPECT_TRUE(ReplaceFilesExecute(view, test::ListOf(search::kFileImage,
+                                                       {tree.Path("d1/consignes.odt"),
+                                                        tree.Path("d2/consignes.odt")},
+                                                       tree.Root()))
+                    .AllDone());
     EXPECT_TRUE(view.overwrite_questions.empty());
     EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
   }

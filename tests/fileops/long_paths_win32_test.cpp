@@ -79,14 +79,16 @@ TEST_F(LongPaths, CopyReplaceAndDeleteHandleEveryEntryOfTheChain) {
   view.source = source;
   const std::vector<std::string> copies = Copies();
 
-  CopyFilesExecute(view, test::ListOf(search::kFolderImage, folders, tree.Root()));
+  EXPECT_TRUE(
+      CopyFilesExecute(view, test::ListOf(search::kFolderImage, folders, tree.Root())).AllDone());
   EXPECT_EQ(view.count_text, core::texts::FilesCopied(folders.size()));
   for (const std::string& copy : copies)
     EXPECT_EQ(ReadFileWide(copy), "new") << Length(copy) << " characters: " << copy;
 
   tree.File("source/modele.txt", "v2");
   view.source = tree.Path("source/modele.txt");
-  ReplaceFilesExecute(view, test::ListOf(search::kFileImage, copies, tree.Root()));
+  EXPECT_TRUE(
+      ReplaceFilesExecute(view, test::ListOf(search::kFileImage, copies, tree.Root())).AllDone());
   EXPECT_EQ(view.count_text, core::texts::FilesReplaced(copies.size()));
   for (std::size_t i = 0; i < folders.size(); ++i) {
     SCOPED_TRACE(copies[i]);
@@ -95,7 +97,8 @@ TEST_F(LongPaths, CopyReplaceAndDeleteHandleEveryEntryOfTheChain) {
     EXPECT_EQ(test::NamesWide(folders[i]).size(), i + 1 < folders.size() ? 2u : 1u);
   }
 
-  DeleteFilesExecute(view, test::ListOf(search::kFileImage, copies, tree.Root()));
+  EXPECT_TRUE(
+      DeleteFilesExecute(view, test::ListOf(search::kFileImage, copies, tree.Root())).AllDone());
   EXPECT_EQ(view.count_text, core::texts::FilesDeleted(copies.size()));
   for (std::size_t i = 0; i < folders.size(); ++i) {
     EXPECT_FALSE(ExistsWide(copies[i])) << copies[i];
@@ -128,7 +131,8 @@ TEST_F(LongPaths, ReplaceUnderTheSourcesOtherNameBeyondTheLimit) {
     ASSERT_TRUE(WriteFileWide(file, "old"));
   tree.File("source/autre.txt", "other");
   view.source = tree.Path("source/autre.txt");
-  ReplaceFilesExecute(view, test::ListOf(search::kFileImage, listed, tree.Root()));
+  EXPECT_TRUE(
+      ReplaceFilesExecute(view, test::ListOf(search::kFileImage, listed, tree.Root())).AllDone());
   for (const std::string& folder : {folders.front(), folders.back()}) {
     SCOPED_TRACE(folder);
     EXPECT_FALSE(ExistsWide(folder + "modele.txt"));
@@ -148,9 +152,11 @@ TEST_F(LongPaths, DeleteRemovesFolderTreesBeyondTheLimitAndShortOnesHoldingLongP
   // The deepest folder (its own path beyond the limit), a short folder, and the chain's top,
   // whose path the shell could take but not the paths inside it.
   const std::string short_folder = tree.Root() + "court" + platform::PathDelim();
-  DeleteFilesExecute(
-      view, test::ListOf(search::kFolderImage,
-                         {folders.back(), short_folder, top + platform::PathDelim()}, tree.Root()));
+  EXPECT_TRUE(DeleteFilesExecute(
+                  view, test::ListOf(search::kFolderImage,
+                                     {folders.back(), short_folder, top + platform::PathDelim()},
+                                     tree.Root()))
+                  .AllDone());
   EXPECT_EQ(view.count_text, core::texts::FilesDeleted(3));
   EXPECT_FALSE(ExistsWide(folders.back()));
   EXPECT_FALSE(ExistsWide(short_folder));
@@ -240,17 +246,20 @@ TEST(LongPathLinks, DeletingATreeNeverEntersALinkInside) {
       GTEST_SKIP() << "this system makes no folder link";
     }
     test::RecordingView view;
-    DeleteFilesExecute(view, test::ListOf(search::kFolderImage, {c.listed}, tree.Root()));
+    const fileops::CommandOutcome outcome =
+        DeleteFilesExecute(view, test::ListOf(search::kFolderImage, {c.listed}, tree.Root()));
     EXPECT_EQ(ReadFileWide(target + platform::PathDelim() + "garde.txt"), "garde");
     EXPECT_TRUE(ExistsWide(target));
     // Where the link stays (Wine removes a link of the Unix side only through what it leads
     // to, which a non-empty folder refuses), it is the one failure reported.
     if (ExistsWide(link)) {
+      EXPECT_EQ(outcome.failed, 1u);
       ASSERT_EQ(view.file_errors.size(), 1u);
       EXPECT_EQ(view.file_errors[0].rfind("Impossible de supprimer « " + link, 0), 0u)
           << view.file_errors[0];
       test::RemoveFolderLink(link);
     } else {
+      EXPECT_TRUE(outcome.AllDone());
       EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
     }
     if (c.listed == c.site) {

@@ -38,7 +38,7 @@ class ReplaceOnCaselessMount : public test::CaselessMountTest {
   }
 
   void Replace() {
-    ReplaceFilesExecute(view, found);
+    EXPECT_TRUE(ReplaceFilesExecute(view, found).AllDone());
     EXPECT_EQ(view.overwrite_questions, Names{}) << "Replace asks nothing for the listed file";
     EXPECT_TRUE(view.file_errors.empty());
     EXPECT_EQ(view.count_text, core::texts::FilesReplaced(2));

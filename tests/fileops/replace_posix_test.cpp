@@ -49,10 +49,14 @@ TEST(ReplacePosix, TheCopyKeepsThePermissionBitsOwnerAndGroupOfTheFileItReplaces
   }
   test::RecordingView view;
   view.source = tree.Path("modele.txt");
-  ReplaceFilesExecute(
-      view, ListOf(search::kFileImage,
-                   {tree.Path("private/notes.txt"), tree.Path("scripts/run.sh")}, tree.Root()));
-  CopyFilesExecute(view, ListOf(search::kFolderImage, {tree.Path("fresh") + "/"}, tree.Root()));
+  EXPECT_TRUE(
+      ReplaceFilesExecute(
+          view, ListOf(search::kFileImage,
+                       {tree.Path("private/notes.txt"), tree.Path("scripts/run.sh")}, tree.Root()))
+          .AllDone());
+  EXPECT_TRUE(
+      CopyFilesExecute(view, ListOf(search::kFolderImage, {tree.Path("fresh") + "/"}, tree.Root()))
+          .AllDone());
   ASSERT_TRUE(view.file_errors.empty()) << view.file_errors.front();
 
   const struct stat private_copy = StatOf(tree.Path("private/modele.txt"));
@@ -78,7 +82,9 @@ TEST(ReplacePosix, AHardLinkOfTheListedFileUnderTheSourcesNameIsTheListedFileIts
   fs::create_hard_link(tree.FsPath("a/ancien.txt"), tree.FsPath("a/modele.txt"));
   test::RecordingView view;
   view.source = tree.Path("source/modele.txt");
-  ReplaceFilesExecute(view, ListOf(search::kFileImage, {tree.Path("a/ancien.txt")}, tree.Root()));
+  EXPECT_TRUE(ReplaceFilesExecute(
+                  view, ListOf(search::kFileImage, {tree.Path("a/ancien.txt")}, tree.Root()))
+                  .AllDone());
   EXPECT_TRUE(view.overwrite_questions.empty());
   EXPECT_TRUE(view.file_errors.empty());
   EXPECT_EQ(tree.Names("a"), std::vector<std::string>{"modele.txt"});
@@ -94,8 +100,10 @@ TEST(ReplacePosix, AFailedReplaceNamesTheListedFileNeverATemporaryOne) {
   view.source = tree.Path("modele.txt");
   {
     test::PermissionsApply as_a_user;
-    ReplaceFilesExecute(view,
-                        ListOf(search::kFileImage, {tree.Path("locked/notes.txt")}, tree.Root()));
+    EXPECT_EQ(ReplaceFilesExecute(
+                  view, ListOf(search::kFileImage, {tree.Path("locked/notes.txt")}, tree.Root()))
+                  .failed,
+              1u);
   }
   ::chmod(tree.Path("locked").c_str(), 0755);
   EXPECT_EQ(view.file_errors, std::vector<std::string>{core::texts::CannotReplace(
@@ -135,11 +143,14 @@ TEST(ReplacePosix, ACopyCutOffByTheEndOfTheProcessLeavesNoPartialFile) {
   test::RecordingView view;
   view.source = tree.Path("modele.bin");
   RunUntilCutOff([&] {
-    CopyFilesExecute(view, ListOf(search::kFolderImage, {tree.Path("new") + "/"}, tree.Root()));
+    EXPECT_TRUE(
+        CopyFilesExecute(view, ListOf(search::kFolderImage, {tree.Path("new") + "/"}, tree.Root()))
+            .AllDone());
   });
   RunUntilCutOff([&] {
-    ReplaceFilesExecute(view,
-                        ListOf(search::kFileImage, {tree.Path("old/modele.bin")}, tree.Root()));
+    EXPECT_TRUE(ReplaceFilesExecute(
+                    view, ListOf(search::kFileImage, {tree.Path("old/modele.bin")}, tree.Root()))
+                    .AllDone());
   });
   EXPECT_TRUE(fs::is_empty(tree.FsPath("new")));
   EXPECT_EQ(tree.Names("old"), std::vector<std::string>{"modele.bin"});

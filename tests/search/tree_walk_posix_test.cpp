@@ -15,6 +15,7 @@
 #include "search/search_command.h"
 #include "search/tree_walk.h"
 #include "support/deep_chain_posix.h"
+#include "support/found_lists.h"
 #include "support/permissions_posix.h"
 #include "support/recording_view.h"
 #include "support/temp_tree.h"
@@ -63,6 +64,59 @@ TEST(TreeWalkPosix, LinkBackIntoItsAncestryIsNotDescendedAgain) {
   // top and mid only: the three links lead to folders the walk lists where they lie.
   EXPECT_EQ(Walk(false, tree.Root(), tree.Root()),
             (std::vector<std::string>{tree.Path("top") + "/", tree.Path("top/mid") + "/"}));
+}
+
+// What a walk tells its listener.
+struct HeardFromTheWalk final : WalkListener {
+  void Found(std::string_view path) override { found.emplace_back(path); }
+  void Unreadable(std::string_view folder) override { unreadable.emplace_back(folder); }
+  std::vector<std::string> found;
+  std::vector<std::string> unreadable;
+};
+
+TEST(TreeWalkPosix, TheListenerHearsEachPathInTheListsOrderAndEachFolderThatCouldNotBeRead) {
+  TempTree tree;
+  tree.File("a/locked/secret.txt");
+  tree.File("a/open/visible.txt");
+  tree.File("b/visible.txt");
+  fs::create_directory_symlink(tree.FsPath("a"), tree.FsPath("a/open/up"));  // refused, no failure
+  ::chmod(tree.Path("a/locked").c_str(), 0);
+  for (const bool files : {true, false}) {
+    SCOPED_TRACE(files ? "files" : "folders");
+    HeardFromTheWalk heard;
+    WalkOptions options;
+    options.listener = &heard;
+    FoundPaths list;
+    {
+      PermissionsApply as_a_user;
+      const PendingEvents go_on = [] { return true; };
+      if (files)
+        EXPECT_TRUE(FindFilesContaining(tree.Root(), ".txt", list, go_on, options));
+      else
+        EXPECT_TRUE(FindFoldersContaining(tree.Root(), tree.Root(), list, go_on, options));
+    }
+    EXPECT_EQ(heard.found, test::Strings(list));
+    EXPECT_EQ(heard.unreadable, std::vector<std::string>{tree.Path("a/locked") + "/"});
+  }
+  ::chmod(tree.Path("a/locked").c_str(), 0700);
+
+  // A root that cannot be read is told too; one that does not exist likewise.
+  for (const std::string& root : {tree.Path("a/locked"), tree.Path("absent")}) {
+    if (root == tree.Path("a/locked"))
+      ::chmod(root.c_str(), 0);
+    HeardFromTheWalk heard;
+    WalkOptions options;
+    options.listener = &heard;
+    FoundPaths list;
+    {
+      PermissionsApply as_a_user;
+      EXPECT_TRUE(FindFilesContaining(
+          root, ".txt", list, [] { return true; }, options));
+    }
+    ::chmod(tree.Path("a/locked").c_str(), 0700);
+    EXPECT_EQ(heard.unreadable, std::vector<std::string>{root + "/"});
+    EXPECT_TRUE(list.Empty());
+  }
 }
 
 // How often each file name occurs in `paths`.

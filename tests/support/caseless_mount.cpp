@@ -82,14 +82,14 @@ struct Descriptor {
 
 }  // namespace
 
-std::unique_ptr<CaselessMount> CaselessMount::Start(std::string& why_not) {
+std::unique_ptr<CaselessMount> CaselessMount::Start(std::string& why_not, unsigned delay_us) {
   std::unique_ptr<CaselessMount> mount(new CaselessMount);
-  if (!mount->Mount(why_not))
+  if (!mount->Mount(why_not, delay_us))
     return nullptr;
   return mount;
 }
 
-bool CaselessMount::Mount(std::string& why_not) {
+bool CaselessMount::Mount(std::string& why_not, unsigned delay_us) {
   const std::string mirror = OXL_CASELESS_MIRROR;
   if (mirror.empty()) {
     why_not =
@@ -126,6 +126,8 @@ bool CaselessMount::Mount(std::string& why_not) {
                                     "-f",
                                     "-o",
                                     "fsname=caseless_mirror"};
+  if (delay_us > 0)
+    words.push_back("--delay-us=" + std::to_string(delay_us));
   std::vector<char*> argv;
   for (std::string& word : words)
     argv.push_back(word.data());

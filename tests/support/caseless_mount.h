@@ -22,8 +22,9 @@ namespace oxl::test {
 class CaselessMount {
  public:
   // A new, empty case-insensitive folder, mounted and serving; nothing when this machine cannot
-  // give one, with the reason in `why_not`.
-  static std::unique_ptr<CaselessMount> Start(std::string& why_not);
+  // give one, with the reason in `why_not`. With `delay_us`, each request that names a path
+  // waits that long first, as a share answering after a round trip.
+  static std::unique_ptr<CaselessMount> Start(std::string& why_not, unsigned delay_us = 0);
   ~CaselessMount();
   CaselessMount(const CaselessMount&) = delete;
   CaselessMount& operator=(const CaselessMount&) = delete;
@@ -46,7 +47,7 @@ class CaselessMount {
 
  private:
   CaselessMount() = default;
-  bool Mount(std::string& why_not);
+  bool Mount(std::string& why_not, unsigned delay_us);
   void Unmount();
 
   TempTree tree_;  // stored/ is served at mounted/; mirror.log holds what the mirror says

@@ -139,7 +139,10 @@ TEST_F(LongWorkTest, TheFailuresOfACommandAreShownInOneReport) {
   for (std::size_t i = 0; i < 2; ++i)
     EXPECT_NE(view.failure_reports[0].failures[i].find(gone[i]), std::string::npos);
   EXPECT_FALSE(tree.Exists("b/old.txt"));
-  EXPECT_EQ(view.count_text, texts::FilesDeleted(3));
+  // Only the deletion that did its work counts.
+  EXPECT_EQ(view.count_text, texts::FilesDeleted(1));
+  EXPECT_EQ(form.LastCommandOutcome().done, 1u);
+  EXPECT_EQ(form.LastCommandOutcome().failed, 2u);
 }
 
 TEST_F(LongWorkTest, AnAnswerForAllHoldsUntilTheCommandEnds) {
@@ -158,6 +161,10 @@ TEST_F(LongWorkTest, AnAnswerForAllHoldsUntilTheCommandEnds) {
     for (std::size_t i = 0; i < 3; ++i)
       EXPECT_EQ(tree.Read(FolderOf(i) + "/modele.txt"),
                 answer == OverwriteAnswer::kYesToAll ? "new" : "old");
+    // « Non pour tous » keeps every file: none of them was copied.
+    const bool yes = answer == OverwriteAnswer::kYesToAll;
+    EXPECT_EQ(view.count_text, texts::FilesCopied(yes ? 3 : 0));
+    EXPECT_EQ(form.LastCommandOutcome().kept, yes ? 0u : 3u);
   }
   // A new command asks again.
   view.overwrite_questions.clear();

@@ -22,6 +22,10 @@ static_assert(kDirNotEmpty == ERROR_DIR_NOT_EMPTY);
 static_assert(kAlreadyExists == ERROR_ALREADY_EXISTS);
 static_assert(kFilenameExcedRange == ERROR_FILENAME_EXCED_RANGE);
 static_assert(kCantResolveFilename == ERROR_CANT_RESOLVE_FILENAME);
-// kDirectoryNotSupported has no name in older headers; its number is the one Windows documents.
+static_assert(kNotSupported == ERROR_NOT_SUPPORTED);
+static_assert(kCallNotImplemented == ERROR_CALL_NOT_IMPLEMENTED);
+static_assert(kFileTooLarge == ERROR_FILE_TOO_LARGE);
+// kDirectoryNotSupported and kDiskQuotaExceeded have no name in older headers; their numbers are
+// the ones Windows documents.
 
 }  // namespace oxl::platform::win32_error

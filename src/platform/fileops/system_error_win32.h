@@ -25,6 +25,10 @@ enum : int {
   kDirectoryNotSupported =
       336,  // ERROR_DIRECTORY_NOT_SUPPORTED: a folder given to a files-only call
   kCantResolveFilename = 1921,  // ERROR_CANT_RESOLVE_FILENAME
+  kNotSupported = 50,           // ERROR_NOT_SUPPORTED
+  kCallNotImplemented = 120,    // ERROR_CALL_NOT_IMPLEMENTED
+  kFileTooLarge = 223,          // ERROR_FILE_TOO_LARGE
+  kDiskQuotaExceeded = 1295,    // ERROR_DISK_QUOTA_EXCEEDED
 };
 
 }  // namespace oxl::platform::win32_error

@@ -57,8 +57,10 @@ ReadResult FolderReadAhead::State::ReadHere(Node& node) {
       assert(walk_way.size() == levels.size() + 1);
       LearnId(above, source.Identify(std::span(walk_way).first(level + 1)));
     }
-    if (open_ids.count(*id) != 0)
-      return result;  // a folder open above: a link back up the walk
+    if (open_ids.count(*id) != 0) {
+      result.refused_where_it_lies = true;  // a folder open above: a link back up the walk
+      return result;
+    }
   }
   result.listed = source.ListFolder(walk_way, result.opened, *walk_scratch, result.listing);
   return result;
@@ -157,7 +159,7 @@ FolderReadAhead::Child FolderReadAhead::State::Take(Node& node, const FolderList
 
 FolderReadAhead::Child FolderReadAhead::State::Enter(Node& node, const FolderListing*& out) {
   if (node.phase == Node::Phase::kFailed)
-    return Child::kSkipped;
+    return node.unreadable ? Child::kUnreadable : Child::kSkipped;
   levels.push_back(&node);
   node.open = true;
   if (!node.id_known)

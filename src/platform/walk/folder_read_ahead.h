@@ -36,18 +36,20 @@ class FolderReadAhead {
   FolderReadAhead(const FolderReadAhead&) = delete;
   FolderReadAhead& operator=(const FolderReadAhead&) = delete;
 
-  enum class Child { kOpened, kSkipped, kStopped };
+  // kSkipped: a folder the walk may not enter (a link back up the walk, or to a folder an
+  // earlier link led to); kUnreadable: one that could not be opened or listed.
+  enum class Child { kOpened, kSkipped, kUnreadable, kStopped };
 
   // Reads the root (path ending with the delimiter) on a worker, as any other folder, and
-  // starts reading below it; the calling thread waits as for any other folder. kSkipped when
+  // starts reading below it; the calling thread waits as for any other folder. kUnreadable when
   // the root cannot be read, kStopped when `while_waiting` returned false.
   Child OpenRoot(const std::string& path, const FolderListing*& out);
 
   // A subfolder of the innermost open folder: the folder entry `name` of its listing (`path`:
   // its full path with the delimiter). Subfolders are asked for in listing order; those passed
   // over are never entered, and what was read ahead below them is given up. kSkipped when it
-  // cannot be read or may not be entered (nothing is opened then); kStopped when
-  // `while_waiting` returned false. The listing stays valid until the folder is closed.
+  // may not be entered, kUnreadable when it cannot be read (nothing is opened then); kStopped
+  // when `while_waiting` returned false. The listing stays valid until the folder is closed.
   Child OpenChild(std::string_view name, const std::string& path, const FolderListing*& out);
 
   // Leaves the innermost open folder.

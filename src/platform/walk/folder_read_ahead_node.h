@@ -20,7 +20,7 @@ struct ReadAheadNode {
     kQueued,   // waiting to be sent to a worker
     kReading,  // a worker has it
     kRead,
-    kFailed,  // cannot be read, or may not be entered
+    kFailed,  // cannot be read (`unreadable`), or may not be entered
   };
 
   ReadAheadNode* parent = nullptr;  // null for the root, and once abandoned
@@ -29,6 +29,7 @@ struct ReadAheadNode {
   Phase phase = Phase::kQueued;
   bool listed_as_link = false;  // the parent's listing showed a link
   bool through_link = false;    // its open found a link to a folder
+  bool unreadable = false;      // failed: its open or its listing failed
   bool retried = false;         // its read found no handle left once already
   bool abandoned = false;       // passed over by the walk while a read still uses it
   bool open = false;            // one of the walk's open folders

@@ -187,6 +187,8 @@ void FolderReadAhead::State::TakeResult(ReadResult& result) {
     node.phase = Node::Phase::kRead;
   } else {
     source.Close(opened.handle);
+    // Only a folder refused for where it lies is no failure: the walk meets it elsewhere.
+    node.unreadable = !result.refused_where_it_lies;
     node.phase = Node::Phase::kFailed;
   }
 }

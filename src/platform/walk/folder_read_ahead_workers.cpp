@@ -128,8 +128,9 @@ ReadResult ReadAheadWorkers::Carry(ReadRequestPtr request, FolderSource::Scratch
   ReadResult result;
   result.folder = request->folder;
   result.outcome = source_.OpenFolder(way, request->listed_as_link, result.opened);
-  result.listed = result.outcome == FolderSource::Open::kOpened &&
-                  MayEnter(*request, way, result) &&
+  const bool opened = result.outcome == FolderSource::Open::kOpened;
+  result.refused_where_it_lies = opened && !MayEnter(*request, way, result);
+  result.listed = opened && !result.refused_where_it_lies &&
                   source_.ListFolder(way, result.opened, scratch, result.listing);
   result.request = std::move(request);
   return result;

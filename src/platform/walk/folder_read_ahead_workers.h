@@ -50,8 +50,9 @@ struct ReadResult {
   std::uintptr_t folder = 0;
   ReadRequestPtr request;  // handed back for its buffers
   FolderSource::Open outcome = FolderSource::Open::kRefused;
-  FolderSource::Opened opened;  // its handles are the walk's to keep or close
-  bool listed = false;          // opened, allowed where it lies, and listed
+  FolderSource::Opened opened;         // its handles are the walk's to keep or close
+  bool listed = false;                 // opened, allowed where it lies, and listed
+  bool refused_where_it_lies = false;  // opened, but a folder open further up the walk
   FolderListing listing;
   // Identities of steps above the folder that the read had to ask: (step, identity).
   std::vector<std::pair<std::size_t, std::optional<FolderIdentity>>> ids_learned;

@@ -94,7 +94,7 @@ TEST_F(WindowCommandsTest, SearchToggleCopyReplaceAndDelete) {
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Question);
     EXPECT_EQ(tree.Read(first), "v2");
     EXPECT_EQ(tree.Read(second), "v1");
-    EXPECT_EQ(ui.CountPanel(), U("2 fichier(s) copié(s)"));
+    EXPECT_EQ(ui.CountPanel(), U("1 fichier(s) copié(s)"));  // the file kept on « Non » is not
   }
 
   Search("modele.txt");
@@ -158,7 +158,7 @@ TEST_F(WindowCommandsTest, AFailedCopyIsReportedInTheEndReportAndTheOthersGoOn) 
   EXPECT_EQ(tree.Read("cible/ecole/docs/modele.txt"), "v1");
   EXPECT_EQ(tree.Read("cible/college/docs/modele.txt"), "v1");
   EXPECT_EQ(tree.Read("cible/lycee/docs"), "un fichier");
-  EXPECT_EQ(ui.CountPanel(), U("3 fichier(s) copié(s)"));  // failed copies still count
+  EXPECT_EQ(ui.CountPanel(), U("2 fichier(s) copié(s)"));  // the failed copy does not count
 }
 
 // Each box of a command belongs to the window: its child, shown over it for the window system,

@@ -184,7 +184,9 @@ TEST_F(WindowLongWorkTest, AnAnswerForAllHoldsForTheRestOfTheCommand) {
   const struct {
     const char* answer;
     const char* copied;
-  } cases[] = {{"Oui pour tous", "neuf"}, {"Non pour tous", "ancien"}};
+    const char* count;  // « Non pour tous » keeps every file: none is copied
+  } cases[] = {{"Oui pour tous", "neuf", "3 fichier(s) copié(s)"},
+               {"Non pour tous", "ancien", "0 fichier(s) copié(s)"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     ReadyToCopy(true);
@@ -199,7 +201,7 @@ TEST_F(WindowLongWorkTest, AnAnswerForAllHoldsForTheRestOfTheCommand) {
     EXPECT_EQ(buttons, (QStringList{U("Non"), U("Non pour tous"), U("Oui"), U("Oui pour tous")}));
     for (int row = 0; row < 3; ++row)
       EXPECT_EQ(ReadCopy(row), c.copied) << row;
-    EXPECT_EQ(ui.CountPanel(), U("3 fichier(s) copié(s)"));
+    EXPECT_EQ(ui.CountPanel(), U(c.count));
   }
 }
 
@@ -229,7 +231,7 @@ TEST_F(WindowLongWorkTest, SeveralFailuresMakeOneReportAtTheEnd) {
   EXPECT_EQ(lines.filter(Q(tree.Path("cible/ecole/docs"))).size(), 1);
   EXPECT_EQ(lines.filter(Q(tree.Path("cible/lycee/docs"))).size(), 1);
   EXPECT_EQ(tree.Read("cible/college/docs/modele.txt"), "neuf");
-  EXPECT_EQ(ui.CountPanel(), U("3 fichier(s) copié(s)"));  // failed copies still count
+  EXPECT_EQ(ui.CountPanel(), U("1 fichier(s) copié(s)"));  // failed copies do not count
 }
 
 }  // namespace
