@@ -25,10 +25,23 @@ int ShowMessageBox(HWND owner, const std::wstring& text, std::string_view title,
                      type | (owner != nullptr ? 0 : MB_TASKMODAL));
 }
 
-// The picker opens on the folder it is given in lParam, as soon as it can be told.
-int CALLBACK OpenPickerOn(HWND picker, UINT message, LPARAM, LPARAM folder) {
-  if (message == BFFM_INITIALIZED && folder != 0)
-    SendMessageW(picker, BFFM_SETSELECTIONW, TRUE, folder);
+// Where the picker opens: the folder's path, and its item in the shell's namespace when the
+// program could find it.
+struct PickerStart {
+  const wchar_t* path = nullptr;
+  PIDLIST_ABSOLUTE item = nullptr;
+};
+
+// The picker opens on the folder it is given in lParam, as soon as it can be told: by its item,
+// then by its path. Wine's picker finds a folder by only one of the two, and which one depends on
+// what the process has done before; a selection it cannot find leaves the one before.
+int CALLBACK OpenPickerOn(HWND picker, UINT message, LPARAM, LPARAM data) {
+  const auto* start = reinterpret_cast<const PickerStart*>(data);
+  if (message != BFFM_INITIALIZED || start == nullptr || start->path == nullptr)
+    return 0;
+  if (start->item != nullptr)
+    SendMessageW(picker, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(start->item));
+  SendMessageW(picker, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(start->path));
   return 0;
 }
 
@@ -46,12 +59,19 @@ std::optional<std::wstring> SystemDialogs::PickFolder(HWND owner, const std::wst
   browse.lpszTitle = title.c_str();
   browse.ulFlags = BIF_RETURNONLYFSDIRS;
   browse.lpfn = OpenPickerOn;
-  browse.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
+  PickerStart start_at;
+  if (!start.empty()) {
+    start_at.path = start.c_str();
+    if (FAILED(SHParseDisplayName(start_at.path, nullptr, &start_at.item, 0, nullptr)))
+      start_at.item = nullptr;
+  }
+  browse.lParam = reinterpret_cast<LPARAM>(&start_at);
 
   // No "drive not ready" boxes while the user browses empty drives.
   const UINT previous_mode = SetErrorMode(SEM_FAILCRITICALERRORS);
   PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
   SetErrorMode(previous_mode);
+  CoTaskMemFree(start_at.item);
   if (chosen == nullptr)
     return std::nullopt;
 
