@@ -93,6 +93,8 @@ inline std::string SearchProgress(std::size_t folders, std::size_t found) {
   return GroupedNumber(folders) + " dossier(s) lu(s), " + GroupedNumber(found) + " trouvé(s)";
 }
 inline constexpr std::string_view kSearchStopped = "Recherche interrompue";
+// Beside the progress while the work runs.
+inline constexpr std::string_view kEscapeToStop = "Échap pour arrêter";
 inline std::string CommandProgress(std::size_t done, std::size_t total) {
   return GroupedNumber(done) + " / " + GroupedNumber(total);
 }

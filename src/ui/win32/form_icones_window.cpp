@@ -24,7 +24,10 @@ constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 }  // namespace
 
 FormIconesWindow::FormIconesWindow(HINSTANCE instance, Dialogs& dialogs)
-    : instance_(instance), dialogs_(dialogs) {}
+    : instance_(instance), dialogs_(dialogs) {
+  for (const ControlRow& row : Controls())
+    wanted_enabled_[row.id] = row.enabled;
+}
 
 FormIconesWindow::~FormIconesWindow() {
   if (window_ != nullptr)
@@ -99,6 +102,10 @@ LRESULT FormIconesWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpar
     case WM_ACTIVATE:
       OnActivate(LOWORD(wparam) != WA_INACTIVE);
       return 0;
+    case WM_SETCURSOR:
+      if (SetLongWorkPointer(lparam))
+        return TRUE;
+      return DefWindowProcW(window_, message, wparam, lparam);
     case WM_TIMER:
       if (wparam == HintDisplay::kLeaveTimer)
         hints_.CheckMouseLeft();
@@ -282,8 +289,10 @@ void FormIconesWindow::OnActivate(bool active) {
   if (focus == nullptr || !IsWindow(focus) || !IsWindowEnabled(focus) || !IsChild(window_, focus)) {
     focus = GetNextDlgTabItem(window_, nullptr, FALSE);  // the first in tab order: the list
   }
-  if (focus != nullptr)
-    SetFocus(focus);
+  // During a command every control is off: the window keeps the keys itself, for Échap.
+  if (focus == nullptr || !IsWindowEnabled(focus))
+    focus = window_;
+  SetFocus(focus);
 }
 
 void FormIconesWindow::Dispatch(MSG& message) {
@@ -294,18 +303,69 @@ void FormIconesWindow::Dispatch(MSG& message) {
   DispatchMessageW(&message);
 }
 
-HWND FormIconesWindow::ButtonOf(core::Command command) const {
+ControlId FormIconesWindow::ControlOf(core::Command command) {
   switch (command) {
     case core::Command::kSearch:
-      return ControlHandle(kBitBtnSearch);
+      return kBitBtnSearch;
     case core::Command::kCopy:
-      return ControlHandle(kBitBtnCopy);
+      return kBitBtnCopy;
     case core::Command::kDelete:
-      return ControlHandle(kBitBtnDelete);
+      return kBitBtnDelete;
     case core::Command::kReplace:
-      return ControlHandle(kBitBtnReplace);
+      return kBitBtnReplace;
   }
-  return nullptr;
+  return kBitBtnSearch;
+}
+
+void FormIconesWindow::ApplyAvailability() {
+  for (const ControlRow& row : Controls()) {
+    const HWND control = ControlHandle(row.id);
+    if (control == nullptr)
+      continue;
+    const bool enabled = wanted_enabled_[row.id] && CanActDuring(row.id, long_work_);
+    if (enabled == (IsWindowEnabled(control) != FALSE))
+      continue;
+    const HWND focus = GetFocus();
+    if (!enabled && focus != nullptr && (focus == control || IsChild(control, focus))) {
+      focus_to_restore_ = control;
+      SetFocus(window_);
+    }
+    EnableWindow(control, enabled ? TRUE : FALSE);
+    if (enabled && focus_to_restore_ == control) {
+      focus_to_restore_ = nullptr;
+      if ((focus == nullptr || focus == window_) && GetActiveWindow() == window_)
+        SetFocus(control);
+    }
+  }
+}
+
+void FormIconesWindow::ShowLongWork(LongWork work) {
+  if (work == long_work_)
+    return;
+  long_work_ = work;
+  ApplyAvailability();
+  controls_.SetProgressText(platform::Wide(ProgressPartText(progress_text_, long_work_)));
+  RefreshPointer();
+}
+
+bool FormIconesWindow::SetLongWorkPointer(LPARAM hit) const {
+  if (long_work_ == LongWork::kNone || LOWORD(hit) != HTCLIENT)
+    return false;
+  // The pointer of work going on in the background: the window still takes Échap.
+  SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+  return true;
+}
+
+void FormIconesWindow::RefreshPointer() const {
+  POINT where;
+  if (window_ == nullptr || !GetCursorPos(&where))
+    return;
+  const HWND under = WindowFromPoint(where);
+  if (under != window_ && !IsChild(window_, under))
+    return;
+  const LRESULT hit = SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(where.x, where.y));
+  SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+               MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
 }
 
 }  // namespace oxl::ui::win32

@@ -125,7 +125,7 @@ TEST_F(WindowLongWorkTest, ACommandShowsHowFarItGotAndEscapeStopsItAfterTheCurre
   };
   Click(kBitBtnCopy);
   EXPECT_EQ(parts_meanwhile, 3);
-  EXPECT_EQ(progress_meanwhile, "0 / 4");
+  EXPECT_EQ(progress_meanwhile, "0 / 4   Échap pour arrêter");
   EXPECT_EQ(StatusText(1), "2 fichier(s) copié(s)") << "the entries handled before Échap";
   EXPECT_EQ(tree.Read(RowFolder(0) + "logo.ico"), "logo");
   EXPECT_EQ(tree.Read(RowFolder(1) + "logo.ico"), "logo") << "the current entry is finished";
@@ -133,6 +133,62 @@ TEST_F(WindowLongWorkTest, ACommandShowsHowFarItGotAndEscapeStopsItAfterTheCurre
   EXPECT_FALSE(tree.Exists(RowFolder(3) + "logo.ico"));
   EXPECT_EQ(StatusPartCount(), 2);
   EXPECT_TRUE(Enabled(kBitBtnCopy));
+}
+
+// What each control looks like during long work, seen from a dialog the work opens meanwhile:
+// off when it cannot act, and the pointer of work going on over the window.
+struct Availability {
+  std::vector<bool> enabled;  // in the order of kWatched
+  bool busy_pointer = false;
+};
+constexpr ControlId kWatched[] = {kEditFiltre,   kBitBtnSelect,  kBitBtnSearch, kBitBtnCopy,
+                                  kBitBtnDelete, kBitBtnReplace, kListView1};
+
+TEST_F(WindowLongWorkTest, DuringACommandNothingThatCannotActLooksAvailable) {
+  MakeClients(3);
+  tree.File("modele/logo.ico", "logo");
+  Search("icones");
+  ChooseSource(tree.Path("modele/logo.ico"));
+  tree.File(RowFolder(0) + "logo.ico", "ancien");
+  Availability meanwhile;
+  dialogs.overwrite_answers = {OverwriteAnswer::kYes};
+  dialogs.while_asking_overwrite = [&] {
+    for (const ControlId id : kWatched)
+      meanwhile.enabled.push_back(Enabled(id));
+    SendMessageW(Control(kEditFiltre), WM_SETCURSOR, reinterpret_cast<WPARAM>(Control(kEditFiltre)),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    meanwhile.busy_pointer = GetCursor() == LoadCursorW(nullptr, IDC_APPSTARTING);
+  };
+  Click(kBitBtnCopy);
+  EXPECT_EQ(meanwhile.enabled, std::vector<bool>(std::size(kWatched), false));
+  EXPECT_TRUE(meanwhile.busy_pointer);
+
+  // Once it has ended, each is as the list makes it.
+  std::vector<bool> after;
+  for (const ControlId id : kWatched)
+    after.push_back(Enabled(id));
+  EXPECT_EQ(after, (std::vector<bool>{true, true, true, true, false, false, true}));
+  SendMessageW(Control(kEditFiltre), WM_SETCURSOR, reinterpret_cast<WPARAM>(Control(kEditFiltre)),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_NE(GetCursor(), LoadCursorW(nullptr, IDC_APPSTARTING));
+}
+
+TEST_F(WindowLongWorkTest, DuringASearchOnlyChercherWaitsAndTheStatusBarSaysHowToStop) {
+  MakeClients(12);
+  Search("icones");
+  Availability meanwhile;
+  std::string progress_meanwhile;
+  dialogs.while_file_dialog_open = [&] {
+    for (const ControlId id : kWatched)
+      meanwhile.enabled.push_back(Enabled(id));
+    progress_meanwhile = StatusText(2);
+  };
+  PostMessageW(Control(kBitBtnSelect), BM_CLICK, 0, 0);
+  Search("clients");
+  ASSERT_EQ(dialogs.file_dialog_starts.size(), 1u);
+  EXPECT_EQ(meanwhile.enabled, (std::vector<bool>{true, true, false, true, false, false, true}));
+  EXPECT_NE(progress_meanwhile.find(" trouvé(s)   Échap pour arrêter"), std::string::npos)
+      << progress_meanwhile;
 }
 
 TEST_F(WindowLongWorkTest, ClosingDuringACommandStopsItAfterItsEntryAndClosesOnceItHasEnded) {
