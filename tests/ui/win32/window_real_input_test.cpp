@@ -160,5 +160,20 @@ TEST_F(WindowRealInputTest, AltF4DuringCopierStopsTheCopiesAndClosesTheWindow) {
   EXPECT_FALSE(IsWindow(Window())) << "closed once the command had stopped";
 }
 
+// The window manager's close (WM_DELETE_WINDOW under Wine) comes as a close command posted to
+// the window.
+TEST_F(WindowRealInputTest, AClosePostedDuringCopierStopsTheCopiesAndClosesTheWindow) {
+  MakeClients();
+  tree.File("modele/logo.ico", "logo");
+  Search("icones");
+  ChooseSource(tree.Path("modele/logo.ico"));
+
+  QueueClick(Control(kBitBtnCopy));
+  PostMessageW(Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  Pump();
+  EXPECT_EQ(CopiesMade(), 0);
+  EXPECT_FALSE(IsWindow(Window()));
+}
+
 }  // namespace
 }  // namespace oxl::test
