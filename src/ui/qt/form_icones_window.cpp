@@ -113,6 +113,7 @@ FormIcones::FormIcones(DialogSeam& dialogs, QWidget* parent)
   SetTabOrder();
 
   // At start only "..." and "Chercher" can be used.
+  std::fill(std::begin(wanted_enabled_), std::end(wanted_enabled_), true);
   SetCommandEnabled(core::Command::kCopy, false);
   SetCommandEnabled(core::Command::kDelete, false);
   SetCommandEnabled(core::Command::kReplace, false);
@@ -332,18 +333,55 @@ void FormIcones::Run(const std::function<void()>& handler) {
   }
 }
 
-QPushButton* FormIcones::ButtonOf(core::Command command) const {
+layout::Control FormIcones::ControlOf(core::Command command) {
   switch (command) {
     case core::Command::kSearch:
-      return search_button_;
+      return Control::kBitBtnSearch;
     case core::Command::kCopy:
-      return copy_button_;
+      return Control::kBitBtnCopy;
     case core::Command::kDelete:
-      return delete_button_;
+      return Control::kBitBtnDelete;
     case core::Command::kReplace:
-      return replace_button_;
+      return Control::kBitBtnReplace;
   }
-  return search_button_;
+  return Control::kBitBtnSearch;
+}
+
+void FormIcones::ApplyAvailability() {
+  QWidget* const focus = QApplication::focusWidget();
+  for (const layout::Place& place : layout::Places()) {
+    QWidget* widget = WidgetOf(place.control);
+    const bool enabled = wanted_enabled_[place.control] && CanActDuring(place.control, long_work_);
+    if (widget == nullptr || widget->isEnabled() == enabled)
+      continue;
+    if (!enabled && focus != nullptr && (focus == widget || widget->isAncestorOf(focus)))
+      focus_to_restore_ = widget;
+    widget->setEnabled(enabled);
+  }
+  if (focus_to_restore_ && focus_to_restore_->isEnabled()) {
+    // Qt gave the focus to the next control that could take it, or to none.
+    QWidget* now = QApplication::focusWidget();
+    if (now == nullptr || now->window() != this)
+      focus_to_restore_->setFocus();
+    focus_to_restore_ = nullptr;
+  }
+}
+
+void FormIcones::ShowLongWork(LongWork work) {
+  if (work == long_work_)
+    return;
+  long_work_ = work;
+  ApplyAvailability();
+  // The pointer of work going on in the background: the window still takes Échap. The filter
+  // keeps its own text pointer otherwise.
+  if (work == LongWork::kNone) {
+    unsetCursor();
+    filter_edit_->setCursor(Qt::IBeamCursor);
+  } else {
+    setCursor(Qt::BusyCursor);
+    filter_edit_->setCursor(Qt::BusyCursor);
+  }
+  SetProgressText(progress_text_);
 }
 
 bool FormIcones::event(QEvent* event) {

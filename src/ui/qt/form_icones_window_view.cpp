@@ -32,11 +32,12 @@ void FormIcones::SetCountText(const std::string& text) {
 }
 
 bool FormIcones::CommandEnabled(core::Command command) const {
-  return ButtonOf(command)->isEnabled();
+  return wanted_enabled_[ControlOf(command)];
 }
 
 void FormIcones::SetCommandEnabled(core::Command command, bool enabled) {
-  ButtonOf(command)->setEnabled(enabled);
+  wanted_enabled_[ControlOf(command)] = enabled;
+  ApplyAvailability();
 }
 
 void FormIcones::ShowError(const std::string& message) {
@@ -44,8 +45,10 @@ void FormIcones::ShowError(const std::string& message) {
 }
 
 void FormIcones::SetProgressText(const std::string& text) {
-  progress_panel_->setText(ToQt(text));
-  progress_panel_->setVisible(!text.empty());
+  progress_text_ = text;
+  const std::string shown = ProgressPartText(progress_text_, long_work_);
+  progress_panel_->setText(ToQt(shown));
+  progress_panel_->setVisible(!shown.empty());
   PlaceStatusPanels();
 }
 
