@@ -343,6 +343,8 @@ void FormIconesWindow::ShowLongWork(LongWork work) {
   if (work == long_work_)
     return;
   long_work_ = work;
+  if (window_ == nullptr)
+    return;  // closed during the work
   ApplyAvailability();
   controls_.SetProgressText(platform::Wide(ProgressPartText(progress_text_, long_work_)));
   RefreshPointer();
