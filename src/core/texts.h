@@ -30,6 +30,14 @@ inline constexpr std::string_view kReplaceHint =
     "remplacer les fichiers trouvés par le fichier sélectionné";
 inline constexpr std::string_view kListHint = "cliquer sur un élément pour activer/desactiver";
 
+// What a screen reader calls the controls that show no text of their own: the list, and the
+// status bar's parts and the source file's label while they are empty.
+inline constexpr std::string_view kListName = "Dossiers ou fichiers trouvés";
+inline constexpr std::string_view kHintPartName = "Aide";
+inline constexpr std::string_view kCountPartName = "Résultat";
+inline constexpr std::string_view kProgressPartName = "Progression";
+inline constexpr std::string_view kNoSourceFileName = "Aucun fichier à copier";
+
 // Count texts of the status bar: the count in decimal, then the words.
 inline std::string FoldersFound(std::size_t n) {
   return std::to_string(n) + " dossier(s) trouvé(s)";

@@ -22,6 +22,7 @@
 #include "ui/qt/found_list_model.h"
 #include "ui/qt/found_list_view.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/spoken_label.h"
 
 namespace oxl::ui::qt {
 
@@ -179,10 +180,13 @@ void FormIcones::CreatePanel() {
   select_button_->setToolTip(
       ToQt(core::texts::kSelectButtonHint));  // its own hint, not the action's
   select_button_->setStatusTip(ToQt(core::texts::kSelectButtonHint));
+  // Its caption "..." says nothing read out loud: a screen reader says its hint.
+  select_button_->setAccessibleName(ToQt(core::texts::kSelectButtonHint));
 
   file_label_ = new QLabel(panel_);
   file_label_->setObjectName(NameOf(Control::kLabelFile));
   file_label_->move(DesignedRect(Control::kLabelFile).topLeft());
+  ShowSpoken(file_label_, QString(), core::texts::kNoSourceFileName);
   file_label_->adjustSize();
 
   filter_label_ = new QLabel(ToQt(core::texts::kFilterLabel), panel_);
@@ -197,6 +201,7 @@ void FormIcones::CreatePanel() {
   filter_edit_ = new QLineEdit(panel_);
   filter_edit_->setObjectName(NameOf(Control::kEditFiltre));
   filter_edit_->setGeometry(DesignedRect(Control::kEditFiltre));
+  filter_label_->setBuddy(filter_edit_);  // the edit is named by its label
 
   search_button_ = AddButton(Control::kBitBtnSearch, search_);
   copy_button_ = AddButton(Control::kBitBtnCopy, copy_files_);
@@ -210,6 +215,7 @@ void FormIcones::CreateList() {
   list_->setModel(model_.get());
   list_->setToolTip(ToQt(core::texts::kListHint));
   list_->setStatusTip(ToQt(core::texts::kListHint));
+  list_->setAccessibleName(ToQt(core::texts::kListName));  // the root is its column's header
   connect(list_, &FoundListView::listDoubleClicked, this,
           [this] { Run([this] { handlers_.ListView1DblClick(); }); });
   connect(list_, &FoundListView::headerClicked, this,
@@ -257,6 +263,9 @@ void FormIcones::CreateStatusBar() {
   count_panel_ = make_panel("StatusPanel1", layout::kHintPanelWidth, layout::kCountPanelWidth);
   progress_panel_ = make_panel("StatusPanel2", layout::kHintPanelWidth + layout::kCountPanelWidth,
                                layout::kCountPanelWidth);
+  ShowSpoken(hint_panel_, QString(), core::texts::kHintPartName);
+  ShowSpoken(count_panel_, QString(), core::texts::kCountPartName);
+  ShowSpoken(progress_panel_, QString(), core::texts::kProgressPartName);
   progress_panel_->hide();
   setStatusBar(status_bar_);
 }
@@ -387,7 +396,8 @@ void FormIcones::ShowLongWork(LongWork work) {
 bool FormIcones::event(QEvent* event) {
   if (event->type() == QEvent::StatusTip) {
     // The hint of the control under the mouse goes to panel 0; the count in panel 1 stays.
-    hint_panel_->setText(static_cast<QStatusTipEvent*>(event)->tip());
+    ShowSpoken(hint_panel_, static_cast<QStatusTipEvent*>(event)->tip(),
+               core::texts::kHintPartName);
     return true;
   }
   return QMainWindow::event(event);

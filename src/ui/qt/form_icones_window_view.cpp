@@ -14,6 +14,7 @@
 #include "ui/qt/found_list_model.h"
 #include "ui/qt/found_list_view.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/spoken_label.h"
 
 namespace oxl::ui::qt {
 
@@ -26,7 +27,7 @@ std::string FormIcones::SearchRoot() const {
 }
 
 void FormIcones::SetCountText(const std::string& text) {
-  count_panel_->setText(ToQt(text));
+  ShowSpoken(count_panel_, ToQt(text), core::texts::kCountPartName);
   if (!progress_panel_->isHidden())
     PlaceStatusPanels();
 }
@@ -47,7 +48,7 @@ void FormIcones::ShowError(const std::string& message) {
 void FormIcones::SetProgressText(const std::string& text) {
   progress_text_ = text;
   const std::string shown = ProgressPartText(progress_text_, long_work_);
-  progress_panel_->setText(ToQt(shown));
+  ShowSpoken(progress_panel_, ToQt(shown), core::texts::kProgressPartName);
   progress_panel_->setVisible(!shown.empty());
   PlaceStatusPanels();
 }
@@ -111,14 +112,14 @@ void FormIcones::SetSearchRoot(const std::string& root) {
 
 void FormIcones::SetSourceFile(const std::string& path) {
   source_file_ = path;
-  file_label_->setText(ToQt(path));
+  ShowSpoken(file_label_, ToQt(path), core::texts::kNoSourceFileName);
   file_label_->adjustSize();
 }
 
 void FormIcones::SetHintsEnabled(bool enabled) {
   hints_enabled_ = enabled;
   if (!enabled)
-    hint_panel_->clear();
+    ShowSpoken(hint_panel_, QString(), core::texts::kHintPartName);
 }
 
 std::optional<std::string> FormIcones::PickFolder(const std::string& title,

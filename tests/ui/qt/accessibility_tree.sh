@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The Linux window read through a real accessibility bus: on a virtual display of its own and a
+# D-Bus session of its own, the window after a search is read by accessibility_tree.py and what
+# it read is compared with the expected tree.
+#   accessibility_tree.sh DEMO_PROGRAM EXPECTED_FILE
+set -euo pipefail
+program=$1 expected=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+display_file="$work/display"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$display_file" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$display_file")"
+# The tree searched: two folders found at start, three once "docs" is searched through the bus.
+mkdir -p "$work/racine/ecole/docs" "$work/racine/lycee/docs" "$work/racine/college/docs"
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
+export NO_AT_BRIDGE=0
+dbus-run-session -- bash -c '
+  "$1" "$2/racine/" ecole 30 2>/dev/null & app=$!
+  /usr/bin/python3 "$3/accessibility_tree.py" "$(basename "$1")" "$2/racine/" docs >"$2/read"
+  status=$?
+  kill $app 2>/dev/null
+  exit $status' _ "$program" "$work" "$here" 2>/dev/null
+diff -u "$expected" "$work/read"
