@@ -7,6 +7,7 @@
 
 #include "core/texts.h"
 #include "platform/text/wide_text_win32.h"
+#include "ui/win32/accessible_names.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/window_class.h"
@@ -145,6 +146,7 @@ void FormIconesWindow::CreateControls() {
   list_view_.Attach(controls_.Handle(kListView1),
                     Scale(layout::PlaceOf(layout::Control::kListView1).rect.width, dpi_));
   AddHints();
+  NameControlsForReaders();
 
   // The client area as designed, at the window's DPI.
   const SIZE outer =
@@ -163,6 +165,46 @@ void FormIconesWindow::AddHints() {
   }
   // The list's header is part of the list: same hint.
   hints_.Add(ListView_GetHeader(list_view_.Handle()), platform::Wide(Control(kListView1).hint));
+}
+
+void FormIconesWindow::NameControlsForReaders() {
+  using core::texts::kSelectButtonHint;
+  for (const ControlRow& row : Controls()) {
+    ReaderNaming naming{ReaderRole::kLabel, {}, {}, {}};
+    switch (row.kind) {
+      case Kind::kPanel:
+        continue;  // it only holds the others
+      case Kind::kButton:
+        // "..." says nothing read out loud: its hint is its name.
+        naming = {ReaderRole::kButton,
+                  row.id == kBitBtnSelect ? platform::Wide(kSelectButtonHint) : std::wstring(),
+                  {},
+                  {}};
+        break;
+      case Kind::kAutoSizeLabel:
+        naming = {
+            ReaderRole::kLabel,
+            {},
+            row.id == kLabelFile ? platform::Wide(core::texts::kNoSourceFileName) : std::wstring(),
+            {}};
+        break;
+      case Kind::kEdit:
+        naming = {ReaderRole::kEdit, platform::Wide(core::texts::kFilterLabel), {}, {}};
+        break;
+      case Kind::kListView:
+        naming = {ReaderRole::kList, platform::Wide(core::texts::kListName), {}, {}};
+        break;
+      case Kind::kStatusBar:
+        naming = {ReaderRole::kStatusBar,
+                  {},
+                  {},
+                  {platform::Wide(core::texts::kHintPartName),
+                   platform::Wide(core::texts::kCountPartName),
+                   platform::Wide(core::texts::kProgressPartName)}};
+        break;
+    }
+    NameForReaders(controls_.Handle(row.id), std::move(naming));
+  }
 }
 
 void FormIconesWindow::ApplyDpi(UINT dpi) {

@@ -80,6 +80,8 @@ class FormIconesWindow final : public FormView {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void CreateControls();
   void AddHints();
+  // What a screen reader says of each control (accessible_names.h).
+  void NameControlsForReaders();
   void ApplyDpi(UINT dpi);
   void OnCommand(int id, int code);
   LRESULT OnNotify(const NMHDR& header);

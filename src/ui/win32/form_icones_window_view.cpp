@@ -5,6 +5,7 @@
 
 #include "core/texts.h"
 #include "platform/text/wide_text_win32.h"
+#include "ui/win32/accessible_names.h"
 #include "ui/win32/form_icones_window.h"
 
 namespace oxl::ui::win32 {
@@ -33,6 +34,7 @@ std::string FormIconesWindow::SourceFile() const {
 void FormIconesWindow::SetCountText(const std::string& text) {
   const std::wstring wide = platform::Wide(text);
   SendMessageW(ControlHandle(kStatusBar1), SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(wide.c_str()));
+  AnnouncePartNameChange(ControlHandle(kStatusBar1), 1);
 }
 
 bool FormIconesWindow::CommandEnabled(core::Command command) const {
@@ -187,6 +189,7 @@ void FormIconesWindow::SetSourceFile(const std::string& path) {
   source_file_ = platform::Wide(path);
   SetWindowTextW(ControlHandle(kLabelFile), source_file_.c_str());
   controls_.SizeLabelToText(kLabelFile);
+  AnnounceNameChange(ControlHandle(kLabelFile));
 }
 
 void FormIconesWindow::SetHintsEnabled(bool enabled) {
