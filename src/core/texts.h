@@ -116,6 +116,13 @@ inline constexpr std::string_view kMenuChooseRoot = "Choisir le dossier de reche
 inline constexpr std::string_view kMenuToggleSelection = "Activer / désactiver la sélection";
 inline constexpr std::string_view kMenuCopyPaths = "Copier les chemins";
 
+// The kinds of entries in the file dialogs' Type column: a folder, a file by its extension
+// (upper-cased, may be empty).
+inline constexpr std::string_view kFolderKind = "Dossier";
+inline std::string FileKind(const std::string& extension) {
+  return extension.empty() ? std::string("Fichier") : "Fichier " + extension;
+}
+
 // Button texts of the message boxes, and the message of an unforeseen failure.
 inline constexpr std::string_view kOkButton = "OK";
 inline constexpr std::string_view kYesButton = "Oui";
