@@ -207,6 +207,9 @@ void FormIcones::CreatePanel() {
   copy_button_ = AddButton(Control::kBitBtnCopy, copy_files_);
   delete_button_ = AddButton(Control::kBitBtnDelete, delete_files_);
   replace_button_ = AddButton(Control::kBitBtnReplace, replace_files_);
+  // Enter in the filter runs Chercher, as users expect of a search field; a disabled button
+  // ignores it. Elsewhere Enter starts nothing.
+  connect(filter_edit_, &QLineEdit::returnPressed, search_button_, &QPushButton::click);
 }
 
 void FormIcones::CreateList() {

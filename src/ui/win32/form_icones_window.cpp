@@ -241,6 +241,13 @@ void FormIconesWindow::RunCommand(Handler handler) {
 void FormIconesWindow::OnCommand(int id, int code) {
   if (code != BN_CLICKED)
     return;
+  // Enter in the filter runs Chercher, as users expect of a search field; elsewhere it and
+  // Échap start nothing.
+  if (id == IDOK && GetFocus() == ControlHandle(kEditFiltre)) {
+    if (IsWindowEnabled(ControlHandle(kBitBtnSearch)))
+      RunHandler([this] { form_.SearchExecute(); });
+    return;
+  }
   switch (id - kFirstIdentifier) {
     case kBitBtnSelect:
       RunHandler([this] { form_.SelectFileExecute(); });
@@ -258,7 +265,7 @@ void FormIconesWindow::OnCommand(int id, int code) {
       RunCommand([this] { form_.ReplaceFilesExecute(); });
       break;
     default:
-      break;  // IDOK and IDCANCEL from Enter and Escape: no default or cancel button
+      break;  // IDOK and IDCANCEL from Enter and Échap: no default or cancel button
   }
 }
 

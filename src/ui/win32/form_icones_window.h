@@ -41,7 +41,8 @@ class FormIconesWindow final : public FormView {
   HWND Tooltip() const { return hints_.Tooltip(); }
 
   // Hands one message of the program's queue to the window: hints, keyboard navigation
-  // between the controls (Tab; Enter and Escape start nothing), then the message's window.
+  // between the controls (Tab; Enter runs Chercher from the filter, and starts nothing
+  // elsewhere; Échap starts nothing), then the message's window.
   void Dispatch(MSG& message);
 
   // MainView

@@ -208,12 +208,30 @@ TEST_F(WindowLayoutTest, TabGoesFromTheListThroughThePanelsUsableControls) {
 TEST_F(WindowLayoutTest, EnterAndEscapeStartNoCommand) {
   BoxAnswerer boxes;
   auto* edit = ui.Child<QLineEdit>("EditFiltre");
-  QTest::keyClick(edit, Qt::Key_Return);  // "Chercher" would complain of the empty filter
+  // "Chercher" and "..." would show the empty filter's error or the file dialog.
   QTest::keyClick(edit, Qt::Key_Escape);
   QTest::keyClick(ui.Child<QWidget>("ListView1"), Qt::Key_Return);
+  QTest::keyClick(ui.Button("BitBtnSelect"), Qt::Key_Return);
   Settle();
   EXPECT_TRUE(boxes.seen.empty());
+  EXPECT_TRUE(ui.dialogs.file_starts.empty());
   EXPECT_TRUE(ui.window.isVisible());
+}
+
+TEST_F(WindowLayoutTest, EnterInTheFilterRunsChercher) {
+  {
+    BoxAnswerer boxes;
+    QTest::keyClick(ui.Child<QLineEdit>("EditFiltre"), Qt::Key_Return);
+    Settle();
+    ASSERT_EQ(boxes.seen.size(), 1u) << "as a click on Chercher with no filter";
+    EXPECT_EQ(boxes.seen[0].text, QString::fromUtf8("Choisir un filtre de recherche au préalable"));
+  }
+  TempTree tree;
+  tree.Folder("ecole/docs");
+  ui.window.SetSearchRoot(tree.Root());
+  ui.TypeFilter("docs");
+  QTest::keyClick(ui.Child<QLineEdit>("EditFiltre"), Qt::Key_Return);
+  EXPECT_EQ(ui.CountPanel(), QString::fromUtf8("1 dossier(s) trouvé(s)"));
 }
 
 TEST_F(WindowLayoutTest, ResizingKeepsThePanelHeightAndGivesTheRestToTheList) {

@@ -10,6 +10,7 @@
 
 #include "search/found_paths.h"
 #include "support/found_lists.h"
+#include "support/temp_tree.h"
 #include "ui/win32/control_table.h"
 #include "window_test_support.h"
 
@@ -349,6 +350,8 @@ TEST_F(WindowLayoutTest, EnterAndEscapeStartNothing) {
   for (ControlId focus : {kEditFiltre, kBitBtnSearch, kListView1, kBitBtnSelect}) {
     SetFocus(Control(focus));
     for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+      if (focus == kEditFiltre && key == VK_RETURN)
+        continue;  // it runs Chercher (below)
       PostMessageW(Control(focus), WM_KEYDOWN, key, 1);
       PostMessageW(Control(focus), WM_KEYUP, key, 0xC0000001);
       Pump();
@@ -358,6 +361,23 @@ TEST_F(WindowLayoutTest, EnterAndEscapeStartNothing) {
   EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_TRUE(dialogs.file_dialog_starts.empty());
   EXPECT_TRUE(IsWindow(Window()));
+}
+
+TEST_F(WindowLayoutTest, EnterInTheFilterRunsChercher) {
+  SetFocus(Control(kEditFiltre));
+  PressKey(Control(kEditFiltre), VK_RETURN);
+  EXPECT_EQ(dialogs.errors,
+            std::vector<std::wstring>{L"Choisir un filtre de recherche au préalable"})
+      << "as a click on Chercher with no filter";
+
+  TempTree tree;
+  tree.Folder("ecole/docs");
+  window.SetSearchRoot(tree.Root());
+  SetFilter("docs");
+  SetFocus(Control(kEditFiltre));
+  PressKey(Control(kEditFiltre), VK_RETURN);
+  EXPECT_EQ(StatusText(1), "1 dossier(s) trouvé(s)");
+  EXPECT_EQ(GetFocus(), Control(kEditFiltre)) << "the user can type the next filter";
 }
 
 }  // namespace
