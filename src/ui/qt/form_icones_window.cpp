@@ -11,9 +11,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <exception>
 
@@ -120,9 +123,30 @@ FormIcones::FormIcones(DialogSeam& dialogs, QWidget* parent)
   SetCommandEnabled(core::Command::kReplace, false);
 
   qApp->installEventFilter(this);  // the program-wide hint switch
-  resize(layout::kClientWidth, layout::kClientHeight);
-  move(layout::kWindowLeft, layout::kWindowTop);
+  PlaceOnScreen();
   list_->setFocus();
+}
+
+void FormIcones::PlaceOnScreen() {
+  // Centred on the screen it opens on and never larger than what the panels leave of it, its
+  // frame included once the window system tells it; no smaller than the least size at which
+  // every control shows whole, unless the screen is.
+  const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+  const QRect work = screen()->availableGeometry().marginsRemoved(frame);
+  setMinimumSize(
+      QSize(layout::kMinimumClientWidth, layout::kMinimumClientHeight).boundedTo(work.size()));
+  const QSize size = QSize(layout::kClientWidth, layout::kClientHeight).boundedTo(work.size());
+  resize(size);
+  move(work.x() - frame.left() + (work.width() - size.width()) / 2,
+       work.y() - frame.top() + (work.height() - size.height()) / 2);
+}
+
+void FormIcones::showEvent(QShowEvent* event) {
+  if (!placed_with_frame_ && !event->spontaneous()) {
+    placed_with_frame_ = true;
+    PlaceOnScreen();
+  }
+  QMainWindow::showEvent(event);
 }
 
 FormIcones::~FormIcones() {

@@ -72,8 +72,11 @@ class FormIcones : public QMainWindow, public FormView {
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // The first time: placed again, now that the window system may tell its frame.
+  void showEvent(QShowEvent* event) override;
 
  private:
+  void PlaceOnScreen();
   void CreateActions();
   void CreatePanel();
   void CreateList();
@@ -107,6 +110,7 @@ class FormIcones : public QMainWindow, public FormView {
   bool showing_command_progress_ = false;
   // The window was closed during a command; it closes once the command has stopped.
   bool close_after_command_ = false;
+  bool placed_with_frame_ = false;
 
   QObject* action_list_ = nullptr;
   QAction* search_ = nullptr;

@@ -192,7 +192,19 @@ void FormControls::LayOut() const {
 void FormControls::SizeLabelToText(ControlId id) const {
   const HWND label = controls_.at(id);
   const std::wstring text = WindowText(label);
-  const SIZE extent = TextExtent(label, text);
+  // Measured as the label draws it, with the last letter's overhang, so that it never loses it.
+  RECT drawn{0, 0, 0, 0};
+  HDC context = GetDC(label);
+  const HGDIOBJ previous = SelectObject(context, font_.get());
+  DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &drawn,
+            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
+  ABC last{};
+  if (!text.empty() && GetCharABCWidthsW(context, text.back(), text.back(), &last) &&
+      last.abcC < 0)
+    drawn.right -= last.abcC;
+  SelectObject(context, previous);
+  ReleaseDC(label, context);
+  const SIZE extent{std::max(drawn.right, TextExtent(label, text).cx) + 1, drawn.bottom};
   const layout::Rect& rect = Control(id).Place().rect;
   MoveWindow(label, Scale(rect.x, dpi_), Scale(rect.y, dpi_), extent.cx,
              std::max<int>(extent.cy, Scale(rect.height, dpi_)), TRUE);

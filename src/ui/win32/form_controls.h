@@ -25,6 +25,7 @@ class FormControls {
   void Forget();
 
   HWND Handle(ControlId id) const;
+  bool Empty() const { return controls_.empty(); }
 
   // The font, the places of the controls that keep theirs, the labels' sizes and the status
   // bar's panels at `dpi`, then the aligned controls.

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -55,8 +56,38 @@ bool FormIconesWindow::Create() {
                   design_outer.cy, nullptr, nullptr, instance_, this);
   if (window_ == nullptr)
     return false;
+  PlaceOnScreen();
   RunHandler([this] { form_.FormCreate(); });
   return true;
+}
+
+RECT FormIconesWindow::WorkArea() const {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+  return monitor.rcWork;
+}
+
+void FormIconesWindow::PlaceOnScreen() {
+  // Centred on the screen it opens on, and never larger than what the task bar leaves of it.
+  const RECT work = WorkArea();
+  RECT frame;
+  GetWindowRect(window_, &frame);
+  const LONG width = std::min(frame.right - frame.left, work.right - work.left);
+  const LONG height = std::min(frame.bottom - frame.top, work.bottom - work.top);
+  SetWindowPos(window_, nullptr, work.left + (work.right - work.left - width) / 2,
+               work.top + (work.bottom - work.top - height) / 2, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormIconesWindow::SetLeastSize(MINMAXINFO& limits) const {
+  const SIZE least = OuterSize(
+      {Scale(layout::kMinimumClientWidth, dpi_), Scale(layout::kMinimumClientHeight, dpi_)},
+      kWindowStyle, kWindowExStyle, dpi_);
+  // On a screen too small for it, the window may still fill the work area.
+  const RECT work = WorkArea();
+  limits.ptMinTrackSize.x = std::min(least.cx, work.right - work.left);
+  limits.ptMinTrackSize.y = std::min(least.cy, work.bottom - work.top);
 }
 
 void FormIconesWindow::Show(int show_command) {
@@ -102,6 +133,10 @@ LRESULT FormIconesWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpar
       return 0;
     case WM_ACTIVATE:
       OnActivate(LOWORD(wparam) != WA_INACTIVE);
+      return 0;
+    case WM_GETMINMAXINFO:
+      if (!controls_.Empty())
+        SetLeastSize(*reinterpret_cast<MINMAXINFO*>(lparam));
       return 0;
     case WM_SETCURSOR:
       if (SetLongWorkPointer(lparam))

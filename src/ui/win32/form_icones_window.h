@@ -84,6 +84,10 @@ class FormIconesWindow final : public FormView {
   // What a screen reader says of each control (accessible_names.h).
   void NameControlsForReaders();
   void ApplyDpi(UINT dpi);
+  RECT WorkArea() const;
+  void PlaceOnScreen();
+  // The least outer size at which every control shows whole.
+  void SetLeastSize(MINMAXINFO& limits) const;
   void OnCommand(int id, int code);
   LRESULT OnNotify(const NMHDR& header);
   void OnListKey(WORD key);

@@ -2,6 +2,8 @@
 // states and tab order; and the layout rule when the window is resized.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolTip>
@@ -232,6 +235,24 @@ TEST_F(WindowLayoutTest, EnterInTheFilterRunsChercher) {
   ui.TypeFilter("docs");
   QTest::keyClick(ui.Child<QLineEdit>("EditFiltre"), Qt::Key_Return);
   EXPECT_EQ(ui.CountPanel(), QString::fromUtf8("1 dossier(s) trouvé(s)"));
+}
+
+TEST_F(WindowLayoutTest, OpensCentredAndKeepsEveryControlWholeAtItsLeastSize) {
+  const QRect work = ui.window.screen()->availableGeometry();
+  EXPECT_TRUE(work.contains(ui.window.frameGeometry()));
+  EXPECT_LE(std::abs(ui.window.frameGeometry().center().x() - work.center().x()), 1);
+  EXPECT_LE(std::abs(ui.window.frameGeometry().center().y() - work.center().y()), 1);
+
+  ui.window.resize(120, 146);  // the least size wins
+  Settle();
+  EXPECT_GE(ui.window.width(), 609);
+  for (const char* name : {"BitBtnSelect", "EditFiltre", "BitBtnSearch", "BitBtnCopy",
+                           "BitBtnDelete", "BitBtnReplace"}) {
+    const QWidget* control = ui.Child<QWidget>(name);
+    EXPECT_LE(control->mapTo(&ui.window, QPoint(control->width(), 0)).x(), ui.window.width())
+        << name;
+  }
+  EXPECT_GE(ui.Child<QWidget>("ListView1")->height(), 60) << "the header and a few rows";
 }
 
 TEST_F(WindowLayoutTest, ResizingKeepsThePanelHeightAndGivesTheRestToTheList) {
