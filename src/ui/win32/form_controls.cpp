@@ -199,8 +199,7 @@ void FormControls::SizeLabelToText(ControlId id) const {
   DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &drawn,
             DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
   ABC last{};
-  if (!text.empty() && GetCharABCWidthsW(context, text.back(), text.back(), &last) &&
-      last.abcC < 0)
+  if (!text.empty() && GetCharABCWidthsW(context, text.back(), text.back(), &last) && last.abcC < 0)
     drawn.right -= last.abcC;
   SelectObject(context, previous);
   ReleaseDC(label, context);

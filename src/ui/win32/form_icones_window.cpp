@@ -381,6 +381,11 @@ void FormIconesWindow::OnActivate(bool active) {
 
 void FormIconesWindow::Dispatch(MSG& message) {
   hints_.Track(message);
+  if (message.message == WM_MOUSEMOVE && message.hwnd == list_view_.Handle()) {
+    // A row too long for the column shows its whole path in the list's tooltip.
+    const POINT where{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+    hints_.ShowInTooltip(message.hwnd, list_view_.CutRowTextAt(where).value_or(std::wstring()));
+  }
   if (window_ != nullptr && IsDialogMessageW(window_, &message))
     return;
   TranslateMessage(&message);
