@@ -32,8 +32,7 @@ std::string FormIconesWindow::SourceFile() const {
 }
 
 void FormIconesWindow::SetCountText(const std::string& text) {
-  const std::wstring wide = platform::Wide(text);
-  SendMessageW(ControlHandle(kStatusBar1), SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(wide.c_str()));
+  controls_.SetCountText(platform::Wide(text));
   AnnouncePartNameChange(ControlHandle(kStatusBar1), 1);
 }
 
