@@ -142,9 +142,12 @@ void FormIcones::PlaceOnScreen() {
 }
 
 void FormIcones::showEvent(QShowEvent* event) {
+  // Placed again only when the window system already tells the frame: a move under the
+  // pointer would bring hints with it.
   if (!placed_with_frame_ && !event->spontaneous()) {
     placed_with_frame_ = true;
-    PlaceOnScreen();
+    if (windowHandle() != nullptr && !windowHandle()->frameMargins().isNull())
+      PlaceOnScreen();
   }
   QMainWindow::showEvent(event);
 }

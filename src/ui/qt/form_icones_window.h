@@ -72,7 +72,7 @@ class FormIcones : public QMainWindow, public FormView {
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  // The first time: placed again, now that the window system may tell its frame.
+  // The first time: placed again if the window system now tells its frame.
   void showEvent(QShowEvent* event) override;
 
  private:
