@@ -109,8 +109,8 @@ TEST_F(WindowLayoutTest, AtItsLeastSizeEveryControlShowsWhole) {
   Pump();
   const SIZE client = ClientSize(Window());
   EXPECT_GE(client.cx, Scaled(609));
-  for (ControlId id : {kBitBtnSelect, kEditFiltre, kBitBtnSearch, kBitBtnCopy, kBitBtnDelete,
-                       kBitBtnReplace}) {
+  for (ControlId id :
+       {kBitBtnSelect, kEditFiltre, kBitBtnSearch, kBitBtnCopy, kBitBtnDelete, kBitBtnReplace}) {
     EXPECT_LE(PlaceOf(id).right, client.cx) << id;
   }
   const RECT list = PlaceOf(kListView1);

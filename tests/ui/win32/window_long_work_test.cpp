@@ -26,10 +26,6 @@ using namespace ui::win32;
 
 class WindowLongWorkTest : public WindowTest {
  protected:
-  void Search(const std::string& filter) {
-    SetFilter(filter);
-    Click(kBitBtnSearch);
-  }
   // Échap pressed in the list, waiting in the queue.
   void QueueEscape() {
     PostMessageW(Control(kListView1), WM_KEYDOWN, VK_ESCAPE, 1);
@@ -41,12 +37,17 @@ class WindowLongWorkTest : public WindowTest {
       tree.Folder("clients/" + std::to_string(i) + "/icones");
     window.SetSearchRoot(tree.Root());
   }
+  // `count` clients found and the model chosen; the first folder already holds an older logo,
+  // so that the overwrite question comes at the first entry.
+  void ReadyToCopyOverAnOlderLogo(int count) {
+    MakeClients(count);
+    tree.File("modele/logo.ico", "logo");
+    Search("icones");
+    ChooseSource(tree.Path("modele/logo.ico"));
+    tree.File(RowFolder(0) + "logo.ico", "ancien");
+  }
   // The tree-relative folder of row `row`, a listed folder, with its trailing delimiter.
   std::string RowFolder(int row) const { return RowText(row).substr(tree.Root().size()); }
-  void ChooseSource(const std::string& path) {
-    dialogs.file_answer = W(path);
-    Click(kBitBtnSelect);
-  }
 
   TempTree tree;
 };
@@ -145,11 +146,7 @@ constexpr ControlId kWatched[] = {kEditFiltre,   kBitBtnSelect,  kBitBtnSearch, 
                                   kBitBtnDelete, kBitBtnReplace, kListView1};
 
 TEST_F(WindowLongWorkTest, DuringACommandNothingThatCannotActLooksAvailable) {
-  MakeClients(3);
-  tree.File("modele/logo.ico", "logo");
-  Search("icones");
-  ChooseSource(tree.Path("modele/logo.ico"));
-  tree.File(RowFolder(0) + "logo.ico", "ancien");
+  ReadyToCopyOverAnOlderLogo(3);
   Availability meanwhile;
   dialogs.overwrite_answers = {OverwriteAnswer::kYes};
   dialogs.while_asking_overwrite = [&] {
@@ -217,11 +214,7 @@ TEST_F(WindowLongWorkTest, ClosingDuringACommandStopsItAfterItsEntryAndClosesOnc
 }
 
 TEST_F(WindowLongWorkTest, ACommandHandlesNoOtherInputOfTheUser) {
-  MakeClients(3);
-  tree.File("modele/logo.ico", "logo");
-  Search("icones");
-  ChooseSource(tree.Path("modele/logo.ico"));
-  tree.File(RowFolder(0) + "logo.ico", "ancien");
+  ReadyToCopyOverAnOlderLogo(3);
   SetFocus(Control(kEditFiltre));
   dialogs.overwrite_answers = {OverwriteAnswer::kYes};
   dialogs.while_asking_overwrite = [&] {

@@ -78,25 +78,20 @@ class WindowRealInputTest : public WindowTest {
     }
     window.SetSearchRoot(tree.Root());
   }
-  void Search(const std::string& filter) {
-    SetFilter(filter);
-    Click(kBitBtnSearch);
+  // The folders found, and the model to copy into them chosen.
+  void ReadyToCopy() {
+    MakeClients();
+    tree.File("modele/logo.ico", "logo");
+    Search("icones");
+    ASSERT_EQ(RowCount(), kEntries);
+    ChooseSource(tree.Path("modele/logo.ico"));
   }
-  void ChooseSource(const std::string& path) {
-    dialogs.file_answer = W(path);
-    Click(kBitBtnSelect);
-  }
-  int CopiesMade() const {
-    int made = 0;
+  // How many of the folders hold a logo.ico: the copies made, or the files left.
+  int Logos() const {
+    int logos = 0;
     for (int i = 0; i < kEntries; ++i)
-      made += tree.Exists("clients/" + std::to_string(i) + "/icones/logo.ico") ? 1 : 0;
-    return made;
-  }
-  int FilesLeft() const {
-    int left = 0;
-    for (int i = 0; i < kEntries; ++i)
-      left += tree.Exists("clients/" + std::to_string(i) + "/icones/logo.ico") ? 1 : 0;
-    return left;
+      logos += tree.Exists("clients/" + std::to_string(i) + "/icones/logo.ico") ? 1 : 0;
+    return logos;
   }
 
   TempTree tree;
@@ -104,18 +99,14 @@ class WindowRealInputTest : public WindowTest {
 
 // Échap typed right after the click: the command looks at the keyboard before its first entry.
 TEST_F(WindowRealInputTest, EscapeAfterAClickOnCopierStopsTheCopies) {
-  MakeClients();
-  tree.File("modele/logo.ico", "logo");
-  Search("icones");
-  ASSERT_EQ(RowCount(), kEntries);
-  ChooseSource(tree.Path("modele/logo.ico"));
+  ReadyToCopy();
   ASSERT_TRUE(Enabled(kBitBtnCopy));
 
   QueueClick(Control(kBitBtnCopy));
   QueueKeys({VK_ESCAPE});
   Pump();
   EXPECT_EQ(StatusText(1), "0 fichier(s) copié(s)");
-  EXPECT_EQ(CopiesMade(), 0);
+  EXPECT_EQ(Logos(), 0);
   EXPECT_TRUE(Enabled(kBitBtnCopy)) << "the command has ended";
 }
 
@@ -128,7 +119,7 @@ TEST_F(WindowRealInputTest, EscapeAfterAClickOnSupprimerStopsTheDeletions) {
   QueueKeys({VK_ESCAPE});
   Pump();
   EXPECT_EQ(StatusText(1), "0 fichier(s) supprimé(s)");
-  EXPECT_EQ(FilesLeft(), kEntries);
+  EXPECT_EQ(Logos(), kEntries);
 }
 
 TEST_F(WindowRealInputTest, EscapeAfterAClickOnChercherStopsTheWalkAndKeepsTheList) {
@@ -148,30 +139,24 @@ TEST_F(WindowRealInputTest, EscapeAfterAClickOnChercherStopsTheWalkAndKeepsTheLi
 
 // Alt+F4 during Copier: the copies stop after the current entry and then the window closes.
 TEST_F(WindowRealInputTest, AltF4DuringCopierStopsTheCopiesAndClosesTheWindow) {
-  MakeClients();
-  tree.File("modele/logo.ico", "logo");
-  Search("icones");
-  ChooseSource(tree.Path("modele/logo.ico"));
+  ReadyToCopy();
 
   QueueClick(Control(kBitBtnCopy));
   QueueKeys({VK_MENU, VK_F4});
   Pump();
-  EXPECT_EQ(CopiesMade(), 0);
+  EXPECT_EQ(Logos(), 0);
   EXPECT_FALSE(IsWindow(Window())) << "closed once the command had stopped";
 }
 
 // The window manager's close (WM_DELETE_WINDOW under Wine) comes as a close command posted to
 // the window.
 TEST_F(WindowRealInputTest, AClosePostedDuringCopierStopsTheCopiesAndClosesTheWindow) {
-  MakeClients();
-  tree.File("modele/logo.ico", "logo");
-  Search("icones");
-  ChooseSource(tree.Path("modele/logo.ico"));
+  ReadyToCopy();
 
   QueueClick(Control(kBitBtnCopy));
   PostMessageW(Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
   Pump();
-  EXPECT_EQ(CopiesMade(), 0);
+  EXPECT_EQ(Logos(), 0);
   EXPECT_FALSE(IsWindow(Window()));
 }
 
