@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -253,6 +254,18 @@ TEST_F(WindowLayoutTest, OpensCentredAndKeepsEveryControlWholeAtItsLeastSize) {
         << name;
   }
   EXPECT_GE(ui.Child<QWidget>("ListView1")->height(), 60) << "the header and a few rows";
+}
+
+// The label is named by the file it shows; the bus test (accessibility_tree.sh) hears such
+// names change.
+TEST_F(WindowLayoutTest, TheSourceFileLabelIsNamedByItsFileOrByItsAbsence) {
+  auto* label = ui.Child<QLabel>("LabelFile");
+  const auto name = [&] {
+    return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+  };
+  EXPECT_EQ(name(), QString::fromUtf8("Aucun fichier à copier"));
+  ui.window.SetSourceFile("/srv/modeles/circulaire.odt");
+  EXPECT_EQ(name(), QStringLiteral("/srv/modeles/circulaire.odt"));
 }
 
 TEST_F(WindowLayoutTest, ResizingKeepsThePanelHeightAndGivesTheRestToTheList) {
