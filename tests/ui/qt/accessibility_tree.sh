@@ -5,6 +5,11 @@
 #   accessibility_tree.sh DEMO_PROGRAM EXPECTED_FILE
 set -euo pipefail
 program=$1 expected=$2
+# The D-Bus daemon refuses to start for a user without an account: nothing to read then.
+if ! getent passwd "$(id -u)" >/dev/null; then
+  echo "accessibility_tree: uid $(id -u) has no account, which a D-Bus session needs: skipped"
+  exit 77
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 display_file="$work/display"
