@@ -32,6 +32,9 @@ if [ $want_linux = 1 ]; then
   # A case-insensitive folder for the tests, as on a FAT stick or a share: a FUSE mirror built
   # from the tests' own sources, and fusermount3 to take it down.
   packages+=(fuse3 libfuse3-dev)
+  # The window read through the accessibility bus as a screen reader reads it, on a virtual
+  # display and a D-Bus session of its own.
+  packages+=(xvfb xauth dbus at-spi2-core python3-pyatspi)
 fi
 if [ $want_packaging = 1 ]; then
   packages+=(dpkg-dev file)  # dpkg-shlibdeps finds the package's library dependencies

@@ -3,6 +3,8 @@
 # (oxl-util-demo runs what a user would) over trees made in /tmp:
 #   docs/linux.png                  after a search of the small demo tree
 #   docs/linux-search-progress.png  during a search of a big tree, its progress part showing
+#   docs/linux-copy-progress.png    during a Copy into the folders of the big tree: its controls
+#                                   off, « Échap pour arrêter » beside the progress
 #   docs/linux-failure-report.png   the one report at the end of a Copy that failed in 3 folders
 #   tools/screenshot-linux.sh
 # With --scale FACTOR, only the first picture, on a screen scaled by FACTOR (Qt's
@@ -64,7 +66,9 @@ done
 xvfb-run -a -s "-screen 0 800x500x24" bash -c '
   openbox >/dev/null 2>&1 & wm=$!
   sleep 1
+  build/src/ui/qt/oxl-util-demo --copy-in-progress docs/linux-copy-progress.png \
+    "$2" dossier "$1/Modeles/circulaire.odt" 2>/dev/null
   build/src/ui/qt/oxl-util-demo --failure-report docs/linux-failure-report.png \
     "$1" documents "$1/Modeles/circulaire.odt" 2>/dev/null
-  kill $wm' _ "$demo"
-echo "screenshot-linux: docs/linux.png docs/linux-search-progress.png docs/linux-failure-report.png"
+  kill $wm' _ "$demo" "$big"
+echo "screenshot-linux: docs/linux.png docs/linux-search-progress.png docs/linux-copy-progress.png docs/linux-failure-report.png"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Pictures the Windows window: docs/windows.png after a search, docs/windows-search-progress.png
-# during a search of a big tree (the progress part of the status bar), and
-# docs/windows-failure-report.png (the one report of a Delete's failures over the window). The
+# during a search of a big tree (the progress part of the status bar),
+# docs/windows-copy-progress.png during a Copy into the folders of the big tree (its controls
+# off, « Échap pour arrêter » beside the progress), and docs/windows-failure-report.png (the one
+# report of a Delete's failures over the window). The
 # real window, driven by the test helper oxl_window_showcase, under Wine on a virtual display,
 # in a Wine desktop of its own (which draws the window's frame), over demo trees on the Wine
 # prefix's drive C:.
@@ -83,6 +85,8 @@ xvfb-run -a -s "-screen 0 ${screen}x24" bash -c '
     "C:\\Partage\\Modeles\\consignes.odt" 6
   picture docs/windows-search-progress.png 2 --search-paused-after 700 "$wplace" \
     "C:\\Archives\\" documents
+  picture docs/windows-copy-progress.png 2 --copy-held-at 1500 "$wplace" "C:\\Archives\\" \
+    devis "C:\\Partage\\Modeles\\consignes.odt"
   picture docs/windows-failure-report.png 2 --delete-gone 3 "$wplace" "C:\\Partage\\" \
     consignes.odt' _ "$build/tests/oxl_window_showcase.exe" "$place" "$dpi" "$desktop" \
   "$percent" "$only_first"
@@ -90,5 +94,5 @@ rm -rf "$demo" "$big" "$place"
 if [ "$only_first" = 1 ]; then
   echo "screenshot-windows: docs/windows-$percent.png"
 else
-  echo "screenshot-windows: docs/windows.png docs/windows-search-progress.png docs/windows-failure-report.png"
+  echo "screenshot-windows: docs/windows.png docs/windows-search-progress.png docs/windows-copy-progress.png docs/windows-failure-report.png"
 fi

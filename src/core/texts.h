@@ -30,6 +30,14 @@ inline constexpr std::string_view kReplaceHint =
     "remplacer les fichiers trouvés par le fichier sélectionné";
 inline constexpr std::string_view kListHint = "cliquer sur un élément pour activer/desactiver";
 
+// What a screen reader calls the controls that show no text of their own: the list, and the
+// status bar's parts and the source file's label while they are empty.
+inline constexpr std::string_view kListName = "Dossiers ou fichiers trouvés";
+inline constexpr std::string_view kHintPartName = "Aide";
+inline constexpr std::string_view kCountPartName = "Résultat";
+inline constexpr std::string_view kProgressPartName = "Progression";
+inline constexpr std::string_view kNoSourceFileName = "Aucun fichier à copier";
+
 // Count texts of the status bar: the count in decimal, then the words.
 inline std::string FoldersFound(std::size_t n) {
   return std::to_string(n) + " dossier(s) trouvé(s)";
@@ -93,6 +101,8 @@ inline std::string SearchProgress(std::size_t folders, std::size_t found) {
   return GroupedNumber(folders) + " dossier(s) lu(s), " + GroupedNumber(found) + " trouvé(s)";
 }
 inline constexpr std::string_view kSearchStopped = "Recherche interrompue";
+// Beside the progress while the work runs.
+inline constexpr std::string_view kEscapeToStop = "Échap pour arrêter";
 inline std::string CommandProgress(std::size_t done, std::size_t total) {
   return GroupedNumber(done) + " / " + GroupedNumber(total);
 }
@@ -105,6 +115,13 @@ inline constexpr std::string_view kNoToAllButton = "Non pour tous";
 inline constexpr std::string_view kMenuChooseRoot = "Choisir le dossier de recherche…";
 inline constexpr std::string_view kMenuToggleSelection = "Activer / désactiver la sélection";
 inline constexpr std::string_view kMenuCopyPaths = "Copier les chemins";
+
+// The kinds of entries in the file dialogs' Type column: a folder, a file by its extension
+// (upper-cased, may be empty).
+inline constexpr std::string_view kFolderKind = "Dossier";
+inline std::string FileKind(const std::string& extension) {
+  return extension.empty() ? std::string("Fichier") : "Fichier " + extension;
+}
 
 // Button texts of the message boxes, and the message of an unforeseen failure.
 inline constexpr std::string_view kOkButton = "OK";

@@ -9,6 +9,32 @@
 
 namespace oxl::ui {
 
+class TFormIcones::LongWorkShown {
+ public:
+  LongWorkShown(TFormIcones& form, LongWork work)
+      : form_(form),
+        count_(work == LongWork::kSearch ? form.searches_running_ : form.commands_running_) {
+    ++count_;
+    form_.view_.ShowLongWork(form_.RunningWork());
+  }
+  ~LongWorkShown() {
+    --count_;
+    form_.view_.ShowLongWork(form_.RunningWork());
+  }
+  LongWorkShown(const LongWorkShown&) = delete;
+  LongWorkShown& operator=(const LongWorkShown&) = delete;
+
+ private:
+  TFormIcones& form_;
+  int& count_;
+};
+
+LongWork TFormIcones::RunningWork() const {
+  if (commands_running_ > 0)
+    return LongWork::kCommand;
+  return searches_running_ > 0 ? LongWork::kSearch : LongWork::kNone;
+}
+
 void TFormIcones::FormCreate() {
   view_.SetHintsEnabled(true);
   const std::string preferred = platform::PreferredSearchRoot();
@@ -41,21 +67,25 @@ void TFormIcones::SelectFileExecute() {
 
 void TFormIcones::SearchExecute() {
   stop_.Lower();
+  const LongWorkShown shown(*this, LongWork::kSearch);
   search::SearchExecute(view_, found_, stop_);
 }
 
 void TFormIcones::CopyFilesExecute() {
   stop_.Lower();
+  const LongWorkShown shown(*this, LongWork::kCommand);
   last_outcome_ = fileops::CopyFilesExecute(view_, found_, stop_);
 }
 
 void TFormIcones::DeleteFilesExecute() {
   stop_.Lower();
+  const LongWorkShown shown(*this, LongWork::kCommand);
   last_outcome_ = fileops::DeleteFilesExecute(view_, found_, stop_);
 }
 
 void TFormIcones::ReplaceFilesExecute() {
   stop_.Lower();
+  const LongWorkShown shown(*this, LongWork::kCommand);
   last_outcome_ = fileops::ReplaceFilesExecute(view_, found_, stop_);
 }
 

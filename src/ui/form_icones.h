@@ -39,10 +39,18 @@ class TFormIcones {
   void CopySelectedPaths();
 
  private:
+  // Shows `work` on the view while it is alive, then what was running before it.
+  class LongWorkShown;
+
+  LongWork RunningWork() const;
+
   FormView& view_;
   search::FoundList found_;
   core::StopSignal stop_;
   fileops::CommandOutcome last_outcome_;
+  // How many searches and commands are running: a command may start during a search.
+  int searches_running_ = 0;
+  int commands_running_ = 0;
 };
 
 }  // namespace oxl::ui

@@ -55,6 +55,10 @@ inline constexpr int kClientHeight = 339;
 inline constexpr int kWindowLeft = 269;
 inline constexpr int kWindowTop = 110;
 inline constexpr int kFontPoints = 8;
+// The least client area: the panel's controls whole (BitBtnReplace ends at 601, and the form
+// leaves its margin after it), the status bar, and the list's header with a few rows.
+inline constexpr int kMinimumClientWidth = 609;
+inline constexpr int kMinimumClientHeight = 57 + 19 + 72;
 // Status bar panel 0 (hints) is this wide; panel 1 (counts) takes the rest, and at least this.
 inline constexpr int kHintPanelWidth = 300;
 inline constexpr int kCountPanelWidth = 100;

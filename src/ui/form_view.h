@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/main_view.h"
+#include "ui/long_work.h"
 
 namespace oxl::ui {
 
@@ -25,6 +26,11 @@ class FormView : public core::MainView {
   // The file-open dialog, opening on `current` (may be empty); it returns links and shortcuts
   // as themselves. Nothing when the user cancels.
   virtual std::optional<std::string> PickSourceFile(const std::string& current) = 0;
+
+  // The long work running now, kNone once it has ended: the window shows the controls that
+  // cannot act meanwhile as disabled (ui/long_work.h), how to stop it beside its progress, and
+  // the pointer of work going on. A view without controls has nothing to show.
+  virtual void ShowLongWork(LongWork) {}
 };
 
 }  // namespace oxl::ui

@@ -5,6 +5,9 @@
 //   oxl-util-demo --search-in-progress PICTURE ROOT FILTER
 //       during a search of FILTER below ROOT, once its progress has been shown a few times:
 //       the walk waits while `import` takes PICTURE of the window, then goes on to its end.
+//   oxl-util-demo --copy-in-progress PICTURE ROOT FILTER SOURCE
+//       during a Copy of SOURCE into the folders found, once its progress has been shown a few
+//       times: the copy waits while `import` takes PICTURE, then Échap stops it.
 //   oxl-util-demo --failure-report PICTURE ROOT FILTER SOURCE
 //       the report at the end of a Copy of SOURCE into the folders found: PICTURE is taken of
 //       the whole screen while the report is shown, then it is closed.
@@ -19,6 +22,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
+#include <functional>
 
 #include "platform/text/path.h"
 #include "ui/qt/form_icones_window.h"
@@ -47,11 +51,11 @@ void StartSearch(FormIcones& window, const QString& root, const QString& filter)
   window.findChild<QPushButton*>(QStringLiteral("BitBtnSearch"))->click();
 }
 
-int SearchInProgress(FormIcones& window, const QStringList& args) {
-  const QString picture = args[2];
-  // A first search gives the count that panel 1 keeps during the next one.
-  StartSearch(window, args[3], args[4]);
-  // This timer fires at each folder of the walk, when the walk lets the window run its events.
+// Runs `start`, and takes PICTURE of the window once the progress part has changed twice; the
+// watch fires whenever the work lets the window run its events. False when the work ended first.
+bool PictureOfWorkInProgress(FormIcones& window, const QString& picture,
+                             const std::function<void()>& start,
+                             const std::function<void()>& after_picture) {
   auto* progress = window.findChild<QLabel*>(QStringLiteral("StatusPanel2"));
   QString last;
   int updates = 0;
@@ -65,11 +69,32 @@ int SearchInProgress(FormIcones& window, const QStringList& args) {
       return;
     watch.stop();
     taken = TakePicture(window.windowTitle(), picture);
+    after_picture();
   });
   watch.start(0);
+  start();
+  return taken;
+}
+
+int SearchInProgress(FormIcones& window, const QStringList& args) {
+  // A first search gives the count that panel 1 keeps during the next one.
   StartSearch(window, args[3], args[4]);
+  const bool taken = PictureOfWorkInProgress(
+      window, args[2], [&] { StartSearch(window, args[3], args[4]); }, [] {});
   if (!taken)
     std::fprintf(stderr, "oxl-util-demo: the search ended before its picture was taken\n");
+  return taken ? 0 : 1;
+}
+
+int CopyInProgress(FormIcones& window, const QStringList& args) {
+  StartSearch(window, args[3], args[4]);
+  window.SetSourceFile(args[5].toStdString());
+  const bool taken = PictureOfWorkInProgress(
+      window, args[2],
+      [&] { window.findChild<QPushButton*>(QStringLiteral("BitBtnCopy"))->click(); },
+      [&] { window.Handlers().EscapePressed(); });
+  if (!taken)
+    std::fprintf(stderr, "oxl-util-demo: the copy ended before its picture was taken\n");
   return taken ? 0 : 1;
 }
 
@@ -104,10 +129,13 @@ int main(int argc, char* argv[]) {
   const QStringList args = QApplication::arguments();
   const bool in_progress = args.size() == 5 && args[1] == QLatin1String("--search-in-progress");
   const bool failures = args.size() == 6 && args[1] == QLatin1String("--failure-report");
-  if (args.size() < 3 || (args[1].startsWith(QLatin1String("--")) && !in_progress && !failures)) {
+  const bool copying = args.size() == 6 && args[1] == QLatin1String("--copy-in-progress");
+  if (args.size() < 3 ||
+      (args[1].startsWith(QLatin1String("--")) && !in_progress && !failures && !copying)) {
     std::fprintf(stderr,
                  "usage: oxl-util-demo ROOT FILTER [SECONDS]\n"
                  "       oxl-util-demo --search-in-progress PICTURE ROOT FILTER\n"
+                 "       oxl-util-demo --copy-in-progress PICTURE ROOT FILTER SOURCE\n"
                  "       oxl-util-demo --failure-report PICTURE ROOT FILTER SOURCE\n");
     return 2;
   }
@@ -119,10 +147,12 @@ int main(int argc, char* argv[]) {
   window.Handlers().FormCreate();
   window.move(0, 0);
   window.show();
-  if (in_progress || failures) {
+  if (in_progress || failures || copying) {
     QEventLoop shown;  // the window manager frames and places the window
     QTimer::singleShot(500, &shown, &QEventLoop::quit);
     shown.exec();
+    if (copying)
+      return CopyInProgress(window, args);
     return in_progress ? SearchInProgress(window, args) : FailureReport(window, args);
   }
   StartSearch(window, args[1], args[2]);

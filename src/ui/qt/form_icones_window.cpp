@@ -11,9 +11,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <exception>
 
@@ -22,6 +25,7 @@
 #include "ui/qt/found_list_model.h"
 #include "ui/qt/found_list_view.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/spoken_label.h"
 
 namespace oxl::ui::qt {
 
@@ -113,14 +117,39 @@ FormIcones::FormIcones(DialogSeam& dialogs, QWidget* parent)
   SetTabOrder();
 
   // At start only "..." and "Chercher" can be used.
+  std::fill(std::begin(wanted_enabled_), std::end(wanted_enabled_), true);
   SetCommandEnabled(core::Command::kCopy, false);
   SetCommandEnabled(core::Command::kDelete, false);
   SetCommandEnabled(core::Command::kReplace, false);
 
   qApp->installEventFilter(this);  // the program-wide hint switch
-  resize(layout::kClientWidth, layout::kClientHeight);
-  move(layout::kWindowLeft, layout::kWindowTop);
+  PlaceOnScreen();
   list_->setFocus();
+}
+
+void FormIcones::PlaceOnScreen() {
+  // Centred on the screen it opens on and never larger than what the panels leave of it, its
+  // frame included once the window system tells it; no smaller than the least size at which
+  // every control shows whole, unless the screen is.
+  const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+  const QRect work = screen()->availableGeometry().marginsRemoved(frame);
+  setMinimumSize(
+      QSize(layout::kMinimumClientWidth, layout::kMinimumClientHeight).boundedTo(work.size()));
+  const QSize size = QSize(layout::kClientWidth, layout::kClientHeight).boundedTo(work.size());
+  resize(size);
+  move(work.x() - frame.left() + (work.width() - size.width()) / 2,
+       work.y() - frame.top() + (work.height() - size.height()) / 2);
+}
+
+void FormIcones::showEvent(QShowEvent* event) {
+  // Placed again only when the window system already tells the frame: a move under the
+  // pointer would bring hints with it.
+  if (!placed_with_frame_ && !event->spontaneous()) {
+    placed_with_frame_ = true;
+    if (windowHandle() != nullptr && !windowHandle()->frameMargins().isNull())
+      PlaceOnScreen();
+  }
+  QMainWindow::showEvent(event);
 }
 
 FormIcones::~FormIcones() {
@@ -178,10 +207,13 @@ void FormIcones::CreatePanel() {
   select_button_->setToolTip(
       ToQt(core::texts::kSelectButtonHint));  // its own hint, not the action's
   select_button_->setStatusTip(ToQt(core::texts::kSelectButtonHint));
+  // Its caption "..." says nothing read out loud: a screen reader says its hint.
+  select_button_->setAccessibleName(ToQt(core::texts::kSelectButtonHint));
 
   file_label_ = new QLabel(panel_);
   file_label_->setObjectName(NameOf(Control::kLabelFile));
   file_label_->move(DesignedRect(Control::kLabelFile).topLeft());
+  ShowSpoken(file_label_, QString(), core::texts::kNoSourceFileName);
   file_label_->adjustSize();
 
   filter_label_ = new QLabel(ToQt(core::texts::kFilterLabel), panel_);
@@ -196,11 +228,15 @@ void FormIcones::CreatePanel() {
   filter_edit_ = new QLineEdit(panel_);
   filter_edit_->setObjectName(NameOf(Control::kEditFiltre));
   filter_edit_->setGeometry(DesignedRect(Control::kEditFiltre));
+  filter_label_->setBuddy(filter_edit_);  // the edit is named by its label
 
   search_button_ = AddButton(Control::kBitBtnSearch, search_);
   copy_button_ = AddButton(Control::kBitBtnCopy, copy_files_);
   delete_button_ = AddButton(Control::kBitBtnDelete, delete_files_);
   replace_button_ = AddButton(Control::kBitBtnReplace, replace_files_);
+  // Enter in the filter runs Chercher, as users expect of a search field; a disabled button
+  // ignores it. Elsewhere Enter starts nothing.
+  connect(filter_edit_, &QLineEdit::returnPressed, search_button_, &QPushButton::click);
 }
 
 void FormIcones::CreateList() {
@@ -209,6 +245,7 @@ void FormIcones::CreateList() {
   list_->setModel(model_.get());
   list_->setToolTip(ToQt(core::texts::kListHint));
   list_->setStatusTip(ToQt(core::texts::kListHint));
+  list_->setAccessibleName(ToQt(core::texts::kListName));  // the root is its column's header
   connect(list_, &FoundListView::listDoubleClicked, this,
           [this] { Run([this] { handlers_.ListView1DblClick(); }); });
   connect(list_, &FoundListView::headerClicked, this,
@@ -256,6 +293,9 @@ void FormIcones::CreateStatusBar() {
   count_panel_ = make_panel("StatusPanel1", layout::kHintPanelWidth, layout::kCountPanelWidth);
   progress_panel_ = make_panel("StatusPanel2", layout::kHintPanelWidth + layout::kCountPanelWidth,
                                layout::kCountPanelWidth);
+  ShowSpoken(hint_panel_, QString(), core::texts::kHintPartName);
+  ShowSpoken(count_panel_, QString(), core::texts::kCountPartName);
+  ShowSpoken(progress_panel_, QString(), core::texts::kProgressPartName);
   progress_panel_->hide();
   setStatusBar(status_bar_);
 }
@@ -332,24 +372,62 @@ void FormIcones::Run(const std::function<void()>& handler) {
   }
 }
 
-QPushButton* FormIcones::ButtonOf(core::Command command) const {
+layout::Control FormIcones::ControlOf(core::Command command) {
   switch (command) {
     case core::Command::kSearch:
-      return search_button_;
+      return Control::kBitBtnSearch;
     case core::Command::kCopy:
-      return copy_button_;
+      return Control::kBitBtnCopy;
     case core::Command::kDelete:
-      return delete_button_;
+      return Control::kBitBtnDelete;
     case core::Command::kReplace:
-      return replace_button_;
+      return Control::kBitBtnReplace;
   }
-  return search_button_;
+  return Control::kBitBtnSearch;
+}
+
+void FormIcones::ApplyAvailability() {
+  QWidget* const focus = QApplication::focusWidget();
+  for (const layout::Place& place : layout::Places()) {
+    QWidget* widget = WidgetOf(place.control);
+    const bool enabled = wanted_enabled_[place.control] && CanActDuring(place.control, long_work_);
+    if (widget == nullptr || widget->isEnabled() == enabled)
+      continue;
+    if (!enabled && focus != nullptr && (focus == widget || widget->isAncestorOf(focus)))
+      focus_to_restore_ = widget;
+    widget->setEnabled(enabled);
+  }
+  if (focus_to_restore_ && focus_to_restore_->isEnabled()) {
+    // Qt gave the focus to the next control that could take it, or to none.
+    QWidget* now = QApplication::focusWidget();
+    if (now == nullptr || now->window() != this)
+      focus_to_restore_->setFocus();
+    focus_to_restore_ = nullptr;
+  }
+}
+
+void FormIcones::ShowLongWork(LongWork work) {
+  if (work == long_work_)
+    return;
+  long_work_ = work;
+  ApplyAvailability();
+  // The pointer of work going on in the background: the window still takes Échap. The filter
+  // keeps its own text pointer otherwise.
+  if (work == LongWork::kNone) {
+    unsetCursor();
+    filter_edit_->setCursor(Qt::IBeamCursor);
+  } else {
+    setCursor(Qt::BusyCursor);
+    filter_edit_->setCursor(Qt::BusyCursor);
+  }
+  SetProgressText(progress_text_);
 }
 
 bool FormIcones::event(QEvent* event) {
   if (event->type() == QEvent::StatusTip) {
     // The hint of the control under the mouse goes to panel 0; the count in panel 1 stays.
-    hint_panel_->setText(static_cast<QStatusTipEvent*>(event)->tip());
+    ShowSpoken(hint_panel_, static_cast<QStatusTipEvent*>(event)->tip(),
+               core::texts::kHintPartName);
     return true;
   }
   return QMainWindow::event(event);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,13 +66,17 @@ class FormIcones : public QMainWindow, public FormView {
   std::optional<std::string> PickFolder(const std::string& title,
                                         const std::string& current) override;
   std::optional<std::string> PickSourceFile(const std::string& current) override;
+  void ShowLongWork(LongWork work) override;
 
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // The first time: placed again if the window system now tells its frame.
+  void showEvent(QShowEvent* event) override;
 
  private:
+  void PlaceOnScreen();
   void CreateActions();
   void CreatePanel();
   void CreateList();
@@ -84,7 +89,10 @@ class FormIcones : public QMainWindow, public FormView {
   QAction* AddAction(const char* name, int image, std::string_view caption, std::string_view hint,
                      void (TFormIcones::*handler)());
   QPushButton* AddButton(layout::Control control, QAction* action);
-  QPushButton* ButtonOf(core::Command command) const;
+  static layout::Control ControlOf(core::Command command);
+  // Enables each control that the program wants enabled and that can act during the long work
+  // running now; a control switched off gets the focus back when it comes back.
+  void ApplyAvailability();
   // Runs a handler; an exception that escapes it is shown in the error box and the program
   // goes on, as no exception may cross Qt's event loop.
   void Run(const std::function<void()>& handler);
@@ -102,6 +110,7 @@ class FormIcones : public QMainWindow, public FormView {
   bool showing_command_progress_ = false;
   // The window was closed during a command; it closes once the command has stopped.
   bool close_after_command_ = false;
+  bool placed_with_frame_ = false;
 
   QObject* action_list_ = nullptr;
   QAction* search_ = nullptr;
@@ -126,6 +135,14 @@ class FormIcones : public QMainWindow, public FormView {
   QLabel* progress_panel_ = nullptr;  // shown only while there is progress to tell
   int progress_width_ = 0;            // the widest the progress part has been since it showed
   QMenu* list_menu_ = nullptr;
+
+  // Whether the program wants each control enabled (the commands' availability), apart from
+  // the long work running.
+  bool wanted_enabled_[layout::kStatusBar1 + 1] = {};
+  LongWork long_work_ = LongWork::kNone;
+  // The progress the running work gave, shown with how to stop it.
+  std::string progress_text_;
+  QPointer<QWidget> focus_to_restore_;
 };
 
 }  // namespace oxl::ui::qt

@@ -14,6 +14,7 @@
 #include "ui/qt/found_list_model.h"
 #include "ui/qt/found_list_view.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/spoken_label.h"
 
 namespace oxl::ui::qt {
 
@@ -26,17 +27,18 @@ std::string FormIcones::SearchRoot() const {
 }
 
 void FormIcones::SetCountText(const std::string& text) {
-  count_panel_->setText(ToQt(text));
+  ShowSpoken(count_panel_, ToQt(text), core::texts::kCountPartName);
   if (!progress_panel_->isHidden())
     PlaceStatusPanels();
 }
 
 bool FormIcones::CommandEnabled(core::Command command) const {
-  return ButtonOf(command)->isEnabled();
+  return wanted_enabled_[ControlOf(command)];
 }
 
 void FormIcones::SetCommandEnabled(core::Command command, bool enabled) {
-  ButtonOf(command)->setEnabled(enabled);
+  wanted_enabled_[ControlOf(command)] = enabled;
+  ApplyAvailability();
 }
 
 void FormIcones::ShowError(const std::string& message) {
@@ -44,8 +46,10 @@ void FormIcones::ShowError(const std::string& message) {
 }
 
 void FormIcones::SetProgressText(const std::string& text) {
-  progress_panel_->setText(ToQt(text));
-  progress_panel_->setVisible(!text.empty());
+  progress_text_ = text;
+  const std::string shown = ProgressPartText(progress_text_, long_work_);
+  ShowSpoken(progress_panel_, ToQt(shown), core::texts::kProgressPartName);
+  progress_panel_->setVisible(!shown.empty());
   PlaceStatusPanels();
 }
 
@@ -108,14 +112,14 @@ void FormIcones::SetSearchRoot(const std::string& root) {
 
 void FormIcones::SetSourceFile(const std::string& path) {
   source_file_ = path;
-  file_label_->setText(ToQt(path));
+  ShowSpoken(file_label_, ToQt(path), core::texts::kNoSourceFileName);
   file_label_->adjustSize();
 }
 
 void FormIcones::SetHintsEnabled(bool enabled) {
   hints_enabled_ = enabled;
   if (!enabled)
-    hint_panel_->clear();
+    ShowSpoken(hint_panel_, QString(), core::texts::kHintPartName);
 }
 
 std::optional<std::string> FormIcones::PickFolder(const std::string& title,

@@ -14,6 +14,8 @@ namespace {
 
 // The window class carries the form's class name.
 constexpr wchar_t kPanelClass[] = L"TPanel";
+// The hint panel never shrinks below this while the progress part takes its room.
+constexpr int kNarrowestHintPanel = 60;
 // The font of the form: "MS Shell Dlg", 8 points.
 constexpr wchar_t kFontFace[] = L"MS Shell Dlg";
 
@@ -143,11 +145,23 @@ void FormControls::SetStatusParts() const {
     SendMessageW(status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
     return;
   }
-  // The count panel keeps at least its designed width; the progress part takes the rest.
-  const int count_end = std::max(hint + Scale(layout::kCountPanelWidth, dpi_),
-                                 static_cast<int>(client.right) - progress_width_);
-  const int parts[] = {hint, count_end, -1};
+  // The count and the progress show their whole texts: the work is what the user watches then,
+  // so the hint panel gives up its room first, down to a narrow strip.
+  const int count =
+      std::max(Scale(layout::kCountPanelWidth, dpi_),
+               static_cast<int>(TextExtent(status, count_text_).cx) + Scale(16, dpi_));
+  const int hint_room = std::clamp(static_cast<int>(client.right) - count - progress_width_,
+                                   Scale(kNarrowestHintPanel, dpi_), hint);
+  const int parts[] = {
+      hint_room, std::max(hint_room + count, static_cast<int>(client.right) - progress_width_), -1};
   SendMessageW(status, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+}
+
+void FormControls::SetCountText(const std::wstring& text) {
+  count_text_ = text;
+  SendMessageW(controls_.at(kStatusBar1), SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(text.c_str()));
+  if (progress_width_ > 0)
+    SetStatusParts();
 }
 
 void FormControls::SetProgressText(const std::wstring& text) {
@@ -192,7 +206,18 @@ void FormControls::LayOut() const {
 void FormControls::SizeLabelToText(ControlId id) const {
   const HWND label = controls_.at(id);
   const std::wstring text = WindowText(label);
-  const SIZE extent = TextExtent(label, text);
+  // Measured as the label draws it, with the last letter's overhang, so that it never loses it.
+  RECT drawn{0, 0, 0, 0};
+  HDC context = GetDC(label);
+  const HGDIOBJ previous = SelectObject(context, font_.get());
+  DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &drawn,
+            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
+  ABC last{};
+  if (!text.empty() && GetCharABCWidthsW(context, text.back(), text.back(), &last) && last.abcC < 0)
+    drawn.right -= last.abcC;
+  SelectObject(context, previous);
+  ReleaseDC(label, context);
+  const SIZE extent{std::max(drawn.right, TextExtent(label, text).cx) + 1, drawn.bottom};
   const layout::Rect& rect = Control(id).Place().rect;
   MoveWindow(label, Scale(rect.x, dpi_), Scale(rect.y, dpi_), extent.cx,
              std::max<int>(extent.cy, Scale(rect.height, dpi_)), TRUE);

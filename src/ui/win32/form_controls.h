@@ -25,6 +25,7 @@ class FormControls {
   void Forget();
 
   HWND Handle(ControlId id) const;
+  bool Empty() const { return controls_.empty(); }
 
   // The font, the places of the controls that keep theirs, the labels' sizes and the status
   // bar's panels at `dpi`, then the aligned controls.
@@ -36,6 +37,9 @@ class FormControls {
   // The status bar's progress part, on the right, shown while `text` is not empty. It grows
   // with its text and does not shrink until it goes, so that it does not jitter.
   void SetProgressText(const std::wstring& text);
+
+  // The count panel's text; while the progress shows, the count keeps room for all of it.
+  void SetCountText(const std::wstring& text);
 
   // The status bar's parts: the hint, the count, and the progress while it is shown.
   static constexpr int kProgressPart = 2;
@@ -51,6 +55,7 @@ class FormControls {
   // The progress part's width; 0 while it is not shown.
   int progress_width_ = 0;
   std::wstring progress_text_;
+  std::wstring count_text_;
 };
 
 // The text a window shows.

@@ -2,11 +2,13 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
 #include "core/texts.h"
 #include "platform/text/wide_text_win32.h"
+#include "ui/win32/accessible_names.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/window_class.h"
@@ -24,7 +26,10 @@ constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 }  // namespace
 
 FormIconesWindow::FormIconesWindow(HINSTANCE instance, Dialogs& dialogs)
-    : instance_(instance), dialogs_(dialogs) {}
+    : instance_(instance), dialogs_(dialogs) {
+  for (const ControlRow& row : Controls())
+    wanted_enabled_[row.id] = row.enabled;
+}
 
 FormIconesWindow::~FormIconesWindow() {
   if (window_ != nullptr)
@@ -51,8 +56,38 @@ bool FormIconesWindow::Create() {
                   design_outer.cy, nullptr, nullptr, instance_, this);
   if (window_ == nullptr)
     return false;
+  PlaceOnScreen();
   RunHandler([this] { form_.FormCreate(); });
   return true;
+}
+
+RECT FormIconesWindow::WorkArea() const {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+  return monitor.rcWork;
+}
+
+void FormIconesWindow::PlaceOnScreen() {
+  // Centred on the screen it opens on, and never larger than what the task bar leaves of it.
+  const RECT work = WorkArea();
+  RECT frame;
+  GetWindowRect(window_, &frame);
+  const LONG width = std::min(frame.right - frame.left, work.right - work.left);
+  const LONG height = std::min(frame.bottom - frame.top, work.bottom - work.top);
+  SetWindowPos(window_, nullptr, work.left + (work.right - work.left - width) / 2,
+               work.top + (work.bottom - work.top - height) / 2, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormIconesWindow::SetLeastSize(MINMAXINFO& limits) const {
+  const SIZE least = OuterSize(
+      {Scale(layout::kMinimumClientWidth, dpi_), Scale(layout::kMinimumClientHeight, dpi_)},
+      kWindowStyle, kWindowExStyle, dpi_);
+  // On a screen too small for it, the window may still fill the work area.
+  const RECT work = WorkArea();
+  limits.ptMinTrackSize.x = std::min(least.cx, work.right - work.left);
+  limits.ptMinTrackSize.y = std::min(least.cy, work.bottom - work.top);
 }
 
 void FormIconesWindow::Show(int show_command) {
@@ -99,6 +134,14 @@ LRESULT FormIconesWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpar
     case WM_ACTIVATE:
       OnActivate(LOWORD(wparam) != WA_INACTIVE);
       return 0;
+    case WM_GETMINMAXINFO:
+      if (!controls_.Empty())
+        SetLeastSize(*reinterpret_cast<MINMAXINFO*>(lparam));
+      return 0;
+    case WM_SETCURSOR:
+      if (SetLongWorkPointer(lparam))
+        return TRUE;
+      return DefWindowProcW(window_, message, wparam, lparam);
     case WM_TIMER:
       if (wparam == HintDisplay::kLeaveTimer)
         hints_.CheckMouseLeft();
@@ -138,6 +181,7 @@ void FormIconesWindow::CreateControls() {
   list_view_.Attach(controls_.Handle(kListView1),
                     Scale(layout::PlaceOf(layout::Control::kListView1).rect.width, dpi_));
   AddHints();
+  NameControlsForReaders();
 
   // The client area as designed, at the window's DPI.
   const SIZE outer =
@@ -156,6 +200,46 @@ void FormIconesWindow::AddHints() {
   }
   // The list's header is part of the list: same hint.
   hints_.Add(ListView_GetHeader(list_view_.Handle()), platform::Wide(Control(kListView1).hint));
+}
+
+void FormIconesWindow::NameControlsForReaders() {
+  using core::texts::kSelectButtonHint;
+  for (const ControlRow& row : Controls()) {
+    ReaderNaming naming{ReaderRole::kLabel, {}, {}, {}};
+    switch (row.kind) {
+      case Kind::kPanel:
+        continue;  // it only holds the others
+      case Kind::kButton:
+        // "..." says nothing read out loud: its hint is its name.
+        naming = {ReaderRole::kButton,
+                  row.id == kBitBtnSelect ? platform::Wide(kSelectButtonHint) : std::wstring(),
+                  {},
+                  {}};
+        break;
+      case Kind::kAutoSizeLabel:
+        naming = {
+            ReaderRole::kLabel,
+            {},
+            row.id == kLabelFile ? platform::Wide(core::texts::kNoSourceFileName) : std::wstring(),
+            {}};
+        break;
+      case Kind::kEdit:
+        naming = {ReaderRole::kEdit, platform::Wide(core::texts::kFilterLabel), {}, {}};
+        break;
+      case Kind::kListView:
+        naming = {ReaderRole::kList, platform::Wide(core::texts::kListName), {}, {}};
+        break;
+      case Kind::kStatusBar:
+        naming = {ReaderRole::kStatusBar,
+                  {},
+                  {},
+                  {platform::Wide(core::texts::kHintPartName),
+                   platform::Wide(core::texts::kCountPartName),
+                   platform::Wide(core::texts::kProgressPartName)}};
+        break;
+    }
+    NameForReaders(controls_.Handle(row.id), std::move(naming));
+  }
 }
 
 void FormIconesWindow::ApplyDpi(UINT dpi) {
@@ -192,6 +276,13 @@ void FormIconesWindow::RunCommand(Handler handler) {
 void FormIconesWindow::OnCommand(int id, int code) {
   if (code != BN_CLICKED)
     return;
+  // Enter in the filter runs Chercher, as users expect of a search field; elsewhere it and
+  // Échap start nothing.
+  if (id == IDOK && GetFocus() == ControlHandle(kEditFiltre)) {
+    if (IsWindowEnabled(ControlHandle(kBitBtnSearch)))
+      RunHandler([this] { form_.SearchExecute(); });
+    return;
+  }
   switch (id - kFirstIdentifier) {
     case kBitBtnSelect:
       RunHandler([this] { form_.SelectFileExecute(); });
@@ -209,7 +300,7 @@ void FormIconesWindow::OnCommand(int id, int code) {
       RunCommand([this] { form_.ReplaceFilesExecute(); });
       break;
     default:
-      break;  // IDOK and IDCANCEL from Enter and Escape: no default or cancel button
+      break;  // IDOK and IDCANCEL from Enter and Échap: no default or cancel button
   }
 }
 
@@ -282,30 +373,90 @@ void FormIconesWindow::OnActivate(bool active) {
   if (focus == nullptr || !IsWindow(focus) || !IsWindowEnabled(focus) || !IsChild(window_, focus)) {
     focus = GetNextDlgTabItem(window_, nullptr, FALSE);  // the first in tab order: the list
   }
-  if (focus != nullptr)
-    SetFocus(focus);
+  // During a command every control is off: the window keeps the keys itself, for Échap.
+  if (focus == nullptr || !IsWindowEnabled(focus))
+    focus = window_;
+  SetFocus(focus);
 }
 
 void FormIconesWindow::Dispatch(MSG& message) {
   hints_.Track(message);
+  if (message.message == WM_MOUSEMOVE && message.hwnd == list_view_.Handle()) {
+    // A row too long for the column shows its whole path in the list's tooltip.
+    const POINT where{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+    hints_.ShowInTooltip(message.hwnd, list_view_.CutRowTextAt(where).value_or(std::wstring()));
+  }
   if (window_ != nullptr && IsDialogMessageW(window_, &message))
     return;
   TranslateMessage(&message);
   DispatchMessageW(&message);
 }
 
-HWND FormIconesWindow::ButtonOf(core::Command command) const {
+ControlId FormIconesWindow::ControlOf(core::Command command) {
   switch (command) {
     case core::Command::kSearch:
-      return ControlHandle(kBitBtnSearch);
+      return kBitBtnSearch;
     case core::Command::kCopy:
-      return ControlHandle(kBitBtnCopy);
+      return kBitBtnCopy;
     case core::Command::kDelete:
-      return ControlHandle(kBitBtnDelete);
+      return kBitBtnDelete;
     case core::Command::kReplace:
-      return ControlHandle(kBitBtnReplace);
+      return kBitBtnReplace;
   }
-  return nullptr;
+  return kBitBtnSearch;
+}
+
+void FormIconesWindow::ApplyAvailability() {
+  for (const ControlRow& row : Controls()) {
+    const HWND control = ControlHandle(row.id);
+    if (control == nullptr)
+      continue;
+    const bool enabled = wanted_enabled_[row.id] && CanActDuring(row.id, long_work_);
+    if (enabled == (IsWindowEnabled(control) != FALSE))
+      continue;
+    const HWND focus = GetFocus();
+    if (!enabled && focus != nullptr && (focus == control || IsChild(control, focus))) {
+      focus_to_restore_ = control;
+      SetFocus(window_);
+    }
+    EnableWindow(control, enabled ? TRUE : FALSE);
+    if (enabled && focus_to_restore_ == control) {
+      focus_to_restore_ = nullptr;
+      if ((focus == nullptr || focus == window_) && GetActiveWindow() == window_)
+        SetFocus(control);
+    }
+  }
+}
+
+void FormIconesWindow::ShowLongWork(LongWork work) {
+  if (work == long_work_)
+    return;
+  long_work_ = work;
+  if (window_ == nullptr)
+    return;  // closed during the work
+  ApplyAvailability();
+  controls_.SetProgressText(platform::Wide(ProgressPartText(progress_text_, long_work_)));
+  RefreshPointer();
+}
+
+bool FormIconesWindow::SetLongWorkPointer(LPARAM hit) const {
+  if (long_work_ == LongWork::kNone || LOWORD(hit) != HTCLIENT)
+    return false;
+  // The pointer of work going on in the background: the window still takes Échap.
+  SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+  return true;
+}
+
+void FormIconesWindow::RefreshPointer() const {
+  POINT where;
+  if (window_ == nullptr || !GetCursorPos(&where))
+    return;
+  const HWND under = WindowFromPoint(where);
+  if (under != window_ && !IsChild(window_, under))
+    return;
+  const LRESULT hit = SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(where.x, where.y));
+  SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+               MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
 }
 
 }  // namespace oxl::ui::win32

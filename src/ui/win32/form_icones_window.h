@@ -41,7 +41,8 @@ class FormIconesWindow final : public FormView {
   HWND Tooltip() const { return hints_.Tooltip(); }
 
   // Hands one message of the program's queue to the window: hints, keyboard navigation
-  // between the controls (Tab; Enter and Escape start nothing), then the message's window.
+  // between the controls (Tab; Enter runs Chercher from the filter, and starts nothing
+  // elsewhere; Échap starts nothing), then the message's window.
   void Dispatch(MSG& message);
 
   // MainView
@@ -71,6 +72,7 @@ class FormIconesWindow final : public FormView {
   std::optional<std::string> PickFolder(const std::string& title,
                                         const std::string& current) override;
   std::optional<std::string> PickSourceFile(const std::string& current) override;
+  void ShowLongWork(LongWork work) override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -79,15 +81,34 @@ class FormIconesWindow final : public FormView {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void CreateControls();
   void AddHints();
+  // What a screen reader says of each control (accessible_names.h).
+  void NameControlsForReaders();
   void ApplyDpi(UINT dpi);
+  RECT WorkArea() const;
+  void PlaceOnScreen();
+  // The least outer size at which every control shows whole.
+  void SetLeastSize(MINMAXINFO& limits) const;
   void OnCommand(int id, int code);
   LRESULT OnNotify(const NMHDR& header);
   void OnListKey(WORD key);
   void OnContextMenu(HWND clicked, LPARAM where);
   void OnActivate(bool active);
-  // Échap pressed in one of the window's own controls.
+  // Échap pressed in the window, whichever of its controls has the focus, if any: with none,
+  // Windows gives the key to the active window as a system key.
   bool IsEscapeForThisWindow(const MSG& message) const;
-  HWND ButtonOf(core::Command command) const;
+  // Alt+F4 pressed in the window.
+  bool IsCloseKeyForThisWindow(const MSG& message) const;
+  // During a command, of what the user did meanwhile: the close button, Alt+F4 and the close
+  // the window manager asks for, which stop the command and close the window once it ends.
+  void LetCloseRequestsIn();
+  static ControlId ControlOf(core::Command command);
+  // Enables each control that the program wants enabled and that can act during the long work
+  // running now. The focus of a control switched off goes to the window itself, where Échap
+  // still reaches it, and comes back with the control.
+  void ApplyAvailability();
+  // The pointer of the control under it, as it is now.
+  void RefreshPointer() const;
+  bool SetLongWorkPointer(LPARAM hit) const;
 
   // Runs an event handler; whatever escapes it is shown in the error box and the program goes
   // on, as no exception may cross into Windows.
@@ -113,9 +134,15 @@ class FormIconesWindow final : public FormView {
   bool closing_ = false;
   bool command_running_ = false;
   bool close_after_command_ = false;
-  // A button that lost the keyboard focus because its command was switched off; it gets it
-  // back when the command comes back, so the keyboard keeps working after a search.
+  // A control that lost the keyboard focus because it was switched off; it gets it back when it
+  // comes back, so the keyboard keeps working after a search or a command.
   HWND focus_to_restore_ = nullptr;
+  // Whether the program wants each control enabled (the commands' availability), apart from
+  // the long work running.
+  bool wanted_enabled_[layout::kStatusBar1 + 1] = {};
+  LongWork long_work_ = LongWork::kNone;
+  // The progress the running work gave, shown with how to stop it.
+  std::string progress_text_;
   HWND focus_when_deactivated_ = nullptr;
   // When the walk last let the window handle its events.
   ULONGLONG last_pump_ = 0;

@@ -5,6 +5,7 @@
 
 #include "core/texts.h"
 #include "platform/text/wide_text_win32.h"
+#include "ui/win32/accessible_names.h"
 #include "ui/win32/form_icones_window.h"
 
 namespace oxl::ui::win32 {
@@ -31,26 +32,17 @@ std::string FormIconesWindow::SourceFile() const {
 }
 
 void FormIconesWindow::SetCountText(const std::string& text) {
-  const std::wstring wide = platform::Wide(text);
-  SendMessageW(ControlHandle(kStatusBar1), SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(wide.c_str()));
+  controls_.SetCountText(platform::Wide(text));
+  AnnouncePartNameChange(ControlHandle(kStatusBar1), 1);
 }
 
 bool FormIconesWindow::CommandEnabled(core::Command command) const {
-  return IsWindowEnabled(ButtonOf(command)) != FALSE;
+  return wanted_enabled_[ControlOf(command)];
 }
 
 void FormIconesWindow::SetCommandEnabled(core::Command command, bool enabled) {
-  const HWND button = ButtonOf(command);
-  if (button == nullptr)
-    return;
-  if (!enabled && GetFocus() == button)
-    focus_to_restore_ = button;
-  EnableWindow(button, enabled ? TRUE : FALSE);
-  if (enabled && focus_to_restore_ == button) {
-    focus_to_restore_ = nullptr;
-    if (GetFocus() == nullptr && GetActiveWindow() == window_)
-      SetFocus(button);
-  }
+  wanted_enabled_[ControlOf(command)] = enabled;
+  ApplyAvailability();
 }
 
 void FormIconesWindow::ShowError(const std::string& message) {
@@ -79,29 +71,59 @@ bool FormIconesWindow::ProcessPendingEvents() {
 }
 
 bool FormIconesWindow::IsEscapeForThisWindow(const MSG& message) const {
-  return message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && window_ != nullptr &&
+  return (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) &&
+         message.wParam == VK_ESCAPE && window_ != nullptr &&
          (message.hwnd == window_ || IsChild(window_, message.hwnd));
+}
+
+bool FormIconesWindow::IsCloseKeyForThisWindow(const MSG& message) const {
+  constexpr LPARAM kAltDown = LPARAM{1} << 29;  // the key message's context code
+  return message.message == WM_SYSKEYDOWN && message.wParam == VK_F4 &&
+         (message.lParam & kAltDown) != 0 && window_ != nullptr &&
+         (message.hwnd == window_ || IsChild(window_, message.hwnd));
+}
+
+void FormIconesWindow::LetCloseRequestsIn() {
+  MSG message;
+  // Posted by the window manager's close or by another program: WM_CLOSE then stops the command.
+  while (window_ != nullptr && PeekMessageW(&message, window_, WM_CLOSE, WM_CLOSE, PM_REMOVE))
+    DispatchMessageW(&message);
+  while (window_ != nullptr &&
+         PeekMessageW(&message, window_, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE)) {
+    // Moving or sizing would run a loop of its own that hands the clicks on: only the close.
+    if ((message.wParam & 0xFFF0) == SC_CLOSE)
+      DispatchMessageW(&message);
+  }
 }
 
 void FormIconesWindow::LetCommandShowProgress() {
   // A command yields to no handler: keys and clicks meant for the window are dropped, except
   // Échap, which stops the command after its current entry.
+  // Closing the window is let in too: it stops the command as Échap does, and the window closes
+  // once the command has ended.
   MSG message;
   while (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
     if (IsEscapeForThisWindow(message))
       form_.EscapePressed();
+    else if (IsCloseKeyForThisWindow(message))
+      SendMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
   }
   while (PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
   }
   while (PeekMessageW(&message, nullptr, WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK, PM_REMOVE)) {
+    // The close button follows the press until its release, then asks to close.
+    if (message.message == WM_NCLBUTTONDOWN && message.wParam == HTCLOSE && message.hwnd == window_)
+      DispatchMessageW(&message);
   }
+  LetCloseRequestsIn();
   // Then the window and its controls paint what changed, with no message of the queue run.
   if (window_ != nullptr)
     RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void FormIconesWindow::SetProgressText(const std::string& text) {
-  controls_.SetProgressText(platform::Wide(text));
+  progress_text_ = text;
+  controls_.SetProgressText(platform::Wide(ProgressPartText(progress_text_, long_work_)));
 }
 
 core::OverwriteAnswer FormIconesWindow::AskOverwrite(const std::string& path) {
@@ -166,6 +188,7 @@ void FormIconesWindow::SetSourceFile(const std::string& path) {
   source_file_ = platform::Wide(path);
   SetWindowTextW(ControlHandle(kLabelFile), source_file_.c_str());
   controls_.SizeLabelToText(kLabelFile);
+  AnnounceNameChange(ControlHandle(kLabelFile));
 }
 
 void FormIconesWindow::SetHintsEnabled(bool enabled) {

@@ -154,6 +154,26 @@ POINT FoundListView::KeyboardMenuPlace() const {
   return place;
 }
 
+std::optional<std::wstring> FoundListView::CutRowTextAt(POINT client_point) const {
+  LVHITTESTINFO hit{};
+  hit.pt = client_point;
+  const int row =
+      static_cast<int>(SendMessageW(list_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  if (row < 0 || static_cast<std::size_t>(row) >= found_.Count())
+    return std::nullopt;
+  RECT label{};
+  label.left = LVIR_LABEL;
+  SendMessageW(list_, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&label));
+  std::wstring text = platform::Wide(std::string(found_.Path(static_cast<std::size_t>(row))));
+  const int needed = static_cast<int>(
+      SendMessageW(list_, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+  // The list leaves a few pixels of margin on each side of a label.
+  constexpr int kLabelMargins = 12;
+  if (needed + kLabelMargins <= label.right - label.left)
+    return std::nullopt;
+  return text;
+}
+
 void FoundListView::FillDisplayInfo(NMLVDISPINFOW& info) const {
   LVITEMW& item = info.item;
   if (item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= found_.Count())

@@ -44,6 +44,10 @@ class FoundListView final : private search::FoundListObserver {
   // when it is in sight, else at the list's top left corner.
   POINT KeyboardMenuPlace() const;
 
+  // The whole path of the row at `client_point` when the column shows it cut; nothing when the
+  // row shows whole or there is no row there.
+  std::optional<std::wstring> CutRowTextAt(POINT client_point) const;
+
   // Answers the list view's request for the text and picture of a row it draws.
   void FillDisplayInfo(NMLVDISPINFOW& info) const;
 

@@ -25,6 +25,8 @@ void HintDisplay::Create(HINSTANCE instance, HWND window, HWND status_bar) {
                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, instance, nullptr);
   SendMessageW(tooltip_, TTM_ACTIVATE, FALSE, 0);
+  // A long path wraps on several lines rather than running off the screen.
+  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN) / 2);
 }
 
 void HintDisplay::Add(HWND control, std::wstring hint) {
@@ -32,7 +34,27 @@ void HintDisplay::Add(HWND control, std::wstring hint) {
   // A disabled control gets no mouse messages: the tooltip then sees the mouse over its parent,
   // so the control's place in its parent is a tool as well.
   AddTool(control, hint, false);
-  entries_.push_back({control, std::move(hint)});
+  std::wstring shown = hint;
+  entries_.push_back({control, std::move(hint), std::move(shown)});
+}
+
+void HintDisplay::ShowInTooltip(HWND control, const std::wstring& text) {
+  for (Entry& entry : entries_) {
+    if (entry.control != control)
+      continue;
+    const std::wstring& wanted = text.empty() ? entry.hint : text;
+    if (wanted == entry.tooltip)
+      return;
+    entry.tooltip = wanted;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = GetParent(control);
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = const_cast<wchar_t*>(entry.tooltip.c_str());
+    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tooltip_, TTM_POP, 0, 0);  // the new text comes after the usual wait
+    return;
+  }
 }
 
 void HintDisplay::AddTool(HWND control, const std::wstring& hint, bool whole_window) {

@@ -18,6 +18,9 @@ class HintDisplay {
 
   // Gives `control` its hint. The tooltip shows for disabled controls too.
   void Add(HWND control, std::wstring hint);
+  // Shows `text` in the tooltip of `control` in place of its hint; its hint again when `text`
+  // is empty.
+  void ShowInTooltip(HWND control, const std::wstring& text);
   // Follows the controls' new places after the window's DPI changed.
   void Reposition();
 
@@ -40,6 +43,7 @@ class HintDisplay {
   struct Entry {
     HWND control;
     std::wstring hint;
+    std::wstring tooltip;  // what its tooltip shows now
   };
 
   void AddTool(HWND control, const std::wstring& hint, bool whole_window);

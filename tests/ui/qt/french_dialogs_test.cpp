@@ -92,6 +92,10 @@ TEST(FrenchDialogsTest, FileDialogsWriteSizesAndDatesTheFrenchWay) {
   const QModelIndex folder =
       dialog->proxyModel()->mapFromSource(files->index(Q(tree.Path("modeles/anciens"))));
   EXPECT_EQ(folder.siblingAtColumn(1).data().toString(), QString());
+  // The kind of each entry, in French too, as the Windows dialog names a kind it does not know.
+  EXPECT_EQ(shown->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Type"));
+  EXPECT_EQ(folder.siblingAtColumn(2).data().toString(), QStringLiteral("Dossier"));
+  EXPECT_EQ(row.siblingAtColumn(2).data().toString(), QStringLiteral("Fichier ODT"));
   // Numbers that Qt's widgets write for the program are French too.
   EXPECT_EQ(QLocale().toString(2.5), QStringLiteral("2,5"));
 }

@@ -3,11 +3,14 @@
 // from the 16 pixel ones stretched.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeView>
 
 #include "support/temp_tree.h"
@@ -28,6 +31,17 @@ QImage Drawing(const char* name, int size) {
   return QPixmap(QStringLiteral(":/images/%1-%2.png").arg(QLatin1String(name)).arg(size))
       .toImage()
       .convertToFormat(QImage::Format_ARGB32);
+}
+
+// The screen, 800 × 600 pixels, leaves 533 × 400 of the window's pixels at 150 %: less than the
+// window's designed size.
+TEST(ScaledWindowTest, OnAScreenTooSmallForItTheWindowFitsAndIsCentred) {
+  WindowHarness ui;
+  const QRect work = ui.window.screen()->availableGeometry();
+  ASSERT_LT(work.width(), 609);
+  EXPECT_TRUE(work.contains(ui.window.frameGeometry()));
+  EXPECT_LE(std::abs(ui.window.frameGeometry().center().x() - work.center().x()), 1);
+  EXPECT_LE(std::abs(ui.window.frameGeometry().center().y() - work.center().y()), 1);
 }
 
 TEST(ScaledWindowTest, AtOneAndAHalfThePicturesArePaintedFromTheirTwentyFourPixelDrawings) {

@@ -2,6 +2,9 @@
 // states and tab order; and the layout rule when the window is resized.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -9,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolTip>
@@ -208,12 +212,60 @@ TEST_F(WindowLayoutTest, TabGoesFromTheListThroughThePanelsUsableControls) {
 TEST_F(WindowLayoutTest, EnterAndEscapeStartNoCommand) {
   BoxAnswerer boxes;
   auto* edit = ui.Child<QLineEdit>("EditFiltre");
-  QTest::keyClick(edit, Qt::Key_Return);  // "Chercher" would complain of the empty filter
+  // "Chercher" and "..." would show the empty filter's error or the file dialog.
   QTest::keyClick(edit, Qt::Key_Escape);
   QTest::keyClick(ui.Child<QWidget>("ListView1"), Qt::Key_Return);
+  QTest::keyClick(ui.Button("BitBtnSelect"), Qt::Key_Return);
   Settle();
   EXPECT_TRUE(boxes.seen.empty());
+  EXPECT_TRUE(ui.dialogs.file_starts.empty());
   EXPECT_TRUE(ui.window.isVisible());
+}
+
+TEST_F(WindowLayoutTest, EnterInTheFilterRunsChercher) {
+  {
+    BoxAnswerer boxes;
+    QTest::keyClick(ui.Child<QLineEdit>("EditFiltre"), Qt::Key_Return);
+    Settle();
+    ASSERT_EQ(boxes.seen.size(), 1u) << "as a click on Chercher with no filter";
+    EXPECT_EQ(boxes.seen[0].text, QString::fromUtf8("Choisir un filtre de recherche au préalable"));
+  }
+  TempTree tree;
+  tree.Folder("ecole/docs");
+  ui.window.SetSearchRoot(tree.Root());
+  ui.TypeFilter("docs");
+  QTest::keyClick(ui.Child<QLineEdit>("EditFiltre"), Qt::Key_Return);
+  EXPECT_EQ(ui.CountPanel(), QString::fromUtf8("1 dossier(s) trouvé(s)"));
+}
+
+TEST_F(WindowLayoutTest, OpensCentredAndKeepsEveryControlWholeAtItsLeastSize) {
+  const QRect work = ui.window.screen()->availableGeometry();
+  EXPECT_TRUE(work.contains(ui.window.frameGeometry()));
+  EXPECT_LE(std::abs(ui.window.frameGeometry().center().x() - work.center().x()), 1);
+  EXPECT_LE(std::abs(ui.window.frameGeometry().center().y() - work.center().y()), 1);
+
+  ui.window.resize(120, 146);  // the least size wins
+  Settle();
+  EXPECT_GE(ui.window.width(), 609);
+  for (const char* name : {"BitBtnSelect", "EditFiltre", "BitBtnSearch", "BitBtnCopy",
+                           "BitBtnDelete", "BitBtnReplace"}) {
+    const QWidget* control = ui.Child<QWidget>(name);
+    EXPECT_LE(control->mapTo(&ui.window, QPoint(control->width(), 0)).x(), ui.window.width())
+        << name;
+  }
+  EXPECT_GE(ui.Child<QWidget>("ListView1")->height(), 60) << "the header and a few rows";
+}
+
+// The label is named by the file it shows; the bus test (accessibility_tree.sh) hears such
+// names change.
+TEST_F(WindowLayoutTest, TheSourceFileLabelIsNamedByItsFileOrByItsAbsence) {
+  auto* label = ui.Child<QLabel>("LabelFile");
+  const auto name = [&] {
+    return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+  };
+  EXPECT_EQ(name(), QString::fromUtf8("Aucun fichier à copier"));
+  ui.window.SetSourceFile("/srv/modeles/circulaire.odt");
+  EXPECT_EQ(name(), QStringLiteral("/srv/modeles/circulaire.odt"));
 }
 
 TEST_F(WindowLayoutTest, ResizingKeepsThePanelHeightAndGivesTheRestToTheList) {

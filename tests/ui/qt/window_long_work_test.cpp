@@ -4,6 +4,7 @@
 // from a timer that fires inside the work's own event processing, so nothing depends on time.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -100,7 +101,8 @@ TEST_F(WindowLongWorkTest, ASearchShowsItsProgressAndEscapeStopsItKeepingTheOldL
   ASSERT_TRUE(ran);
   EXPECT_TRUE(shown);
   EXPECT_TRUE(
-      QRegularExpression(U("^[0-9\u00a0]+ dossier\\(s\\) lu\\(s\\), [0-9\u00a0]+ trouvé\\(s\\)$"))
+      QRegularExpression(U("^[0-9\u00a0]+ dossier\\(s\\) lu\\(s\\), [0-9\u00a0]+ trouvé\\(s\\)   "
+                           "Échap pour arrêter$"))
           .match(progress)
           .hasMatch())
       << progress.toStdString();
@@ -135,7 +137,7 @@ TEST_F(WindowLongWorkTest, ACommandShowsHowFarItIsAndHandlesNoInputButEscape) {
   });
   ui.Click("BitBtnCopy");
   ASSERT_TRUE(ran);
-  EXPECT_EQ(progress, U("0 / 3"));
+  EXPECT_EQ(progress, U("0 / 3   Échap pour arrêter"));
   // Échap came before the first entry: none was handled.
   EXPECT_EQ(ui.CountPanel(), U("0 fichier(s) copié(s)"));
   for (int row = 0; row < 3; ++row)
@@ -144,6 +146,62 @@ TEST_F(WindowLongWorkTest, ACommandShowsHowFarItIsAndHandlesNoInputButEscape) {
   EXPECT_EQ(ui.ListedPaths().size(), 3);  // the click on "Chercher" started no search
   EXPECT_FALSE(ProgressShown());
   EXPECT_TRUE(ui.Button("BitBtnCopy")->isEnabled());
+}
+
+// The controls as they are during long work, seen from inside it.
+struct SeenDuringWork {
+  bool ran = false;
+  QStringList enabled;  // the names of the controls that can be used
+  bool busy_pointer = false;
+  bool focus_in_a_control = false;
+};
+
+// Échap as the window system hands it to the window after a click on a button that the click
+// has switched off: whatever has the focus, if anything.
+TEST_F(WindowLongWorkTest, EscapeStopsWorkStartedWithTheMouseWhereverTheFocusIs) {
+  const char* const watched[] = {"EditFiltre",   "BitBtnSelect",  "BitBtnSearch", "BitBtnCopy",
+                                 "BitBtnDelete", "BitBtnReplace", "ListView1"};
+  const auto seen_now = [&](SeenDuringWork& seen) {
+    seen.ran = true;
+    for (const char* name : watched) {
+      if (ui.Child<QWidget>(name)->isEnabled())
+        seen.enabled << QString::fromLatin1(name);
+    }
+    seen.busy_pointer = ui.window.cursor().shape() == Qt::BusyCursor &&
+                        ui.Child<QWidget>("EditFiltre")->cursor().shape() == Qt::BusyCursor;
+    seen.focus_in_a_control =
+        QApplication::focusWidget() != nullptr && QApplication::focusWidget() != &ui.window;
+    QTest::keyClick(ui.window.windowHandle(), Qt::Key_Escape);
+  };
+
+  ReadyToCopy(false);
+  SeenDuringWork copying;
+  QTimer::singleShot(0, &ui.window, [&] { seen_now(copying); });
+  QTest::mouseClick(ui.Button("BitBtnCopy"), Qt::LeftButton);
+  ASSERT_TRUE(copying.ran);
+  EXPECT_EQ(copying.enabled, QStringList()) << "nothing acts during a command";
+  EXPECT_TRUE(copying.busy_pointer);
+  EXPECT_FALSE(copying.focus_in_a_control);
+  EXPECT_EQ(ui.CountPanel(), U("0 fichier(s) copié(s)"));
+  for (int row = 0; row < 3; ++row)
+    EXPECT_FALSE(std::filesystem::exists(FromUtf8(CopyIn(row)))) << row;
+  EXPECT_EQ(ui.window.cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(ui.Child<QWidget>("EditFiltre")->cursor().shape(), Qt::IBeamCursor);
+  EXPECT_TRUE(ui.Child<QWidget>("EditFiltre")->isEnabled());
+
+  for (int i = 0; i < 200; ++i)
+    tree.Folder("cible/archives/annee" + std::to_string(i) + "/dossier");
+  ui.TypeFilter("dossier");
+  SeenDuringWork searching;
+  QTimer::singleShot(0, &ui.window, [&] { seen_now(searching); });
+  QTest::mouseClick(ui.Button("BitBtnSearch"), Qt::LeftButton);
+  ASSERT_TRUE(searching.ran);
+  EXPECT_EQ(searching.enabled,
+            (QStringList{"EditFiltre", "BitBtnSelect", "BitBtnCopy", "ListView1"}))
+      << "the other controls act on the previous list";
+  EXPECT_TRUE(searching.busy_pointer);
+  EXPECT_EQ(ui.ListedPaths().size(), 3) << "the stopped walk kept the previous list";
+  EXPECT_EQ(ProgressPart()->text(), U("Recherche interrompue"));
 }
 
 TEST_F(WindowLongWorkTest, ClosingDuringACommandStopsItAndClosesOnceItHasStopped) {

@@ -5,11 +5,14 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
 #include "search/found_paths.h"
 #include "support/found_lists.h"
+#include "support/temp_tree.h"
 #include "ui/win32/control_table.h"
 #include "window_test_support.h"
 
@@ -82,6 +85,39 @@ TEST_F(WindowLayoutTest, OpensWithEveryControlWhereItWasDesigned) {
   EXPECT_EQ(GetParent(Control(kListView1)), Window());
 }
 
+TEST_F(WindowLayoutTest, OpensCentredOnItsScreenAndWithinWhatTheTaskBarLeaves) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(Window(), MONITOR_DEFAULTTONEAREST), &monitor));
+  const RECT& work = monitor.rcWork;
+  RECT frame;
+  GetWindowRect(Window(), &frame);
+  EXPECT_GE(frame.left, work.left);
+  EXPECT_GE(frame.top, work.top);
+  EXPECT_LE(frame.right, work.right);
+  EXPECT_LE(frame.bottom, work.bottom);
+  EXPECT_LE(std::abs((frame.left - work.left) - (work.right - frame.right)), 1);
+  EXPECT_LE(std::abs((frame.top - work.top) - (work.bottom - frame.bottom)), 1);
+}
+
+TEST_F(WindowLayoutTest, AtItsLeastSizeEveryControlShowsWhole) {
+  MINMAXINFO limits{};
+  SendMessageW(Window(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  ASSERT_GT(limits.ptMinTrackSize.x, 0);
+  SetWindowPos(Window(), nullptr, 0, 0, limits.ptMinTrackSize.x, limits.ptMinTrackSize.y,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  const SIZE client = ClientSize(Window());
+  EXPECT_GE(client.cx, Scaled(609));
+  for (ControlId id :
+       {kBitBtnSelect, kEditFiltre, kBitBtnSearch, kBitBtnCopy, kBitBtnDelete, kBitBtnReplace}) {
+    EXPECT_LE(PlaceOf(id).right, client.cx) << id;
+  }
+  const RECT list = PlaceOf(kListView1);
+  EXPECT_GE(list.bottom - list.top, Scaled(60)) << "the header and a few rows";
+  EXPECT_EQ(PlaceOf(kStatusBar1).bottom, client.cy);
+}
+
 TEST_F(WindowLayoutTest, LabelsShowTheirWholeText) {
   SetWindowTextW(Control(kLabelFile), L"");
   window.SetSourceFile("C:\\Données\\modèles\\logo de l'agence.ico");
@@ -92,9 +128,13 @@ TEST_F(WindowLayoutTest, LabelsShowTheirWholeText) {
     const std::wstring text = W(Text(label));
     SIZE extent{};
     GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &extent);
+    RECT drawn{0, 0, 0, 0};
+    DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &drawn,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     ReleaseDC(control, context);
     const RECT place = PlaceOf(label);
     EXPECT_GE(place.right - place.left, extent.cx) << Text(label);
+    EXPECT_GE(place.right - place.left, drawn.right) << "as the label draws it: " << Text(label);
   }
 }
 
@@ -349,6 +389,8 @@ TEST_F(WindowLayoutTest, EnterAndEscapeStartNothing) {
   for (ControlId focus : {kEditFiltre, kBitBtnSearch, kListView1, kBitBtnSelect}) {
     SetFocus(Control(focus));
     for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+      if (focus == kEditFiltre && key == VK_RETURN)
+        continue;  // it runs Chercher (below)
       PostMessageW(Control(focus), WM_KEYDOWN, key, 1);
       PostMessageW(Control(focus), WM_KEYUP, key, 0xC0000001);
       Pump();
@@ -358,6 +400,23 @@ TEST_F(WindowLayoutTest, EnterAndEscapeStartNothing) {
   EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_TRUE(dialogs.file_dialog_starts.empty());
   EXPECT_TRUE(IsWindow(Window()));
+}
+
+TEST_F(WindowLayoutTest, EnterInTheFilterRunsChercher) {
+  SetFocus(Control(kEditFiltre));
+  PressKey(Control(kEditFiltre), VK_RETURN);
+  EXPECT_EQ(dialogs.errors,
+            std::vector<std::wstring>{L"Choisir un filtre de recherche au préalable"})
+      << "as a click on Chercher with no filter";
+
+  TempTree tree;
+  tree.Folder("ecole/docs");
+  window.SetSearchRoot(tree.Root());
+  SetFilter("docs");
+  SetFocus(Control(kEditFiltre));
+  PressKey(Control(kEditFiltre), VK_RETURN);
+  EXPECT_EQ(StatusText(1), "1 dossier(s) trouvé(s)");
+  EXPECT_EQ(GetFocus(), Control(kEditFiltre)) << "the user can type the next filter";
 }
 
 }  // namespace

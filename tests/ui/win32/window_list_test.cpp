@@ -155,5 +155,45 @@ TEST_F(WindowListTest, TheHeaderAndTheMenuOpenThePickerOnTheCurrentRoot) {
   EXPECT_EQ(RowCount(), 5) << "a cancelled picker keeps the list";
 }
 
+// What the list's tooltip shows now.
+std::wstring ListTooltip(HWND tooltip, HWND list) {
+  std::wstring text(2048, L'\0');
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = GetParent(list);
+  tool.uId = reinterpret_cast<UINT_PTR>(list);
+  tool.lpszText = text.data();
+  SendMessageW(tooltip, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+  return text.c_str();
+}
+
+TEST_F(WindowListTest, ARowTooLongForTheColumnShowsItsWholePathInTheTooltip) {
+  const std::string long_name(50, 'n');
+  tree.Folder("longs/" + long_name + "1/" + long_name + "2/" + long_name + "3/icones");
+  Click(kBitBtnSearch);
+  ASSERT_EQ(RowCount(), 6);
+  int long_row = -1;
+  for (int row = 0; row < RowCount(); ++row) {
+    if (RowText(row).find(long_name) != std::string::npos)
+      long_row = row;
+  }
+  ASSERT_GE(long_row, 0);
+  const auto move_over = [&](int row) {
+    RECT rect{};
+    rect.left = LVIR_LABEL;
+    SendMessageW(List(), LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&rect));
+    PostMessageW(List(), WM_MOUSEMOVE, 0, MAKELPARAM(rect.left + 20, (rect.top + rect.bottom) / 2));
+    Pump();
+  };
+  const std::wstring hint = L"cliquer sur un élément pour activer/desactiver";
+  ASSERT_EQ(ListTooltip(window.Tooltip(), List()), hint);
+
+  move_over(long_row);
+  EXPECT_EQ(ListTooltip(window.Tooltip(), List()), W(RowText(long_row)));
+  move_over(long_row == 0 ? 1 : 0);  // a row that shows whole
+  EXPECT_EQ(ListTooltip(window.Tooltip(), List()), hint);
+}
+
 }  // namespace
 }  // namespace oxl::test

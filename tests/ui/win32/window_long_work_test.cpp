@@ -26,10 +26,6 @@ using namespace ui::win32;
 
 class WindowLongWorkTest : public WindowTest {
  protected:
-  void Search(const std::string& filter) {
-    SetFilter(filter);
-    Click(kBitBtnSearch);
-  }
   // Échap pressed in the list, waiting in the queue.
   void QueueEscape() {
     PostMessageW(Control(kListView1), WM_KEYDOWN, VK_ESCAPE, 1);
@@ -41,12 +37,17 @@ class WindowLongWorkTest : public WindowTest {
       tree.Folder("clients/" + std::to_string(i) + "/icones");
     window.SetSearchRoot(tree.Root());
   }
+  // `count` clients found and the model chosen; the first folder already holds an older logo,
+  // so that the overwrite question comes at the first entry.
+  void ReadyToCopyOverAnOlderLogo(int count) {
+    MakeClients(count);
+    tree.File("modele/logo.ico", "logo");
+    Search("icones");
+    ChooseSource(tree.Path("modele/logo.ico"));
+    tree.File(RowFolder(0) + "logo.ico", "ancien");
+  }
   // The tree-relative folder of row `row`, a listed folder, with its trailing delimiter.
   std::string RowFolder(int row) const { return RowText(row).substr(tree.Root().size()); }
-  void ChooseSource(const std::string& path) {
-    dialogs.file_answer = W(path);
-    Click(kBitBtnSelect);
-  }
 
   TempTree tree;
 };
@@ -125,7 +126,7 @@ TEST_F(WindowLongWorkTest, ACommandShowsHowFarItGotAndEscapeStopsItAfterTheCurre
   };
   Click(kBitBtnCopy);
   EXPECT_EQ(parts_meanwhile, 3);
-  EXPECT_EQ(progress_meanwhile, "0 / 4");
+  EXPECT_EQ(progress_meanwhile, "0 / 4   Échap pour arrêter");
   EXPECT_EQ(StatusText(1), "2 fichier(s) copié(s)") << "the entries handled before Échap";
   EXPECT_EQ(tree.Read(RowFolder(0) + "logo.ico"), "logo");
   EXPECT_EQ(tree.Read(RowFolder(1) + "logo.ico"), "logo") << "the current entry is finished";
@@ -133,6 +134,58 @@ TEST_F(WindowLongWorkTest, ACommandShowsHowFarItGotAndEscapeStopsItAfterTheCurre
   EXPECT_FALSE(tree.Exists(RowFolder(3) + "logo.ico"));
   EXPECT_EQ(StatusPartCount(), 2);
   EXPECT_TRUE(Enabled(kBitBtnCopy));
+}
+
+// What each control looks like during long work, seen from a dialog the work opens meanwhile:
+// off when it cannot act, and the pointer of work going on over the window.
+struct Availability {
+  std::vector<bool> enabled;  // in the order of kWatched
+  bool busy_pointer = false;
+};
+constexpr ControlId kWatched[] = {kEditFiltre,   kBitBtnSelect,  kBitBtnSearch, kBitBtnCopy,
+                                  kBitBtnDelete, kBitBtnReplace, kListView1};
+
+TEST_F(WindowLongWorkTest, DuringACommandNothingThatCannotActLooksAvailable) {
+  ReadyToCopyOverAnOlderLogo(3);
+  Availability meanwhile;
+  dialogs.overwrite_answers = {OverwriteAnswer::kYes};
+  dialogs.while_asking_overwrite = [&] {
+    for (const ControlId id : kWatched)
+      meanwhile.enabled.push_back(Enabled(id));
+    SendMessageW(Control(kEditFiltre), WM_SETCURSOR, reinterpret_cast<WPARAM>(Control(kEditFiltre)),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    meanwhile.busy_pointer = GetCursor() == LoadCursorW(nullptr, IDC_APPSTARTING);
+  };
+  Click(kBitBtnCopy);
+  EXPECT_EQ(meanwhile.enabled, std::vector<bool>(std::size(kWatched), false));
+  EXPECT_TRUE(meanwhile.busy_pointer);
+
+  // Once it has ended, each is as the list makes it.
+  std::vector<bool> after;
+  for (const ControlId id : kWatched)
+    after.push_back(Enabled(id));
+  EXPECT_EQ(after, (std::vector<bool>{true, true, true, true, false, false, true}));
+  SendMessageW(Control(kEditFiltre), WM_SETCURSOR, reinterpret_cast<WPARAM>(Control(kEditFiltre)),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_NE(GetCursor(), LoadCursorW(nullptr, IDC_APPSTARTING));
+}
+
+TEST_F(WindowLongWorkTest, DuringASearchOnlyChercherWaitsAndTheStatusBarSaysHowToStop) {
+  MakeClients(12);
+  Search("icones");
+  Availability meanwhile;
+  std::string progress_meanwhile;
+  dialogs.while_file_dialog_open = [&] {
+    for (const ControlId id : kWatched)
+      meanwhile.enabled.push_back(Enabled(id));
+    progress_meanwhile = StatusText(2);
+  };
+  PostMessageW(Control(kBitBtnSelect), BM_CLICK, 0, 0);
+  Search("clients");
+  ASSERT_EQ(dialogs.file_dialog_starts.size(), 1u);
+  EXPECT_EQ(meanwhile.enabled, (std::vector<bool>{true, true, false, true, false, false, true}));
+  EXPECT_NE(progress_meanwhile.find(" trouvé(s)   Échap pour arrêter"), std::string::npos)
+      << progress_meanwhile;
 }
 
 TEST_F(WindowLongWorkTest, ClosingDuringACommandStopsItAfterItsEntryAndClosesOnceItHasEnded) {
@@ -161,11 +214,7 @@ TEST_F(WindowLongWorkTest, ClosingDuringACommandStopsItAfterItsEntryAndClosesOnc
 }
 
 TEST_F(WindowLongWorkTest, ACommandHandlesNoOtherInputOfTheUser) {
-  MakeClients(3);
-  tree.File("modele/logo.ico", "logo");
-  Search("icones");
-  ChooseSource(tree.Path("modele/logo.ico"));
-  tree.File(RowFolder(0) + "logo.ico", "ancien");
+  ReadyToCopyOverAnOlderLogo(3);
   SetFocus(Control(kEditFiltre));
   dialogs.overwrite_answers = {OverwriteAnswer::kYes};
   dialogs.while_asking_overwrite = [&] {

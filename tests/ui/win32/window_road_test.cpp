@@ -36,14 +36,6 @@ class WindowRoadTest : public WindowTest {
     }
     return -1;
   }
-  void Search(const std::string& filter) {
-    SetFilter(filter);
-    Click(kBitBtnSearch);
-  }
-  void ChooseSource(const std::string& path) {
-    dialogs.file_answer = W(path);
-    Click(kBitBtnSelect);
-  }
 
   TempTree tree;
 };

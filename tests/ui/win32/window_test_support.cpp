@@ -165,6 +165,16 @@ void WindowTest::SetFilter(const std::string& text) {
                reinterpret_cast<LPARAM>(W(text).c_str()));
 }
 
+void WindowTest::Search(const std::string& filter) {
+  SetFilter(filter);
+  Click(ui::win32::kBitBtnSearch);
+}
+
+void WindowTest::ChooseSource(const std::string& path) {
+  dialogs.file_answer = W(path);
+  Click(ui::win32::kBitBtnSelect);
+}
+
 void WindowTest::DoubleClickRow(int row) {
   const HWND list = Control(ui::win32::kListView1);
   RECT rect{};

@@ -86,6 +86,10 @@ class WindowTest : public ::testing::Test {
   void Pump();
   void Click(ui::win32::ControlId button);
   void SetFilter(const std::string& text);
+  // Types `filter` and clicks "Chercher".
+  void Search(const std::string& filter);
+  // Clicks "..." and picks `path` in the file dialog.
+  void ChooseSource(const std::string& path);
   // Double-click on row `row`: the first click selects it, the second is the double-click.
   void DoubleClickRow(int row);
   // A click on the list's column header.
