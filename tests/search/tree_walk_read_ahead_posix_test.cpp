@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "search/tree_walk.h"
@@ -208,6 +210,17 @@ std::size_t ThreadsRunning() {
   return count;
 }
 
+// The threads of this process once those that were joined have left it: the kernel lists a
+// thread that has ended a little longer than it takes to wake the thread joining it.
+std::size_t ThreadsRunningOnce(std::size_t expected) {
+  std::size_t count = ThreadsRunning();
+  for (int i = 0; i < 200 && count != expected; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    count = ThreadsRunning();
+  }
+  return count;
+}
+
 TEST(TreeWalkReadAhead, ClosingTheWindowMidWalkStopsAndEndsEveryWorker) {
   TempTree tree;
   for (int i = 0; i < 300; ++i)
@@ -228,7 +241,7 @@ TEST(TreeWalkReadAhead, ClosingTheWindowMidWalkStopsAndEndsEveryWorker) {
       SCOPED_TRACE(std::to_string(closes_at));
       EXPECT_FALSE(completed);
       EXPECT_EQ(calls, closes_at);  // not asked again once it said the window is closing
-      EXPECT_EQ(ThreadsRunning(), threads_before);
+      EXPECT_EQ(ThreadsRunningOnce(threads_before), threads_before);
       if (closes_at > 1) {
         EXPECT_GT(most_threads, threads_before);  // workers did run
       }
