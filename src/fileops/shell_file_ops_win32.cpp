@@ -46,6 +46,15 @@ std::error_code ShellError(int result) {
   return SystemError(result != 0 ? result : platform::win32_error::kGenFailure);
 }
 
+// The reason of a failed shell operation: the file API's for the same entry where it finds one,
+// the shell's own number otherwise.
+template <typename Refusal>
+std::error_code ShellFailure(int result, Refusal refusal) {
+  if (const std::error_code reason = refusal())
+    return reason;
+  return ShellError(result);
+}
+
 bool ShellCanTake(const std::string& path) {
   return platform::PlainPathLength(path) <= platform::kShellPathLimit;
 }
@@ -106,7 +115,8 @@ bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
   const platform::ShellResult done = platform::ShellDelete(path, boxes);
   const bool gone = !platform::EntryExists(path);
   if (!boxes && !gone)
-    view.ReportFileError(RemovalFailureText(path, ShellError(done.result)));
+    view.ReportFileError(RemovalFailureText(
+        path, ShellFailure(done.result, [&] { return platform::DeleteRefusal(path); })));
   return gone;
 }
 
@@ -132,7 +142,9 @@ CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& sourc
       return replacing && platform::FileExists(dest) ? CopyOutcome::kDeclined
                                                      : CopyOutcome::kFailed;
     view.ReportFileError(
-        core::texts::CannotCopy(source, dest, core::FileErrorReason(ShellError(done.result))));
+        core::texts::CannotCopy(source, dest, core::FileErrorReason(ShellFailure(done.result, [&] {
+                                  return platform::CopyRefusal(source, dest);
+                                }))));
     return CopyOutcome::kFailed;
   }
   return CopyOutcome::kCopied;

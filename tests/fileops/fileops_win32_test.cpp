@@ -132,10 +132,22 @@ TEST(ShellFileOpsWin32, WithoutAWindowTheViewAsksAndHearsOfFailuresInsteadOfTheS
   ::CloseHandle(held);
   EXPECT_FALSE(gone);
   ASSERT_EQ(view.file_errors.size(), 1u);
-  EXPECT_EQ(view.file_errors[0].rfind(
-                "Impossible de supprimer « " + tree.Path("verrou.txt") + " » : ", 0),
-            0u)
-      << view.file_errors[0];
+  // The reason is the file API's, never the shell's « Erreur générale ».
+  EXPECT_EQ(view.file_errors[0], "Impossible de supprimer « " + tree.Path("verrou.txt") +
+                                     " » : fichier utilisé par un autre programme");
+  // The same for a source that another program holds open without sharing it.
+  const HANDLE source_held = ::CreateFileW(tree.FsPath("modele.txt").c_str(), GENERIC_READ, 0,
+                                           nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(source_held, INVALID_HANDLE_VALUE);
+  WindowlessView copying;
+  const CopyOutcome copied =
+      ShellCopyFile(copying, tree.Path("modele.txt"), tree.Path("ailleurs.txt"));
+  ::CloseHandle(source_held);
+  EXPECT_EQ(copied, CopyOutcome::kFailed);
+  ASSERT_EQ(copying.file_errors.size(), 1u);
+  EXPECT_NE(copying.file_errors[0].find("fichier utilisé par un autre programme"),
+            std::string::npos)
+      << copying.file_errors[0];
   EXPECT_EQ(shell_user.Answers(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <shellapi.h>  // after windows.h, which it needs
 
 #include "platform/text/path.h"
+#include "platform/text/system_path_win32.h"
 #include "platform/text/wide_text_win32.h"
 
 namespace oxl::platform {
@@ -48,6 +49,40 @@ ShellResult ShellDelete(const std::string& path, bool boxes) {
   if (read_only_file && ::GetFileAttributesW(from.c_str()) != INVALID_FILE_ATTRIBUTES)
     ::SetFileAttributesW(from.c_str(), attributes);
   return done;
+}
+
+namespace {
+
+std::error_code LastError() {
+  return {static_cast<int>(::GetLastError()), std::system_category()};
+}
+
+// Opens `path` as the given access needs it, sharing everything, only to learn whether it may
+// be: the open is closed at once.
+std::error_code OpenRefusal(const std::wstring& path, DWORD access, DWORD flags) {
+  const HANDLE handle =
+      ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, flags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    return LastError();
+  ::CloseHandle(handle);
+  return {};
+}
+
+}  // namespace
+
+std::error_code DeleteRefusal(const std::string& path) {
+  return OpenRefusal(SystemPath(ExcludeTrailingPathDelimiter(path)), DELETE,
+                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+}
+
+std::error_code CopyRefusal(const std::string& source, const std::string& dest) {
+  if (const std::error_code refused = OpenRefusal(SystemPath(source), GENERIC_READ, 0))
+    return refused;
+  const std::wstring target = SystemPath(dest);
+  if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
+    return OpenRefusal(target, GENERIC_WRITE, 0);
+  return {};
 }
 
 ShellResult ShellCopy(const std::string& source, const std::string& dest, bool boxes) {

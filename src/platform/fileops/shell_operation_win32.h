@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 
 namespace oxl::platform {
 
@@ -18,5 +19,11 @@ ShellResult ShellDelete(const std::string& path, bool boxes);
 
 // FO_COPY with FOF_SILENT: `dest` names the copy itself.
 ShellResult ShellCopy(const std::string& source, const std::string& dest, bool boxes);
+
+// Why the file API refuses what the shell could not do, asked without changing anything: the
+// shell's own numbers name no reason ("general failure" at best), the file API's do. Nothing
+// when the file API finds no fault.
+std::error_code DeleteRefusal(const std::string& path);
+std::error_code CopyRefusal(const std::string& source, const std::string& dest);
 
 }  // namespace oxl::platform
