@@ -88,7 +88,7 @@ CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
     }
     view.SetProgressText(std::string());
   }
-  dialogue.ShowReport(outcome.Handled());
+  dialogue.ShowReport(outcome);
   return outcome;
 }
 

@@ -22,8 +22,6 @@ bool CommandDialogue::ConfirmOverwrite(const std::string& path) {
 }
 
 void CommandDialogue::BeginOperation() {
-  if (failures_.size() > failures_before_operation_)
-    ++failed_operations_;
   failures_before_operation_ = failures_.size();
   declined_in_operation_ = false;
 }
@@ -34,11 +32,10 @@ EntryOutcome CommandDialogue::OperationOutcome() const {
   return declined_in_operation_ ? EntryOutcome::kKept : EntryOutcome::kDone;
 }
 
-void CommandDialogue::ShowReport(std::size_t operations) const {
-  const std::size_t failed =
-      failed_operations_ + (failures_.size() > failures_before_operation_ ? 1 : 0);
-  if (failed > 0)
-    view_.ShowFailureReport(core::texts::FailureSummary(failed, operations), failures_);
+void CommandDialogue::ShowReport(const CommandOutcome& outcome) const {
+  if (outcome.failed > 0)
+    view_.ShowFailureReport(core::texts::FailureSummary(outcome.failed, outcome.Handled()),
+                            failures_);
 }
 
 }  // namespace oxl::fileops
