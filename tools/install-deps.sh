@@ -32,6 +32,9 @@ if [ $want_linux = 1 ]; then
   # A case-insensitive folder for the tests, as on a FAT stick or a share: a FUSE mirror built
   # from the tests' own sources, and fusermount3 to take it down.
   packages+=(fuse3 libfuse3-dev)
+  # A real SMB share for the tests (tools/smb-share.sh): the Samba server, its client to see
+  # when it serves, and the FUSE SMB client that mounts it as a desktop does.
+  packages+=(samba smbclient smbnetfs)
 fi
 if [ $want_packaging = 1 ]; then
   packages+=(dpkg-dev file)  # dpkg-shlibdeps finds the package's library dependencies
@@ -68,3 +71,9 @@ if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-ar
 fi
 as_root apt-get update -q
 as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+# The tests start Samba themselves, on the loopback only; the system's own server, which the
+# package starts where systemd runs, would hold the port.
+if printf '%s\n' "${missing[@]}" | grep -qx samba && command -v systemctl >/dev/null &&
+   [ -d /run/systemd/system ]; then
+  as_root systemctl disable --now smbd nmbd samba-ad-dc 2>/dev/null || true
+fi

@@ -25,6 +25,8 @@ TEST(FileErrorReason, EachCategoryReadsInFrench) {
       {FileErrc::kNotARegularFile, "ce n'est ni un fichier ordinaire ni un lien"},
       {FileErrc::kOutsideTree, "le chemin mène hors du dossier de recherche"},
       {FileErrc::kIsAFolder, "c'est un dossier"},
+      {FileErrc::kNotKnownApart,
+       "rien n'assure que l'ancien nom ne mène pas au nouveau fichier : il est gardé"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error.message());

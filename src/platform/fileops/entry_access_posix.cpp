@@ -64,4 +64,17 @@ FileError Rename(int from_fd, const char* from, int to_fd, const char* to, bool 
   return RenameWithoutReplacing(from_fd, from, to_fd, to);
 }
 
+FileError RenameIntoPlace(int folder, const char* waiting, const char* name, bool replace) {
+  FileError error = Rename(folder, waiting, folder, name, replace);
+  if (!error)
+    return {};
+  struct stat st;
+  const bool name_held = ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!name_held && replace && !Rename(folder, waiting, folder, name, false))
+    return {};
+  if (name_held || !replace)
+    ::unlinkat(folder, waiting, 0);
+  return error;
+}
+
 }  // namespace oxl::platform

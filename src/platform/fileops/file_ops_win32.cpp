@@ -7,7 +7,9 @@
 
 #include "platform/fileops/file_ops.h"
 #include "platform/fileops/file_system.h"
+#include "platform/text/path.h"
 #include "platform/text/system_path_win32.h"
+#include "platform/text/wide_text_win32.h"
 #include "platform/walk/file_identity_win32.h"
 
 namespace oxl::platform {
@@ -91,6 +93,26 @@ FileError RenameEntry(const std::string& from, const std::string& to, bool repla
   return error;
 }
 
+FileError ListNamesBeside(const std::string& path, std::vector<std::string>& names,
+                          const TreeScope&) {
+  names.clear();
+  const std::string folder = ExtractFilePath(ExcludeTrailingPathDelimiter(path));
+  WIN32_FIND_DATAW found;
+  const HANDLE find = ::FindFirstFileExW(SystemPath(folder + "*").c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE)
+    return LastError();
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..")
+      names.push_back(Utf8(name));
+  } while (::FindNextFileW(find, &found));
+  const DWORD error = ::GetLastError();
+  ::FindClose(find);
+  return error == ERROR_NO_MORE_FILES ? FileError()
+                                      : FileError(static_cast<int>(error), std::system_category());
+}
+
 FileError RemoveFile(const std::string& path, const TreeScope&) {
   const std::wstring name = SystemPath(path);
   const DWORD attributes = ::GetFileAttributesW(name.c_str());
@@ -112,7 +134,11 @@ FileError CreateFolderChain(const std::string& folder, const TreeScope&) {
 }
 
 // The copy waits under its temporary name until it is complete, then takes the destination's
-// name in one step.
+// name in one step. Some clients of a share (and Wine over an SMB client) carry out a rename
+// over a file as a removal then a rename; when the second step fails, the destination's name is
+// found empty, and the waiting copy takes it then, by a rename or, where the client keeps the
+// file open and refuses that too, by a copy. The waiting copy goes only while the destination's
+// name holds a file, or when there was none to replace: never the only file left.
 FileError CopyIntoPlace(const std::string& source, const std::string& dest,
                         const CopyRequest& request, const TreeScope& scope) {
   if (request.temporary.empty())
@@ -121,11 +147,24 @@ FileError CopyIntoPlace(const std::string& source, const std::string& dest,
   if (!::CopyFileW(SystemPath(source).c_str(), waiting.c_str(), TRUE))
     return LastError();
   const FileError error = RenameEntry(request.temporary, dest, request.replace_existing, scope);
-  if (error) {
+  if (!error)
+    return {};
+  const auto discard_waiting = [&waiting] {
     ::SetFileAttributesW(waiting.c_str(), FILE_ATTRIBUTE_NORMAL);
     ::DeleteFileW(waiting.c_str());
+  };
+  if (!request.replace_existing || EntryExists(dest)) {
+    discard_waiting();
+    return error;
   }
-  return error;
+  // The old file went and the copy did not come.
+  if (!RenameEntry(request.temporary, dest, false, scope))
+    return {};
+  if (::CopyFileW(waiting.c_str(), SystemPath(dest).c_str(), TRUE)) {
+    discard_waiting();
+    return {};
+  }
+  return error;  // the waiting copy stays, the only file left
 }
 
 }  // namespace oxl::platform
