@@ -98,17 +98,17 @@ class EntryReplacement {
   }
 
   // A file system that ignores letter case may keep the old spelling when a name is renamed to
-  // another spelling of itself: the file goes through a name of its own on the way.
+  // another spelling of itself: the file goes through a name of its own on the way. The file
+  // already holds the source: where the file system refuses the renames (Wine over some SMB
+  // clients refuses them all), it keeps its old spelling, and the entry is replaced all the same.
   void Respell() {
     const std::string waiting = WaitingPath();
-    FileError error = platform::RenameEntry(listed_, waiting, false, scope_);
-    if (!error) {
-      error = platform::RenameEntry(waiting, target_, true, scope_);
-      if (error)
-        platform::RenameEntry(waiting, listed_, false, scope_);
+    if (platform::RenameEntry(listed_, waiting, false, scope_))
+      return;
+    if (const FileError error = platform::RenameEntry(waiting, target_, true, scope_); error) {
+      if (platform::RenameEntry(waiting, listed_, false, scope_))
+        Fail(error);  // the file is left under its waiting name: the report says where it went
     }
-    if (error)
-      Fail(error);
   }
 
   // The copy takes the source's name, replacing a file of that name only on the user's yes;

@@ -12,7 +12,9 @@
 #include "core/texts.h"
 #include "fileops/batch_commands.h"
 #include "fileops/command_view.h"
+#include "platform/fileops/file_ops.h"
 #include "platform/text/path.h"
+#include "platform/text/text_case.h"
 #include "search/found_list.h"
 #include "support/found_lists.h"
 #include "support/smb_share.h"
@@ -41,14 +43,31 @@ class ReplaceOnShare : public test::SmbShareTest {
     view.source = elsewhere.Path("modeles/" + name);
   }
 
+  // Each folder holds the source under its name, and nothing else. Where the client refuses
+  // every rename (Wine over smbnetfs), the file holds the source under the listed spelling.
   void ExpectEachFolderHolds(const std::string& name) {
     EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
     EXPECT_EQ(view.count_text, core::texts::FilesReplaced(2));
     for (const char* folder : {"a", "b"}) {
       SCOPED_TRACE(folder);
-      EXPECT_EQ(ServedNames(folder), Names{name});
+      const Names names = ServedNames(folder);
+      ASSERT_EQ(names.size(), 1u);
+      EXPECT_EQ(platform::AnsiUpperCase(names.front()), platform::AnsiUpperCase(name));
+      if (RenamesWork()) {
+        EXPECT_EQ(names.front(), name);
+      }
       EXPECT_EQ(share().Read(std::string(folder) + "/" + name), "nouveau");
     }
+  }
+
+  // Whether the client carries out renames on the share: it does on Linux; Wine over smbnetfs
+  // refuses every one.
+  bool RenamesWork() {
+    share().File("essai-avant.txt");
+    const bool renamed = !platform::RenameEntry(share().Path("essai-avant.txt"),
+                                                share().Path("essai-apres.txt"), false);
+    platform::RemoveFile(share().Path(renamed ? "essai-apres.txt" : "essai-avant.txt"));
+    return renamed;
   }
 
   test::TempTree elsewhere;

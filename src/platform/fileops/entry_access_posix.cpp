@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/fileops/file_ops.h"
 #include "platform/fileops/tree_scope_posix.h"
 
 namespace oxl::platform {
@@ -64,12 +65,13 @@ FileError Rename(int from_fd, const char* from, int to_fd, const char* to, bool 
   return RenameWithoutReplacing(from_fd, from, to_fd, to);
 }
 
-FileError RenameIntoPlace(int folder, const char* waiting, const char* name, bool replace) {
-  FileError error = Rename(folder, waiting, folder, name, replace);
+FileError RenameIntoPlace(int folder, const char* waiting, const char* name, bool replace,
+                          const std::string& dest, const TreeScope& scope) {
+  const FileError error = Rename(folder, waiting, folder, name, replace);
   if (!error)
     return {};
-  struct stat st;
-  const bool name_held = ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+  // The listing, not the name's status, which such a client may keep after the removal.
+  const bool name_held = NameListed(dest, scope);
   if (!name_held && replace && !Rename(folder, waiting, folder, name, false))
     return {};
   if (name_held || !replace)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/fileops/file_error.h"
+#include "platform/fileops/tree_scope.h"
 #include "platform/walk/unique_fd_posix.h"
 
 namespace oxl::platform {
@@ -25,6 +26,8 @@ std::error_code Rename(int from_fd, const char* from, int to_fd, const char* to,
 // file as a removal then a rename; when the second step fails, the name is found empty and the
 // copy takes it then. On failure the waiting copy is removed only while `name` still holds an
 // entry: otherwise it stays, the only file left under either name.
-std::error_code RenameIntoPlace(int folder, const char* waiting, const char* name, bool replace);
+// `dest` is the path of `name`, whose folder's listing tells whether the name is still held.
+std::error_code RenameIntoPlace(int folder, const char* waiting, const char* name, bool replace,
+                                const std::string& dest, const TreeScope& scope);
 
 }  // namespace oxl::platform

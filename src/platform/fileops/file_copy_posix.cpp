@@ -146,7 +146,8 @@ FileError WriteCopy(int in, const struct stat& st, const CopyRequest& request, i
 }
 
 FileError CopyRegularFile(const std::string& source, const Place& dest, const CopyRequest& request,
-                          const std::string& temporary) {
+                          const std::string& temporary, const std::string& dest_path,
+                          const TreeScope& scope) {
   UniqueFd in;
   if (const FileError error = OpenForReading(source, in); error)
     return error;
@@ -180,7 +181,8 @@ FileError CopyRegularFile(const std::string& source, const Place& dest, const Co
       ::unlinkat(folder, temporary.c_str(), 0);  // an incomplete copy
     return error;
   }
-  return RenameIntoPlace(folder, temporary.c_str(), dest.name.c_str(), request.replace_existing);
+  return RenameIntoPlace(folder, temporary.c_str(), dest.name.c_str(), request.replace_existing,
+                         dest_path, scope);
 }
 
 }  // namespace
@@ -206,11 +208,11 @@ FileError CopyIntoPlace(const std::string& source, const std::string& dest,
                                                                           : ErrnoError(errno);
     if (::symlinkat(target.c_str(), folder, temporary.c_str()) != 0)
       return ErrnoError(errno);
-    return RenameIntoPlace(folder, temporary.c_str(), place.name.c_str(), true);
+    return RenameIntoPlace(folder, temporary.c_str(), place.name.c_str(), true, dest, scope);
   }
   if (!S_ISREG(st.st_mode))
     return FileErrc::kNotARegularFile;
-  return CopyRegularFile(source, place, request, temporary);
+  return CopyRegularFile(source, place, request, temporary, dest, scope);
 }
 
 }  // namespace oxl::platform

@@ -50,6 +50,12 @@ bool SameEntry(const std::string& a, const std::string& b);
 FileError ListNamesBeside(const std::string& path, std::vector<std::string>& names,
                           const TreeScope& scope = TreeScope::Anywhere());
 
+// True when the folder holding `path` lists its name, in any letter case. The listing is asked,
+// not the entry's status: where a client carries out a rename over a file as a removal then a
+// rename, the status it keeps of the removed name can outlive the name. False also when the
+// folder cannot be read.
+bool NameListed(const std::string& path, const TreeScope& scope = TreeScope::Anywhere());
+
 // Gives the entry `from` the path `to`, in one step. With `replace`, an
 // existing file or link at `to` is replaced by it atomically; without, an existing `to` makes it
 // fail and is left alone.

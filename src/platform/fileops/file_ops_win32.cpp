@@ -3,7 +3,9 @@
 // above all the Replace command's copy beside the entry and its rename into place.
 #include <windows.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "platform/fileops/file_ops.h"
 #include "platform/fileops/file_system.h"
@@ -27,6 +29,11 @@ std::optional<FileIdentity> Identify(const std::string& path, bool follow_links 
     return std::nullopt;
   return IdentifyPath(SystemPath(path), follow_links);
 }
+
+// How long a removed name may still pass for an existing one (FUSE keeps the status of a name
+// for a second by default), and how often the copy tries to take it meanwhile.
+constexpr int kMendAttempts = 30;
+constexpr std::chrono::milliseconds kMendPause{100};
 
 FileError LastError() {
   const DWORD error = ::GetLastError();
@@ -134,11 +141,10 @@ FileError CreateFolderChain(const std::string& folder, const TreeScope&) {
 }
 
 // The copy waits under its temporary name until it is complete, then takes the destination's
-// name in one step. Some clients of a share (and Wine over an SMB client) carry out a rename
-// over a file as a removal then a rename; when the second step fails, the destination's name is
-// found empty, and the waiting copy takes it then, by a rename or, where the client keeps the
-// file open and refuses that too, by a copy. The waiting copy goes only while the destination's
-// name holds a file, or when there was none to replace: never the only file left.
+// name in one step. Some clients of a share (smbnetfs, under Wine too) carry out a rename over a
+// file as a removal then a rename; when the second step fails, the folder's listing shows the
+// name gone, and the waiting copy takes it then. The waiting copy goes only while the name is
+// listed, or when there was no file to replace: never the only file left.
 FileError CopyIntoPlace(const std::string& source, const std::string& dest,
                         const CopyRequest& request, const TreeScope& scope) {
   if (request.temporary.empty())
@@ -153,16 +159,25 @@ FileError CopyIntoPlace(const std::string& source, const std::string& dest,
     ::SetFileAttributesW(waiting.c_str(), FILE_ATTRIBUTE_NORMAL);
     ::DeleteFileW(waiting.c_str());
   };
-  if (!request.replace_existing || EntryExists(dest)) {
+  if (!request.replace_existing || NameListed(dest, scope)) {
     discard_waiting();
     return error;
   }
-  // The old file went and the copy did not come.
-  if (!RenameEntry(request.temporary, dest, false, scope))
-    return {};
-  if (::CopyFileW(waiting.c_str(), SystemPath(dest).c_str(), TRUE)) {
-    discard_waiting();
-    return {};
+  // The old file went and the copy did not come: the copy takes the name now, by a rename or,
+  // where the client refuses renames (Wine over smbnetfs refuses them all), by a copy of its
+  // own. The client may take the removed name for an existing one for a moment (the status it
+  // keeps of it); meanwhile it is tried again.
+  for (int attempt = 0; attempt < kMendAttempts; ++attempt) {
+    if (attempt > 0)
+      std::this_thread::sleep_for(kMendPause);
+    if (!RenameEntry(request.temporary, dest, false, scope))
+      return {};
+    if (::CopyFileW(waiting.c_str(), SystemPath(dest).c_str(), TRUE)) {
+      discard_waiting();
+      return {};
+    }
+    if (NameListed(dest, scope))
+      break;  // another file took the name meanwhile: it stays, and so does the copy
   }
   return error;  // the waiting copy stays, the only file left
 }
