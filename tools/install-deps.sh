@@ -35,6 +35,8 @@ if [ $want_linux = 1 ]; then
   # A real SMB share for the tests (tools/smb-share.sh): the Samba server, its client to see
   # when it serves, and the FUSE SMB client that mounts it as a desktop does.
   packages+=(samba smbclient smbnetfs)
+  # The same share as the Linux desktop mounts it: gvfsd on a session bus, its FUSE view.
+  packages+=(dbus gvfs-fuse gvfs-backends)
 fi
 if [ $want_packaging = 1 ]; then
   packages+=(dpkg-dev file)  # dpkg-shlibdeps finds the package's library dependencies

@@ -13,7 +13,9 @@
 #   tools/smb-share.sh fixture-up FOLDER STATE [WINEPREFIX]
 #       as up, for the tests: writes STATE/share.txt, which the tests read (the share's path and
 #       the served folder, or why this machine cannot give a share), and fails only when a share
-#       that could be started did not come up.
+#       that could be started did not come up. The same share is also mounted as the Linux
+#       desktop mounts it, through gvfs-fuse (gvfsd on a session bus of its own, gio mount), where
+#       the Debian packages gvfs-fuse and gvfs-backends are installed.
 #
 # Needs root, a free port 445, /dev/fuse and the Debian packages samba, smbclient and smbnetfs
 # (tools/install-deps.sh linux installs them). For benchmarks, by hand:
@@ -29,8 +31,44 @@ unlink_wine_share() {
   return 0
 }
 
+# The desktop's view of the share: a session bus of its own, gvfsd and its FUSE view under
+# STATE/xdg/gvfs, the share mounted with gio. Prints the share's folder in that view.
+gvfs_up() {
+  local state=$1 _
+  mkdir -p "$state/xdg/gvfs"
+  chmod 700 "$state/xdg"
+  export XDG_RUNTIME_DIR="$state/xdg"
+  local address
+  address=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$state/run/dbus.pid" \
+    2>>"$state/log.dbus")
+  printf '%s\n' "$address" >"$state/run/dbus.address"
+  export DBUS_SESSION_BUS_ADDRESS=$address
+  /usr/libexec/gvfsd --no-fuse >"$state/log.gvfsd" 2>&1 </dev/null &
+  echo $! >"$state/run/gvfsd.pid"
+  /usr/libexec/gvfsd-fuse "$state/xdg/gvfs" -f >"$state/log.gvfsd-fuse" 2>&1 </dev/null &
+  echo $! >"$state/run/gvfsd-fuse.pid"
+  for _ in $(seq 40); do mountpoint -q "$state/xdg/gvfs" && break; sleep 0.1; done
+  timeout 30 gio mount -a smb://127.0.0.1/partage </dev/null >>"$state/log.gvfsd" 2>&1 || return 1
+  local view="$state/xdg/gvfs/smb-share:server=127.0.0.1,share=partage"
+  for _ in $(seq 40); do ls "$view" >/dev/null 2>&1 && break; sleep 0.1; done
+  ls "$view" >/dev/null 2>&1 || return 1
+  echo "$view"
+}
+
+gvfs_down() {
+  local state=$1 name
+  mountpoint -q "$state/xdg/gvfs" 2>/dev/null && { fusermount3 -u "$state/xdg/gvfs" 2>/dev/null ||
+    umount -l "$state/xdg/gvfs" 2>/dev/null || true; }
+  for name in gvfsd-fuse gvfsd dbus; do
+    [ -f "$state/run/$name.pid" ] || continue
+    kill "$(cat "$state/run/$name.pid")" 2>/dev/null || true
+    rm -f "$state/run/$name.pid"
+  done
+}
+
 down() {
   local state=$1
+  gvfs_down "$state"
   if mountpoint -q "$state/mnt" 2>/dev/null; then
     fusermount3 -u "$state/mnt" 2>/dev/null || fusermount -u "$state/mnt" 2>/dev/null ||
       umount -l "$state/mnt" 2>/dev/null || true
@@ -127,7 +165,16 @@ case "$cmd" in
     fi
     share=$(up "$2" "$3" "${4:-${WINEPREFIX:-}}")
     printf 'share=%s\nserved=%s\n' "$share" "$(realpath "$2")" >"$3/share.txt"
-    echo "smb-share: $share" ;;
+    echo "smb-share: $share"
+    if ! [ -x /usr/libexec/gvfsd-fuse ] || ! command -v gio >/dev/null || ! command -v dbus-daemon >/dev/null; then
+      echo "gvfs-unavailable=gvfs-fuse, gvfs-backends or dbus is missing (tools/install-deps.sh linux installs them)" >>"$3/share.txt"
+    elif view=$(gvfs_up "$3"); then
+      echo "gvfs=$view" >>"$3/share.txt"
+      echo "smb-share: $view"
+    else
+      echo "smb-share: gvfs did not mount the share (see $3/log.gvfsd*)" >&2
+      exit 1
+    fi ;;
   down)
     [ $# -ge 2 ] || usage
     down "$2"

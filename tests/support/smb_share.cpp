@@ -27,6 +27,8 @@ struct ShareState {
   std::string why_not;  // empty when the share is up
   fs::path share;
   fs::path served;
+  std::string gvfs_why_not;
+  fs::path gvfs;
 };
 
 ShareState ReadShareState() {
@@ -53,7 +55,13 @@ ShareState ReadShareState() {
                                  : "\\\\" + std::string(OXL_SMB_SHARE_SERVER) + "\\partage");
     else if (key == "served")
       state.served = FromUtf8(OXL_SMB_UNIX_PATH_PREFIX + value);
+    else if (key == "gvfs")
+      state.gvfs = FromUtf8(value);
+    else if (key == "gvfs-unavailable")
+      state.gvfs_why_not = value;
   }
+  if (state.gvfs.empty() && state.gvfs_why_not.empty())
+    state.gvfs_why_not = "the share's fixture did not mount it through gvfs";
   if (state.why_not.empty() && (state.share.empty() || state.served.empty()))
     state.why_not = "the share's fixture left an incomplete " + Utf8(file);
   return state;
@@ -65,7 +73,9 @@ void SmbShareTest::SetUp() {
   static const ShareState state = ReadShareState();
   if (!state.why_not.empty())
     GTEST_SKIP() << "no SMB share on this machine: " << state.why_not;
-  share_ = std::make_unique<TempTree>(state.share);
+  if (client_ == Client::kGvfs && !state.gvfs_why_not.empty())
+    GTEST_SKIP() << "no gvfs view of the SMB share on this machine: " << state.gvfs_why_not;
+  share_ = std::make_unique<TempTree>(client_ == Client::kGvfs ? state.gvfs : state.share);
   served_ = state.served / share_->FsPath("").parent_path().filename();
   ASSERT_TRUE(fs::is_directory(served_)) << Utf8(served_);
 }

@@ -20,6 +20,13 @@ namespace oxl::test {
 
 class SmbShareTest : public ::testing::Test {
  protected:
+  // The client the test goes through.
+  enum class Client {
+    kSmbnetfs,  // Linux: smbnetfs; Windows: \\serveur\partage, Wine over smbnetfs
+    kGvfs,      // Linux: gvfs-fuse, the desktop's view of its SMB mounts
+  };
+  explicit SmbShareTest(Client client = Client::kSmbnetfs) : client_(client) {}
+
   void SetUp() override;
   void TearDown() override;
 
@@ -31,8 +38,15 @@ class SmbShareTest : public ::testing::Test {
   std::vector<std::string> ServedNames(std::string_view folder) const;
 
  private:
+  Client client_;
   std::unique_ptr<TempTree> share_;
   std::filesystem::path served_;  // the test's folder, server side
+};
+
+// The same share as the Linux desktop mounts it, through gvfs-fuse.
+class GvfsShareTest : public SmbShareTest {
+ protected:
+  GvfsShareTest() : SmbShareTest(Client::kGvfs) {}
 };
 
 }  // namespace oxl::test
