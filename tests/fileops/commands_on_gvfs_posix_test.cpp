@@ -9,7 +9,7 @@
 #include "core/texts.h"
 #include "fileops/batch_commands.h"
 #include "fileops/command_view.h"
-#include "platform/path.h"
+#include "platform/text/path.h"
 #include "search/found_list.h"
 #include "support/found_lists.h"
 #include "support/smb_share.h"
