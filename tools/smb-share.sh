@@ -128,6 +128,10 @@ CONF
   printf 'include "/etc/smbnetfs.conf"\nsmb_query_browsers false\nhost localhost\nauth "guest" ""\n' \
     >"$state/home/.smb/smbnetfs.conf"
   chmod 600 "$state"/home/.smb/*
+  if (exec 3<>/dev/tcp/127.0.0.1/445) 2>/dev/null; then
+    echo "smb-share: port 445 is taken by another server (another share started by hand?)" >&2
+    return 1
+  fi
   smbd -s "$state/smb.conf" -D
   local _
   for _ in $(seq 80); do smbclient -N //127.0.0.1/partage -c ls >/dev/null 2>&1 && break; sleep 0.25; done

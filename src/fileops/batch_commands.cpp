@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/error_reason.h"
 #include "core/progress_pace.h"
 #include "core/texts.h"
 #include "fileops/command_dialogue.h"
@@ -40,9 +41,11 @@ using Operation = std::function<void(core::FileOpsDialogue&, const std::string&)
 // Runs `operation` on the path of every active entry, showing how far it got, and returns the
 // count: the number of active entries handled, whatever each operation achieved (all of them,
 // unless Échap stopped the loop after one). Failures are shown in one report at the end.
+// Before each entry, the root must still be the folder the search walked: once it is not, the
+// paths of the list would lead into another folder, and the loop stops.
 std::size_t ForEachActiveEntry(core::MainView& view, Command command,
                                const search::FoundList& found, const core::StopSignal& stop,
-                               const Operation& operation) {
+                               const platform::TreeScope& scope, const Operation& operation) {
   if (found.Count() == 0)
     return 0;
   CommandDialogue dialogue(view);
@@ -65,6 +68,11 @@ std::size_t ForEachActiveEntry(core::MainView& view, Command command,
       }
       path.assign(found.Path(i));
       dialogue.BeginOperation();
+      if (const platform::FileError moved = scope.RootStillInPlace(); moved) {
+        dialogue.ReportFileError(
+            core::texts::StoppedRootMoved(found.SearchRoot(), core::FileErrorReason(moved)));
+        break;
+      }
       operation(dialogue, path);
       ++handled;
     }
@@ -107,7 +115,7 @@ void CopyFilesExecute(core::MainView& view, const search::FoundList& found,
   const std::string name = platform::ExtractFileName(source);
   const CommandScope scope(found);
   const std::size_t count =
-      ForEachActiveEntry(view, Command::kCopy, found, stop,
+      ForEachActiveEntry(view, Command::kCopy, found, stop, scope.get(),
                          [&](core::FileOpsDialogue& dialogue, const std::string& path) {
                            ShellCopyFile(dialogue, source, path + name, scope.get());
                          });
@@ -119,7 +127,7 @@ void DeleteFilesExecute(core::MainView& view, const search::FoundList& found,
   const CommandScope scope(found);
   // Only entries listed as folders are removed as folder trees.
   const std::size_t count = ForEachActiveEntry(
-      view, Command::kDelete, found, stop,
+      view, Command::kDelete, found, stop, scope.get(),
       [&](core::FileOpsDialogue& dialogue, const std::string& path) {
         ShellDeletePath(dialogue, path, scope.get(),
                         platform::EndsWithPathDelimiter(path) ? platform::Removal::kAnything
@@ -135,7 +143,7 @@ void ReplaceFilesExecute(core::MainView& view, const search::FoundList& found,
     return;
   const CommandScope scope(found);
   const std::size_t count =
-      ForEachActiveEntry(view, Command::kReplace, found, stop,
+      ForEachActiveEntry(view, Command::kReplace, found, stop, scope.get(),
                          [&](core::FileOpsDialogue& dialogue, const std::string& path) {
                            ReplaceWithSource(dialogue, source, path, scope.get());
                          });

@@ -17,6 +17,7 @@ enum class FileErrc {
   kMountPoint,           // a folder being removed holds the mount point of another file system
   kIsAFolder,            // an operation on files was given a folder
   kNotKnownApart,        // an old name was to go, and nothing tells that it is not the new file's
+  kRootMoved,            // the search's root is no longer the folder the search walked
 };
 
 const std::error_category& ProgramErrorCategory();

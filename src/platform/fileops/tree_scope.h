@@ -12,10 +12,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "platform/walk/folder_identity.h"
 
 namespace oxl::platform {
+
+using FileError = std::error_code;
 
 // The folder `path` leads to now, links followed; nothing when it is no folder.
 std::optional<FolderIdentity> IdentifyFolder(const std::string& path);
@@ -33,6 +36,13 @@ class TreeScope {
   ~TreeScope();
   TreeScope(const TreeScope&) = delete;
   TreeScope& operator=(const TreeScope&) = delete;
+
+  // Empty while the root still is the folder the scope was made for (the one the search walked,
+  // when it was given): both its open folder and its path lead to it. Otherwise kRootMoved: the
+  // root, or a folder above it, was renamed or replaced since, and on a share, whose server
+  // resolves every path afresh, the paths below it would now lead into another folder. Always
+  // empty for Anywhere().
+  FileError RootStillInPlace() const;
 
   // Each platform's own.
   struct State;

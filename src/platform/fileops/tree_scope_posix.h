@@ -21,6 +21,7 @@ struct TreeScope::State {
   UniqueFd root_fd;       // O_PATH
   mutable RootTree tree;  // judges where the links met on the way lead
   FileError open_error;   // why the root could not be opened
+  FolderIdentity identity{};  // the root's, once open
 };
 
 struct Place {
