@@ -9,6 +9,7 @@
 
 #include "platform/fileops/file_ops.h"
 #include "platform/fileops/file_system.h"
+#include "platform/fileops/tree_scope_win32.h"
 #include "platform/text/path.h"
 #include "platform/text/system_path_win32.h"
 #include "platform/text/wide_text_win32.h"
@@ -79,7 +80,11 @@ bool NameTaken(const FileError& error) {
 }
 
 FileError RenameEntry(const std::string& from, const std::string& to, bool replace,
-                      const TreeScope&) {
+                      const TreeScope& scope) {
+  if (const FileError outside = CheckBeneath(scope, from); outside)
+    return outside;
+  if (const FileError outside = CheckBeneath(scope, to); outside)
+    return outside;
   const std::wstring source = SystemPath(from);
   const std::wstring target = SystemPath(to);
   const DWORD flags = replace ? MOVEFILE_REPLACE_EXISTING : 0;
@@ -120,7 +125,9 @@ FileError ListNamesBeside(const std::string& path, std::vector<std::string>& nam
                                       : FileError(static_cast<int>(error), std::system_category());
 }
 
-FileError RemoveFile(const std::string& path, const TreeScope&) {
+FileError RemoveFile(const std::string& path, const TreeScope& scope) {
+  if (const FileError outside = CheckBeneath(scope, path); outside)
+    return outside;
   const std::wstring name = SystemPath(path);
   const DWORD attributes = ::GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES)
@@ -136,7 +143,11 @@ FileError RemoveFile(const std::string& path, const TreeScope&) {
   return ::DeleteFileW(name.c_str()) ? FileError() : LastError();
 }
 
-FileError CreateFolderChain(const std::string& folder, const TreeScope&) {
+FileError CreateFolderChain(const std::string& folder, const TreeScope& scope) {
+  if (DirectoryExists(folder))
+    return {};  // nothing to create, the root itself included
+  if (const FileError outside = CheckBeneath(scope, folder); outside)
+    return outside;
   return ForceDirectories(folder) ? FileError() : LastError();
 }
 
@@ -149,6 +160,8 @@ FileError CopyIntoPlace(const std::string& source, const std::string& dest,
                         const CopyRequest& request, const TreeScope& scope) {
   if (request.temporary.empty())
     return {ERROR_INVALID_PARAMETER, std::system_category()};
+  if (const FileError outside = CheckBeneath(scope, dest); outside)
+    return outside;
   const std::wstring waiting = SystemPath(request.temporary);
   if (!::CopyFileW(SystemPath(source).c_str(), waiting.c_str(), TRUE))
     return LastError();

@@ -1,0 +1,90 @@
+// On Windows too, a command acts only beneath the folder the search walked: a folder of the tree
+// swapped for a folder link (a reparse point; under Wine a Unix link) since the search is
+// followed only when it leads inside the tree.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/error_reason.h"
+#include "core/texts.h"
+#include "fileops/batch_commands.h"
+#include "platform/fileops/file_error.h"
+#include "support/found_lists.h"
+#include "support/recording_view.h"
+#include "support/temp_tree.h"
+#include "support/wide_tree_win32.h"
+
+namespace oxl::fileops {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempTree;
+
+// The tree as the search saw it: classe\consignes.odt. Then classe is moved aside and a folder
+// link takes its name, leading to `target` (which holds a consignes.odt of its own).
+class SwappedForALink : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.File("classe/consignes.odt", "liste");
+    found = test::ListOf(search::kFileImage, {tree.Path("classe/consignes.odt")}, tree.Root());
+    fs::rename(tree.FsPath("classe"), tree.FsPath("ancienne"));
+  }
+  void TearDown() override { test::RemoveFolderLink(tree.Path("classe")); }
+
+  void LinkTo(const std::string& target) {
+    if (!test::MakeFolderLink(tree.Path("classe"), target))
+      GTEST_SKIP() << "no folder link can be made here";
+  }
+
+  std::string OutsideText(const std::string& path) const {
+    return core::texts::CannotDelete(path, core::FileErrorReason(platform::FileErrc::kOutsideTree));
+  }
+
+  TempTree tree;
+  TempTree elsewhere;
+  search::FoundList found;
+  test::RecordingView view;
+};
+
+TEST_F(SwappedForALink, DeleteLeavesWhatALinkLeadingOutOfTheTreeReaches) {
+  elsewhere.File("consignes.odt", "ailleurs");
+  LinkTo(elsewhere.Root());
+  if (IsSkipped())
+    return;
+  DeleteFilesExecute(view, found);
+  EXPECT_EQ(elsewhere.Read("consignes.odt"), "ailleurs");
+  EXPECT_EQ(view.file_errors,
+            std::vector<std::string>{OutsideText(tree.Path("classe/consignes.odt"))});
+}
+
+TEST_F(SwappedForALink, ReplaceWritesNothingWhereALinkLeadingOutOfTheTreeReaches) {
+  elsewhere.File("consignes.odt", "ailleurs");
+  tree.File("modele/consignes.odt", "nouveau");
+  LinkTo(elsewhere.Root());
+  if (IsSkipped())
+    return;
+  view.source = tree.Path("modele/consignes.odt");
+  ReplaceFilesExecute(view, found);
+  EXPECT_EQ(elsewhere.Names(""), std::vector<std::string>{"consignes.odt"});
+  EXPECT_EQ(elsewhere.Read("consignes.odt"), "ailleurs");
+  ASSERT_EQ(view.file_errors.size(), 1u);
+  EXPECT_NE(view.file_errors.front().find(core::FileErrorReason(platform::FileErrc::kOutsideTree)),
+            std::string::npos)
+      << view.file_errors.front();
+}
+
+TEST_F(SwappedForALink, DeleteFollowsALinkThatLeadsInsideTheTree) {
+  tree.File("autre/consignes.odt", "dedans");
+  LinkTo(tree.Path("autre"));
+  if (IsSkipped())
+    return;
+  DeleteFilesExecute(view, found);
+  EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
+  EXPECT_FALSE(tree.Exists("autre/consignes.odt"));
+  EXPECT_TRUE(tree.Exists("ancienne/consignes.odt"));
+}
+
+}  // namespace
+}  // namespace oxl::fileops
