@@ -1,6 +1,8 @@
 // On Windows too, a command acts only beneath the folder the search walked: a folder of the tree
 // swapped for a folder link (a reparse point; under Wine a Unix link) since the search is
 // followed only when it leads inside the tree.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,6 +86,29 @@ TEST_F(SwappedForALink, DeleteFollowsALinkThatLeadsInsideTheTree) {
   EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
   EXPECT_FALSE(tree.Exists("autre/consignes.odt"));
   EXPECT_TRUE(tree.Exists("ancienne/consignes.odt"));
+}
+
+// A listed folder holding a folder link: the folder goes, the link as itself; what it leads to
+// stays. A link that cannot be removed is named as a link, never as a folder left not empty.
+TEST(DeleteAFolderHoldingALink, WhatTheLinkLeadsToIsKept) {
+  TempTree tree;
+  TempTree elsewhere;
+  tree.File("dossier/notes.txt");
+  elsewhere.File("garde.txt", "garde");
+  if (!test::MakeFolderLink(tree.Path("dossier/lien"), elsewhere.Root()))
+    GTEST_SKIP() << "no folder link can be made here";
+  test::RecordingView view;
+  DeleteFilesExecute(
+      view, test::ListOf(search::kFolderImage, {tree.Path("dossier") + "\\"}, tree.Root()));
+  EXPECT_EQ(elsewhere.Read("garde.txt"), "garde");
+  const std::string dir_not_empty =
+      core::FileErrorReason({ERROR_DIR_NOT_EMPTY, std::system_category()});
+  for (const std::string& error : view.file_errors) {
+    EXPECT_EQ(error.find(dir_not_empty), std::string::npos) << error;
+    EXPECT_NE(error.find(tree.Path("dossier\\lien")), std::string::npos) << error;
+  }
+  if (!view.file_errors.empty())
+    test::RemoveFolderLink(tree.Path("dossier\\lien"));
 }
 
 }  // namespace

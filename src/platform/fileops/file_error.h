@@ -18,6 +18,7 @@ enum class FileErrc {
   kIsAFolder,            // an operation on files was given a folder
   kNotKnownApart,        // an old name was to go, and nothing tells that it is not the new file's
   kRootMoved,            // the search's root is no longer the folder the search walked
+  kLinkNotRemoved,       // a link could not be removed as itself; what it leads to is kept
 };
 
 const std::error_category& ProgramErrorCategory();
