@@ -31,6 +31,17 @@ class CommandsOnGvfs : public test::GvfsShareTest {
     view.overwrite_answers = {true, true};
   }
 
+  // Folders a and b hold the source under its name, and nothing else; no failure was reported.
+  void ExpectDoneInBothFolders(const std::string& count_text) {
+    EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
+    EXPECT_EQ(view.count_text, count_text);
+    for (const char* folder : {"a", "b"}) {
+      SCOPED_TRACE(folder);
+      EXPECT_EQ(ServedNames(folder), Names{"consignes.odt"});
+      EXPECT_EQ(share().Read(std::string(folder) + "/consignes.odt"), "nouveau");
+    }
+  }
+
   test::TempTree elsewhere;
   test::CommandView view;
 };
@@ -42,13 +53,7 @@ TEST_F(CommandsOnGvfs, CopyPutsTheFileIntoEveryFolderWithoutItsBits) {
                                       {platform::IncludeTrailingPathDelimiter(share().Path("a")),
                                        platform::IncludeTrailingPathDelimiter(share().Path("b"))},
                                       share().Root()));
-  EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
-  EXPECT_EQ(view.count_text, core::texts::FilesCopied(2));
-  for (const char* folder : {"a", "b"}) {
-    SCOPED_TRACE(folder);
-    EXPECT_EQ(ServedNames(folder), Names{"consignes.odt"});
-    EXPECT_EQ(share().Read(std::string(folder) + "/consignes.odt"), "nouveau");
-  }
+  ExpectDoneInBothFolders(core::texts::FilesCopied(2));
 }
 
 TEST_F(CommandsOnGvfs, ReplacePutsTheFileInPlaceOfEveryListedOneWithoutItsBits) {
@@ -58,13 +63,7 @@ TEST_F(CommandsOnGvfs, ReplacePutsTheFileInPlaceOfEveryListedOneWithoutItsBits) 
       view, test::ListOf(search::kFileImage,
                          {share().Path("a/consignes.odt"), share().Path("b/Consignes.odt")},
                          share().Root()));
-  EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
-  EXPECT_EQ(view.count_text, core::texts::FilesReplaced(2));
-  for (const char* folder : {"a", "b"}) {
-    SCOPED_TRACE(folder);
-    EXPECT_EQ(ServedNames(folder), Names{"consignes.odt"});
-    EXPECT_EQ(share().Read(std::string(folder) + "/consignes.odt"), "nouveau");
-  }
+  ExpectDoneInBothFolders(core::texts::FilesReplaced(2));
 }
 
 }  // namespace
