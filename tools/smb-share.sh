@@ -62,7 +62,7 @@ gvfs_down() {
   for name in gvfsd-fuse gvfsd dbus; do
     [ -f "$state/run/$name.pid" ] || continue
     kill "$(cat "$state/run/$name.pid")" 2>/dev/null || true
-    rm -f "$state/run/$name.pid"
+    rm -f "$state/run/$name.pid" 2>/dev/null || true
   done
 }
 
@@ -78,7 +78,7 @@ down() {
     pid=$(cat "$state/run/smbd.pid")
     kill "$pid" 2>/dev/null || true
     for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    rm -f "$state/run/smbd.pid"
+    rm -f "$state/run/smbd.pid" 2>/dev/null || true
   fi
 }
 
@@ -159,9 +159,15 @@ case "$cmd" in
     up "$2" "$3" "${4:-}" ;;
   fixture-up)
     [ $# -ge 3 ] || usage
-    mkdir -p "$2" "$3"
-    rm -f "$3/share.txt"
     reason=$(why_not)
+    mkdir -p "$2" "$3" 2>/dev/null || true
+    if ! [ -w "$3" ]; then
+      # Another user's build (the tests run again as an ordinary user): the tests find no
+      # share.txt, and say so.
+      echo "smb-share: no share on this machine: ${reason:-$3 cannot be written}"
+      exit 0
+    fi
+    rm -f "$3/share.txt"
     if [ -n "$reason" ]; then
       echo "unavailable=$reason" >"$3/share.txt"
       echo "smb-share: no share on this machine: $reason"
@@ -182,6 +188,7 @@ case "$cmd" in
   down)
     [ $# -ge 2 ] || usage
     down "$2"
+    rm -f "$2/share.txt" 2>/dev/null || true
     unlink_wine_share "${3:-${WINEPREFIX:-}}" ;;
   *) usage ;;
 esac

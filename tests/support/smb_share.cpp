@@ -36,8 +36,9 @@ ShareState ReadShareState() {
   const fs::path file = FromUtf8(std::string(OXL_SMB_SHARE_STATE) + "/share.txt");
   std::ifstream in(file);
   if (!in) {
-    state.why_not = "the share's fixture did not run (" + Utf8(file) +
-                    " is missing): run the tests through ctest, which starts it";
+    state.why_not = Utf8(file) +
+                    " is missing: the share's fixture (the test smb_share_up, which ctest runs "
+                    "first) did not start a share, and its output says why (it needs root)";
     return state;
   }
   std::string line;
