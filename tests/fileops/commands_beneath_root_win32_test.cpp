@@ -111,5 +111,39 @@ TEST(DeleteAFolderHoldingALink, WhatTheLinkLeadsToIsKept) {
     test::RemoveFolderLink(tree.Path("dossier\\lien"));
 }
 
+// The search's root renamed and another folder put under its name while Delete runs: Windows acts
+// on paths, so without a check the rest of the Delete would go into the other folder.
+TEST(DeleteOnAMovingRoot, StopsOnceTheRootIsReplacedAndTouchesNothingInTheNewFolder) {
+  TempTree tree;
+  constexpr int kFiles = 60;
+  std::vector<std::string> paths;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = std::to_string(i).append(".txt");
+    tree.File("racine/" + name, "ancien");
+    tree.File("remplacante/" + name, "autre");
+    paths.push_back(tree.Path("racine/" + name));
+  }
+  test::RecordingView view;
+  // The command has taken the root's identity and shows its progress for the first time: the
+  // swap comes before its first entry, whatever the speed of the machine.
+  bool swapped = false;
+  view.on_command_progress = [&] {
+    if (swapped)
+      return;
+    fs::rename(tree.FsPath("racine"), tree.FsPath("ancienne"));
+    fs::rename(tree.FsPath("remplacante"), tree.FsPath("racine"));
+    swapped = true;
+  };
+  const std::string root = tree.Path("racine") + "\\";
+  DeleteFilesExecute(view, test::ListOf(search::kFileImage, paths, root));
+  ASSERT_TRUE(swapped);
+  EXPECT_EQ(tree.Names("racine").size(), static_cast<std::size_t>(kFiles))
+      << "files deleted in the folder that took the root's place";
+  ASSERT_EQ(view.file_errors.size(), 1u);
+  EXPECT_EQ(
+      view.file_errors.front(),
+      core::texts::StoppedRootMoved(root, core::FileErrorReason(platform::FileErrc::kRootMoved)));
+}
+
 }  // namespace
 }  // namespace oxl::fileops
