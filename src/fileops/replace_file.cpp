@@ -26,8 +26,13 @@ class EntryReplacement {
         target_(platform::ExtractFilePath(entry) + platform::ExtractFileName(source)) {}
 
   void Run() {
-    if (platform::SameFile(source_, entry_) || SameEntrySpelling(listed_, source_, scope_))
+    // The source picked through another spelling of the listed file, where identity cannot
+    // tell (a share's client): only a source of the listed file's own folder can be one.
+    if (platform::SameFile(source_, entry_) ||
+        (platform::ExtractFilePath(source_) == platform::ExtractFilePath(listed_) &&
+         SameEntrySpelling(listed_, source_, scope_))) {
       return;  // it already is the source
+    }
     const bool folder_entry = platform::EndsWithPathDelimiter(entry_);
     // Copies of the source's name that an earlier run left unfinished go first; a listed entry
     // that was one of them is then done with.

@@ -38,9 +38,10 @@ class TreeScope {
   TreeScope& operator=(const TreeScope&) = delete;
 
   // Empty while the root still is the folder the scope was made for (the one the search walked,
-  // when it was given): both its open folder and its path lead to it. Otherwise kRootMoved: the
-  // root, or a folder above it, was renamed or replaced since, and on a share, whose server
-  // resolves every path afresh, the paths below it would now lead into another folder. Always
+  // when it was given): Linux asks the root's open folder, from which every path is resolved;
+  // Windows, which acts on paths, asks the root's path. Otherwise kRootMoved: the root, or a
+  // folder above it, was renamed or replaced since, and the paths below it would now lead into
+  // another folder (on a share, whose server resolves every path afresh, also on Linux). Always
   // empty for Anywhere().
   FileError RootStillInPlace() const;
 

@@ -156,16 +156,15 @@ FileError TreeScope::RootStillInPlace() const {
   const State& scope = *state_;
   if (scope.anywhere || scope.open_error)
     return {};  // a root that could not be opened makes every path fail with its reason
-  // The open folder: on a share served by path, it leads wherever the path leads now.
+  // Every path is resolved from the root's open folder. On a local file system it stays the
+  // folder the search walked wherever that folder goes; on a share served by path it leads
+  // wherever the path leads now, and its identity tells.
   struct stat st;
   if (::fstat(scope.root_fd.get(), &st) != 0 ||
       !(FolderIdentity{static_cast<std::uint64_t>(st.st_dev),
                        static_cast<std::uint64_t>(st.st_ino)} == scope.identity)) {
     return FileErrc::kRootMoved;
   }
-  const std::optional<FolderIdentity> by_path = IdentifyFolder(scope.root);
-  if (!by_path || !(*by_path == scope.identity))
-    return FileErrc::kRootMoved;
   return {};
 }
 
