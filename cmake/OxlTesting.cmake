@@ -16,14 +16,24 @@ else()
 endif()
 include(GoogleTest)
 
-# oxl_add_test(NAME SOURCES... LIBS ...): one test program; natively every test case is its own
-# CTest test, under an emulator (Wine) the program runs once, to pay its start-up only once.
+# oxl_add_test(NAME SOURCES... LIBS ... [FIXTURE F]): one test program; natively every test case
+# is its own CTest test, under an emulator (Wine) the program runs once, to pay its start-up only
+# once. With FIXTURE, its tests run only after the CTest fixture F has been set up.
 function(oxl_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FIXTURE" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  set(properties)
+  if(ARG_FIXTURE)
+    set(properties FIXTURES_REQUIRED ${ARG_FIXTURE})
+  endif()
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
+    if(properties)
+      set_tests_properties(${name} PROPERTIES ${properties})
+    endif()
+  elseif(properties)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES ${properties})
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
   endif()

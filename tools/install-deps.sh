@@ -35,6 +35,11 @@ if [ $want_linux = 1 ]; then
   # The window read through the accessibility bus as a screen reader reads it, on a virtual
   # display and a D-Bus session of its own.
   packages+=(xvfb xauth dbus at-spi2-core python3-pyatspi)
+  # A real SMB share for the tests (tools/smb-share.sh): the Samba server, its client to see
+  # when it serves, and the FUSE SMB client that mounts it as a desktop does.
+  packages+=(samba smbclient smbnetfs)
+  # The same share as the Linux desktop mounts it: gvfsd on a session bus, its FUSE view.
+  packages+=(gvfs-fuse gvfs-backends)
 fi
 if [ $want_packaging = 1 ]; then
   packages+=(dpkg-dev file)  # dpkg-shlibdeps finds the package's library dependencies
@@ -71,3 +76,9 @@ if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-ar
 fi
 as_root apt-get update -q
 as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+# The tests start Samba themselves, on the loopback only; the system's own server, which the
+# package starts where systemd runs, would hold the port.
+if printf '%s\n' "${missing[@]}" | grep -qx samba && command -v systemctl >/dev/null &&
+   [ -d /run/systemd/system ]; then
+  as_root systemctl disable --now smbd nmbd samba-ad-dc 2>/dev/null || true
+fi

@@ -56,6 +56,8 @@ export OXL_TEST_SCRATCH_DRIVE='r:'
 mkdir -p "$build/share" "$WINEPREFIX/dosdevices/unc/localhost"
 ln -sfn "$PWD/$build/share" "$WINEPREFIX/dosdevices/unc/localhost/partage"
 export OXL_TEST_SHARE='\\localhost\partage'
+# The tests on a real SMB share find it as \\serveur\partage: the CTest fixture smb_share starts
+# it (tools/smb-share.sh) and maps it in this Wine prefix, which it finds in WINEPREFIX.
 prefix_ready=$SECONDS
 ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$jobs"
 echo "test-windows: Wine prefix ready in $((prefix_ready - start)) s, tests ran in $((SECONDS - prefix_ready)) s"

@@ -24,6 +24,12 @@ std::string_view OwnCaseText(FileErrc error) {
       return "c'est le point de montage d'un autre système de fichiers";
     case FileErrc::kIsAFolder:
       return "c'est un dossier";
+    case FileErrc::kLinkNotRemoved:
+      return "c'est un lien, qui n'a pas pu être enlevé ; ce vers quoi il mène est gardé";
+    case FileErrc::kRootMoved:
+      return "le dossier de recherche a été déplacé ou remplacé depuis la recherche";
+    case FileErrc::kNotKnownApart:
+      return "rien n'assure que l'ancien nom ne mène pas au nouveau fichier : il est gardé";
   }
   return {};
 }

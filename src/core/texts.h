@@ -81,6 +81,11 @@ inline std::string MountPointKept(const std::string& path) {
   return "« " + path +
          " » est le point de montage d'un autre système de fichiers : il n'est pas vidé";
 }
+// The search's root was renamed or replaced while a command ran: the command stops there.
+inline std::string StoppedRootMoved(const std::string& root, const std::string& reason) {
+  return "Commande arrêtée avant « " + root + " » : " + reason +
+         " ; rien n'a été fait dans l'autre dossier";
+}
 inline std::string CopyOntoItself(const std::string& source, const std::string& dest) {
   return CannotCopy(source, dest, "c'est le même fichier");
 }

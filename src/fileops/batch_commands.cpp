@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/error_reason.h"
 #include "core/progress_pace.h"
 #include "core/texts.h"
 #include "fileops/command_dialogue.h"
@@ -50,10 +51,12 @@ EntryOutcome Graver(EntryOutcome returned, EntryOutcome told) {
 
 // Runs `operation` on the path of every active entry, showing how far it got, and returns what
 // each achieved (until Échap stops the loop after one). Failures are shown in one report at the
-// end, counted against the entries handled.
+// end, counted against the entries handled. Before each entry, the root must still be the folder
+// the search walked: once it is not, the paths of the list would lead into another folder, and
+// the loop stops.
 CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
                                   const search::FoundList& found, const core::StopSignal& stop,
-                                  const Operation& operation) {
+                                  const platform::TreeScope& scope, const Operation& operation) {
   CommandOutcome outcome;
   outcome.started = true;
   if (found.Count() == 0)
@@ -83,6 +86,13 @@ CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
       }
       path.assign(found.Path(i));
       dialogue.BeginOperation();
+      if (const platform::FileError moved = scope.RootStillInPlace(); moved) {
+        dialogue.ReportFileError(
+            core::texts::StoppedRootMoved(found.SearchRoot(), core::FileErrorReason(moved)));
+        outcome.Add(EntryOutcome::kFailed);
+        outcome.stopped = true;
+        break;
+      }
       const EntryOutcome returned = operation(dialogue, path);
       outcome.Add(Graver(returned, dialogue.OperationOutcome()));
     }
@@ -138,7 +148,7 @@ CommandOutcome CopyFilesExecute(core::MainView& view, const search::FoundList& f
   const std::string name = platform::ExtractFileName(source);
   const CommandScope scope(found);
   const CommandOutcome outcome =
-      ForEachActiveEntry(view, Command::kCopy, found, stop,
+      ForEachActiveEntry(view, Command::kCopy, found, stop, scope.get(),
                          [&](core::FileOpsDialogue& dialogue, const std::string& path) {
                            return OfCopy(ShellCopyFile(dialogue, source, path + name, scope.get()));
                          });
@@ -151,7 +161,7 @@ CommandOutcome DeleteFilesExecute(core::MainView& view, const search::FoundList&
   const CommandScope scope(found);
   // Only entries listed as folders are removed as folder trees.
   const CommandOutcome outcome =
-      ForEachActiveEntry(view, Command::kDelete, found, stop,
+      ForEachActiveEntry(view, Command::kDelete, found, stop, scope.get(),
                          [&](core::FileOpsDialogue& dialogue, const std::string& path) {
                            const bool gone = ShellDeletePath(dialogue, path, scope.get(),
                                                              platform::EndsWithPathDelimiter(path)
@@ -171,7 +181,7 @@ CommandOutcome ReplaceFilesExecute(core::MainView& view, const search::FoundList
   const CommandScope scope(found);
   // Replace says what it did only to the user: its failures and its « Non » are its outcome.
   const CommandOutcome outcome =
-      ForEachActiveEntry(view, Command::kReplace, found, stop,
+      ForEachActiveEntry(view, Command::kReplace, found, stop, scope.get(),
                          [&](core::FileOpsDialogue& dialogue, const std::string& path) {
                            ReplaceWithSource(dialogue, source, path, scope.get());
                            return EntryOutcome::kDone;

@@ -39,6 +39,7 @@ CopyOutcome ShellCopyFile(core::FileOpsDialogue& view, const std::string& source
   const std::string folder = platform::ExtractFileDir(dest);
   if (!platform::DirectoryExists(folder))
     platform::CreateFolderChain(folder, scope);
+  RemoveLeftoversOf(dest, scope);
   // Copying a file onto itself would destroy it on the way; it already is where it should be.
   if (platform::SameFile(source, dest)) {
     view.ReportFileError(core::texts::CopyOntoItself(source, dest));

@@ -29,6 +29,7 @@
 #include "platform/fileops/shell_operation_win32.h"
 #include "platform/fileops/shell_reach_win32.h"
 #include "platform/fileops/system_error_win32.h"
+#include "platform/fileops/tree_scope_win32.h"
 #include "platform/text/path.h"
 
 namespace oxl::fileops {
@@ -97,7 +98,12 @@ CopyOutcome CopyThroughFileApi(core::FileOpsDialogue& view, const std::string& s
 }  // namespace
 
 bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
-                     const platform::TreeScope&, platform::Removal what) {
+                     const platform::TreeScope& scope, platform::Removal what) {
+  // A folder on the way swapped for a link that leads out of the tree: nothing is touched.
+  if (const std::error_code outside = platform::CheckBeneath(scope, path); outside) {
+    view.ReportFileError(RemovalFailureText(path, outside));
+    return false;
+  }
   if (!platform::EntryExists(path)) {
     view.ReportFileError(
         RemovalFailureText(path, SystemError(platform::win32_error::kFileNotFound)));
@@ -128,6 +134,8 @@ CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& sourc
   };
   if (!platform::FileExists(source))
     return fail(SystemError(platform::win32_error::kFileNotFound));
+  if (const std::error_code outside = platform::CheckBeneath(scope, dest); outside)
+    return fail(outside);
   if (platform::DirectoryExists(dest))
     return fail(platform::FileErrc::kIsAFolder);
   const bool replacing = platform::EntryExists(dest);

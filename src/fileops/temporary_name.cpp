@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <random>
+#include <vector>
 
 #include "platform/fileops/file_ops.h"
+#include "platform/fileops/file_system.h"
+#include "platform/text/path.h"
 
 namespace oxl::fileops {
 
@@ -11,10 +14,11 @@ namespace {
 
 constexpr std::string_view kPrefix = ".~";
 constexpr std::string_view kSuffix = ".tmp";
+constexpr std::size_t kTagLength = 12;  // hexadecimal digits between the name and the suffix
 
 // Enough of the name to recognise it, cut at a character boundary, so that the temporary name
 // stays within the length limits of a name.
-std::string ShortenedName(const std::string& name) {
+std::string_view ShortenedName(std::string_view name) {
   constexpr std::size_t kKept = 64;
   if (name.size() <= kKept)
     return name;
@@ -24,10 +28,20 @@ std::string ShortenedName(const std::string& name) {
   return name.substr(0, end);
 }
 
+bool IsTag(std::string_view tag) {
+  if (tag.size() != kTagLength)
+    return false;
+  for (const char c : tag) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string TemporaryPathIn(const std::string& folder, const std::string& name) {
-  const std::string kept = ShortenedName(name);
+  const std::string_view kept = ShortenedName(name);
   static std::mt19937_64 random{std::random_device{}()};
   for (;;) {
     char tag[20];
@@ -44,6 +58,34 @@ bool IsTemporaryName(std::string_view name) {
   return name.size() > kPrefix.size() + kSuffix.size() &&
          name.substr(0, kPrefix.size()) == kPrefix &&
          name.substr(name.size() - kSuffix.size()) == kSuffix;
+}
+
+bool IsTemporaryNameOf(std::string_view name, std::string_view file_name) {
+  const std::string_view kept = ShortenedName(file_name);
+  const std::size_t length = kPrefix.size() + kept.size() + 1 + kTagLength + kSuffix.size();
+  if (name.size() != length || !IsTemporaryName(name) ||
+      name.substr(kPrefix.size(), kept.size()) != kept ||
+      name[kPrefix.size() + kept.size()] != '.') {
+    return false;
+  }
+  return IsTag(name.substr(kPrefix.size() + kept.size() + 1, kTagLength));
+}
+
+void RemoveLeftoversOf(const std::string& dest, const platform::TreeScope& scope) {
+  std::vector<std::string> names;
+  if (platform::ListNamesBeside(dest, names, scope))
+    return;  // an unreadable folder: nothing is removed on a guess
+  const std::string name = platform::ExtractFileName(dest);
+  const std::string folder = platform::ExtractFilePath(dest);
+  for (const std::string& candidate : names) {
+    if (!IsTemporaryNameOf(candidate, name))
+      continue;
+    const std::string path = folder + candidate;
+    // A folder, or a link to one, is never a copy this program left.
+    if (platform::IsFolderEntry(path) || platform::DirectoryExists(path))
+      continue;
+    platform::RemoveFile(path, scope);
+  }
 }
 
 }  // namespace oxl::fileops

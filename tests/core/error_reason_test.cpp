@@ -32,6 +32,12 @@ TEST(FileErrorReason, EachCategoryReadsInFrench) {
       {FileErrc::kNotARegularFile, "ce n'est ni un fichier ordinaire ni un lien"},
       {FileErrc::kOutsideTree, "le chemin mène hors du dossier de recherche"},
       {FileErrc::kIsAFolder, "c'est un dossier"},
+      {FileErrc::kLinkNotRemoved,
+       "c'est un lien, qui n'a pas pu être enlevé ; ce vers quoi il mène est gardé"},
+      {FileErrc::kRootMoved,
+       "le dossier de recherche a été déplacé ou remplacé depuis la recherche"},
+      {FileErrc::kNotKnownApart,
+       "rien n'assure que l'ancien nom ne mène pas au nouveau fichier : il est gardé"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error.message());

@@ -75,6 +75,30 @@ TEST(ReplacePosix, TheCopyKeepsThePermissionBitsOwnerAndGroupOfTheFileItReplaces
     GTEST_SKIP() << "owner and group checked only where the test may give a file away (root)";
 }
 
+// A copy that an earlier run left unfinished, listed by the search before the real file: it goes,
+// and its bits (a waiting copy is the user's alone) never pass to the real file.
+TEST(ReplacePosix, ACopyLeftUnfinishedNeverGivesItsBitsToTheRealFile) {
+  TempTree tree;
+  tree.File("modele/consignes.odt", "new");
+  tree.File("a/consignes.odt", "old");
+  tree.File("a/.~consignes.odt.00c0ffee0123.tmp", "half");
+  ::chmod(tree.Path("modele/consignes.odt").c_str(), 0640);
+  ::chmod(tree.Path("a/consignes.odt").c_str(), 0644);
+  ::chmod(tree.Path("a/.~consignes.odt.00c0ffee0123.tmp").c_str(), 0600);
+  test::RecordingView view;
+  view.source = tree.Path("modele/consignes.odt");
+  view.overwrite_answers = {true, true};
+  const CommandOutcome outcome = ReplaceFilesExecute(
+      view, ListOf(search::kFileImage,
+                   {tree.Path("a/.~consignes.odt.00c0ffee0123.tmp"), tree.Path("a/consignes.odt")},
+                   tree.Root()));
+  EXPECT_EQ(outcome.failed, 0u);
+  EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
+  EXPECT_EQ(tree.Names("a"), std::vector<std::string>{"consignes.odt"});
+  EXPECT_EQ(tree.Read("a/consignes.odt"), "new");
+  EXPECT_EQ(StatOf(tree.Path("a/consignes.odt")).st_mode & 07777, 0644u);
+}
+
 TEST(ReplacePosix, AHardLinkOfTheListedFileUnderTheSourcesNameIsTheListedFileItself) {
   TempTree tree;
   tree.File("source/modele.txt", "new");

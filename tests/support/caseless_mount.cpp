@@ -14,9 +14,12 @@
 #include <cstring>
 #include <thread>
 
-// The mirror's path, given by the build when libfuse3 was found; empty otherwise.
+// The mirrors' paths, given by the build when libfuse3 was found; empty otherwise.
 #ifndef OXL_CASELESS_MIRROR
 #define OXL_CASELESS_MIRROR ""
+#endif
+#ifndef OXL_LATENCY_MIRROR
+#define OXL_LATENCY_MIRROR ""
 #endif
 
 namespace oxl::test {
@@ -89,16 +92,26 @@ std::unique_ptr<CaselessMount> CaselessMount::Start(std::string& why_not, unsign
   return mount;
 }
 
+std::unique_ptr<CaselessMount> CaselessMount::StartLatencyMirror(std::string& why_not) {
+  std::unique_ptr<CaselessMount> mount(new CaselessMount);
+  mount->latency_ = true;
+  if (!mount->Mount(why_not, 0))
+    return nullptr;
+  return mount;
+}
+
 bool CaselessMount::Mount(std::string& why_not, unsigned delay_us) {
-  const std::string mirror = OXL_CASELESS_MIRROR;
+  const bool latency = latency_;
+  const std::string mirror = latency ? OXL_LATENCY_MIRROR : OXL_CASELESS_MIRROR;
+  const std::string what = latency ? "the latency mirror" : "the case-insensitive mirror";
   if (mirror.empty()) {
-    why_not =
-        "the case-insensitive mirror was not built: libfuse3 (pkg-config fuse3) was not "
-        "found when the build was configured (tools/install-deps.sh linux installs it)";
+    why_not = what +
+              " was not built: libfuse3 (pkg-config fuse3) was not "
+              "found when the build was configured (tools/install-deps.sh linux installs it)";
     return false;
   }
   if (::access(mirror.c_str(), X_OK) != 0) {
-    why_not = "the case-insensitive mirror " + mirror + " is missing: " + std::strerror(errno);
+    why_not = what + " " + mirror + " is missing: " + std::strerror(errno);
     return false;
   }
   if (::access("/dev/fuse", R_OK | W_OK) != 0) {
@@ -125,7 +138,14 @@ bool CaselessMount::Mount(std::string& why_not, unsigned delay_us) {
                                     "--ready-fd=" + std::to_string(kReadyFd),
                                     "-f",
                                     "-o",
-                                    "fsname=caseless_mirror"};
+                                    latency ? "fsname=latency_mirror" : "fsname=caseless_mirror"};
+  if (latency) {
+    // A share that keeps nothing: every request goes to the server, as the slowest ones do; one
+    // request at a time is enough for one test.
+    words.push_back("-o");
+    words.push_back("entry_timeout=0,attr_timeout=0,negative_timeout=0");
+    words.push_back("-s");
+  }
   if (delay_us > 0)
     words.push_back("--delay-us=" + std::to_string(delay_us));
   std::vector<char*> argv;
@@ -172,8 +192,8 @@ bool CaselessMount::Mount(std::string& why_not, unsigned delay_us) {
   std::string said = tree_.Read("mirror.log");
   while (!said.empty() && (said.back() == '\n' || said.back() == ' '))
     said.pop_back();
-  why_not = std::string("the case-insensitive mirror could not mount") +
-            (timed_out ? " in time" : "") + (said.empty() ? "" : ": " + said);
+  why_not =
+      what + " could not mount" + (timed_out ? " in time" : "") + (said.empty() ? "" : ": " + said);
   return false;
 }
 

@@ -1,5 +1,6 @@
 // A case-insensitive folder on Linux, as a FAT stick or a Windows share gives one: the mirror
-// tests/support/caseless_mirror.c serves a temporary folder through FUSE. Each test gets its own
+// tests/support/caseless_mirror.c serves a temporary folder through FUSE (or, on request, the
+// latency mirror, which serves it as a share's server does). Each test gets its own
 // mount, taken down with everything in it at the end, whether the test passed or not. Where the
 // machine cannot give one (no libfuse when the tests were configured, no /dev/fuse, mounting
 // not permitted), the test is skipped with the reason.
@@ -25,6 +26,10 @@ class CaselessMount {
   // give one, with the reason in `why_not`. With `delay_us`, each request that names a path
   // waits that long first, as a share answering after a round trip.
   static std::unique_ptr<CaselessMount> Start(std::string& why_not, unsigned delay_us = 0);
+  // The same from the latency mirror (tests/support/latency_mirror.c), which ignores no letter
+  // case but serves the stored folder as a share's server does: each request answered after a
+  // round trip of 1 ms, each path resolved afresh in the stored folder, nothing kept.
+  static std::unique_ptr<CaselessMount> StartLatencyMirror(std::string& why_not);
   ~CaselessMount();
   CaselessMount(const CaselessMount&) = delete;
   CaselessMount& operator=(const CaselessMount&) = delete;
@@ -50,7 +55,8 @@ class CaselessMount {
   bool Mount(std::string& why_not, unsigned delay_us);
   void Unmount();
 
-  TempTree tree_;  // stored/ is served at mounted/; mirror.log holds what the mirror says
+  bool latency_ = false;  // the latency mirror rather than the case-insensitive one
+  TempTree tree_;         // stored/ is served at mounted/; mirror.log holds what the mirror says
   pid_t mirror_ = -1;
 };
 

@@ -24,14 +24,16 @@ fs::path FromUtf8(std::string_view text) {
   return fs::path(std::u8string(text.begin(), text.end()));
 }
 
-TempTree::TempTree() {
+TempTree::TempTree() : TempTree(fs::temp_directory_path()) {}
+
+TempTree::TempTree(const fs::path& parent) {
   static std::atomic<unsigned> counter{0};
   std::random_device random;
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
   for (;;) {
     const fs::path candidate =
-        fs::temp_directory_path() / ("oxl-test-" + std::to_string(stamp % 1000000007) + "-" +
-                                     std::to_string(random()) + "-" + std::to_string(counter++));
+        parent / ("oxl-test-" + std::to_string(stamp % 1000000007) + "-" +
+                  std::to_string(random()) + "-" + std::to_string(counter++));
     if (fs::create_directory(candidate)) {
       root_ = candidate;
       return;

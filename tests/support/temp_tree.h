@@ -11,6 +11,9 @@ namespace oxl::test {
 class TempTree {
  public:
   TempTree();
+  // A new folder of its own inside the existing folder `parent` (a share, a mount), removed with
+  // everything in it at the end.
+  explicit TempTree(const std::filesystem::path& parent);
   ~TempTree();
   TempTree(const TempTree&) = delete;
   TempTree& operator=(const TempTree&) = delete;

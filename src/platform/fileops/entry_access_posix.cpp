@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/fileops/file_ops.h"
 #include "platform/fileops/tree_scope_posix.h"
 
 namespace oxl::platform {
@@ -62,6 +63,20 @@ FileError Rename(int from_fd, const char* from, int to_fd, const char* to, bool 
   if (replace)
     return ::renameat(from_fd, from, to_fd, to) == 0 ? FileError() : ErrnoError(errno);
   return RenameWithoutReplacing(from_fd, from, to_fd, to);
+}
+
+FileError RenameIntoPlace(int folder, const char* waiting, const char* name, bool replace,
+                          const std::string& dest, const TreeScope& scope) {
+  const FileError error = Rename(folder, waiting, folder, name, replace);
+  if (!error)
+    return {};
+  // The listing, not the name's status, which such a client may keep after the removal.
+  const bool name_held = NameListed(dest, scope);
+  if (!name_held && replace && !Rename(folder, waiting, folder, name, false))
+    return {};
+  if (name_held || !replace)
+    ::unlinkat(folder, waiting, 0);
+  return error;
 }
 
 }  // namespace oxl::platform

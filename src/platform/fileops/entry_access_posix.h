@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/fileops/file_error.h"
+#include "platform/fileops/tree_scope.h"
 #include "platform/walk/unique_fd_posix.h"
 
 namespace oxl::platform {
@@ -19,5 +20,14 @@ std::error_code OpenForReading(const std::string& path, UniqueFd& fd);
 
 // renameat, or with `replace` false its form that never replaces an existing entry.
 std::error_code Rename(int from_fd, const char* from, int to_fd, const char* to, bool replace);
+
+// Gives the complete copy waiting as `waiting` in `folder` the name `name`, replacing an existing
+// entry only with `replace`. Some file systems (SMB clients, sshfs) carry out a rename over a
+// file as a removal then a rename; when the second step fails, the name is found empty and the
+// copy takes it then. On failure the waiting copy is removed only while `name` still holds an
+// entry: otherwise it stays, the only file left under either name.
+// `dest` is the path of `name`, whose folder's listing tells whether the name is still held.
+std::error_code RenameIntoPlace(int folder, const char* waiting, const char* name, bool replace,
+                                const std::string& dest, const TreeScope& scope);
 
 }  // namespace oxl::platform

@@ -84,6 +84,14 @@ FileError CopyBytes(int in, int out) {
   }
 }
 
+// Gives the copy its permission bits. Where the file system keeps none of its own (gvfs's view
+// of a share refuses fchmod), the copy is made without them, as cp makes it without -p.
+FileError SetMode(int out, mode_t mode) {
+  if (::fchmod(out, mode) == 0 || errno == EOPNOTSUPP || errno == ENOTSUP || errno == ENOSYS)
+    return {};
+  return ErrnoError(errno);
+}
+
 // Owner, group and permission bits for the copy: those of the file it replaces, or the source's
 // permission bits. Never set-user, set-group or sticky bits, which a copy must not grant.
 // `like` is an entry of the copy's own `folder`: it is looked up from that open folder, beneath
@@ -99,9 +107,9 @@ FileError TakeOwnershipAndMode(int out, const struct stat& source, int folder,
     // still be one of the user's; otherwise the copy stays the user's own.
     if (::fchown(out, replaced.st_uid, replaced.st_gid) != 0)
       (void)::fchown(out, static_cast<uid_t>(-1), replaced.st_gid);
-    return ::fchmod(out, replaced.st_mode & 0777) == 0 ? FileError() : ErrnoError(errno);
+    return SetMode(out, replaced.st_mode & 0777);
   }
-  return ::fchmod(out, source.st_mode & 0777) == 0 ? FileError() : ErrnoError(errno);
+  return SetMode(out, source.st_mode & 0777);
 }
 
 // True when an unnamed file can be given a name through /proc, which needs no privilege.
@@ -138,7 +146,8 @@ FileError WriteCopy(int in, const struct stat& st, const CopyRequest& request, i
 }
 
 FileError CopyRegularFile(const std::string& source, const Place& dest, const CopyRequest& request,
-                          const std::string& temporary) {
+                          const std::string& temporary, const std::string& dest_path,
+                          const TreeScope& scope) {
   UniqueFd in;
   if (const FileError error = OpenForReading(source, in); error)
     return error;
@@ -167,11 +176,13 @@ FileError CopyRegularFile(const std::string& source, const Place& dest, const Co
   }
   if (out.valid() && ::close(out.Release()) != 0 && !error)
     error = ErrnoError(errno);
-  if (!error)
-    error = Rename(folder, temporary.c_str(), folder, dest.name.c_str(), request.replace_existing);
-  if (error && waiting)
-    ::unlinkat(folder, temporary.c_str(), 0);
-  return error;
+  if (error) {
+    if (waiting)
+      ::unlinkat(folder, temporary.c_str(), 0);  // an incomplete copy
+    return error;
+  }
+  return RenameIntoPlace(folder, temporary.c_str(), dest.name.c_str(), request.replace_existing,
+                         dest_path, scope);
 }
 
 }  // namespace
@@ -197,14 +208,11 @@ FileError CopyIntoPlace(const std::string& source, const std::string& dest,
                                                                           : ErrnoError(errno);
     if (::symlinkat(target.c_str(), folder, temporary.c_str()) != 0)
       return ErrnoError(errno);
-    const FileError error = Rename(folder, temporary.c_str(), folder, place.name.c_str(), true);
-    if (error)
-      ::unlinkat(folder, temporary.c_str(), 0);
-    return error;
+    return RenameIntoPlace(folder, temporary.c_str(), place.name.c_str(), true, dest, scope);
   }
   if (!S_ISREG(st.st_mode))
     return FileErrc::kNotARegularFile;
-  return CopyRegularFile(source, place, request, temporary);
+  return CopyRegularFile(source, place, request, temporary, dest, scope);
 }
 
 }  // namespace oxl::platform

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/fileops/file_error.h"
 #include "platform/fileops/tree_scope.h"
@@ -42,6 +43,18 @@ bool SameFile(const std::string& a, const std::string& b);
 // same name under another spelling where the file system ignores letter case, or two hard
 // links of one file.
 bool SameEntry(const std::string& a, const std::string& b);
+
+// The names that the folder holding `path` lists, each exactly as the listing gives it (never "."
+// or ".."). Where the file system ignores letter case and makes up an identity for each spelling
+// of a name (SMB clients), only the listing tells which spelling is the entry's own.
+FileError ListNamesBeside(const std::string& path, std::vector<std::string>& names,
+                          const TreeScope& scope = TreeScope::Anywhere());
+
+// True when the folder holding `path` lists its name, in any letter case. The listing is asked,
+// not the entry's status: where a client carries out a rename over a file as a removal then a
+// rename, the status it keeps of the removed name can outlive the name. False also when the
+// folder cannot be read.
+bool NameListed(const std::string& path, const TreeScope& scope = TreeScope::Anywhere());
 
 // Gives the entry `from` the path `to`, in one step. With `replace`, an
 // existing file or link at `to` is replaced by it atomically; without, an existing `to` makes it

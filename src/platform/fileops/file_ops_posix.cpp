@@ -2,11 +2,13 @@
 // holds the entry (tree_scope_posix.h), which keeps it beneath the search root and frees it from
 // the system's limit on the length of a path. The copy is in file_copy_posix.cpp, the removal
 // of whole trees in permanent_removal_posix.cpp.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 #include "platform/fileops/entry_access_posix.h"
 #include "platform/fileops/file_ops.h"
@@ -54,6 +56,33 @@ FileError RenameEntry(const std::string& from, const std::string& to, bool repla
     return error;
   return Rename(source.folder.get(), source.name.c_str(), target.folder.get(), target.name.c_str(),
                 replace);
+}
+
+FileError ListNamesBeside(const std::string& path, std::vector<std::string>& names,
+                          const TreeScope& scope) {
+  names.clear();
+  Place place;
+  if (const FileError error = ResolvePlace(scope, path, place); error)
+    return error;
+  const int fd = ::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return ErrnoError(errno);
+  DIR* folder = ::fdopendir(fd);
+  if (folder == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    return ErrnoError(error);
+  }
+  errno = 0;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..")
+      names.emplace_back(name);
+    errno = 0;
+  }
+  const int error = errno;
+  ::closedir(folder);
+  return error != 0 ? ErrnoError(error) : FileError();
 }
 
 FileError RemoveFile(const std::string& path, const TreeScope& scope) {

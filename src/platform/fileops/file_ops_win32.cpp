@@ -3,11 +3,16 @@
 // above all the Replace command's copy beside the entry and its rename into place.
 #include <windows.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "platform/fileops/file_ops.h"
 #include "platform/fileops/file_system.h"
+#include "platform/fileops/tree_scope_win32.h"
+#include "platform/text/path.h"
 #include "platform/text/system_path_win32.h"
+#include "platform/text/wide_text_win32.h"
 #include "platform/walk/file_identity_win32.h"
 
 namespace oxl::platform {
@@ -25,6 +30,11 @@ std::optional<FileIdentity> Identify(const std::string& path, bool follow_links 
     return std::nullopt;
   return IdentifyPath(SystemPath(path), follow_links);
 }
+
+// How long a removed name may still pass for an existing one (FUSE keeps the status of a name
+// for a second by default), and how often the copy tries to take it meanwhile.
+constexpr int kMendAttempts = 30;
+constexpr std::chrono::milliseconds kMendPause{100};
 
 FileError LastError() {
   const DWORD error = ::GetLastError();
@@ -70,7 +80,11 @@ bool NameTaken(const FileError& error) {
 }
 
 FileError RenameEntry(const std::string& from, const std::string& to, bool replace,
-                      const TreeScope&) {
+                      const TreeScope& scope) {
+  if (const FileError outside = CheckBeneath(scope, from); outside)
+    return outside;
+  if (const FileError outside = CheckBeneath(scope, to); outside)
+    return outside;
   const std::wstring source = SystemPath(from);
   const std::wstring target = SystemPath(to);
   const DWORD flags = replace ? MOVEFILE_REPLACE_EXISTING : 0;
@@ -91,7 +105,29 @@ FileError RenameEntry(const std::string& from, const std::string& to, bool repla
   return error;
 }
 
-FileError RemoveFile(const std::string& path, const TreeScope&) {
+FileError ListNamesBeside(const std::string& path, std::vector<std::string>& names,
+                          const TreeScope&) {
+  names.clear();
+  const std::string folder = ExtractFilePath(ExcludeTrailingPathDelimiter(path));
+  WIN32_FIND_DATAW found;
+  const HANDLE find = ::FindFirstFileExW(SystemPath(folder + "*").c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE)
+    return LastError();
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..")
+      names.push_back(Utf8(name));
+  } while (::FindNextFileW(find, &found));
+  const DWORD error = ::GetLastError();
+  ::FindClose(find);
+  return error == ERROR_NO_MORE_FILES ? FileError()
+                                      : FileError(static_cast<int>(error), std::system_category());
+}
+
+FileError RemoveFile(const std::string& path, const TreeScope& scope) {
+  if (const FileError outside = CheckBeneath(scope, path); outside)
+    return outside;
   const std::wstring name = SystemPath(path);
   const DWORD attributes = ::GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES)
@@ -107,25 +143,56 @@ FileError RemoveFile(const std::string& path, const TreeScope&) {
   return ::DeleteFileW(name.c_str()) ? FileError() : LastError();
 }
 
-FileError CreateFolderChain(const std::string& folder, const TreeScope&) {
+FileError CreateFolderChain(const std::string& folder, const TreeScope& scope) {
+  if (DirectoryExists(folder))
+    return {};  // nothing to create, the root itself included
+  if (const FileError outside = CheckBeneath(scope, folder); outside)
+    return outside;
   return ForceDirectories(folder) ? FileError() : LastError();
 }
 
 // The copy waits under its temporary name until it is complete, then takes the destination's
-// name in one step.
+// name in one step. Some clients of a share (smbnetfs, under Wine too) carry out a rename over a
+// file as a removal then a rename; when the second step fails, the folder's listing shows the
+// name gone, and the waiting copy takes it then. The waiting copy goes only while the name is
+// listed, or when there was no file to replace: never the only file left.
 FileError CopyIntoPlace(const std::string& source, const std::string& dest,
                         const CopyRequest& request, const TreeScope& scope) {
   if (request.temporary.empty())
     return {ERROR_INVALID_PARAMETER, std::system_category()};
+  if (const FileError outside = CheckBeneath(scope, dest); outside)
+    return outside;
   const std::wstring waiting = SystemPath(request.temporary);
   if (!::CopyFileW(SystemPath(source).c_str(), waiting.c_str(), TRUE))
     return LastError();
   const FileError error = RenameEntry(request.temporary, dest, request.replace_existing, scope);
-  if (error) {
+  if (!error)
+    return {};
+  const auto discard_waiting = [&waiting] {
     ::SetFileAttributesW(waiting.c_str(), FILE_ATTRIBUTE_NORMAL);
     ::DeleteFileW(waiting.c_str());
+  };
+  if (!request.replace_existing || NameListed(dest, scope)) {
+    discard_waiting();
+    return error;
   }
-  return error;
+  // The old file went and the copy did not come: the copy takes the name now, by a rename or,
+  // where the client refuses renames (Wine over smbnetfs refuses them all), by a copy of its
+  // own. The client may take the removed name for an existing one for a moment (the status it
+  // keeps of it); meanwhile it is tried again.
+  for (int attempt = 0; attempt < kMendAttempts; ++attempt) {
+    if (attempt > 0)
+      std::this_thread::sleep_for(kMendPause);
+    if (!RenameEntry(request.temporary, dest, false, scope))
+      return {};
+    if (::CopyFileW(waiting.c_str(), SystemPath(dest).c_str(), TRUE)) {
+      discard_waiting();
+      return {};
+    }
+    if (NameListed(dest, scope))
+      break;  // another file took the name meanwhile: it stays, and so does the copy
+  }
+  return error;  // the waiting copy stays, the only file left
 }
 
 }  // namespace oxl::platform

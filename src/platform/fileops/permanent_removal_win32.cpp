@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/fileops/file_error.h"
 #include "platform/text/path.h"
 #include "platform/text/system_path_win32.h"
 #include "platform/text/wide_text_win32.h"
@@ -15,6 +16,15 @@ namespace {
 
 std::error_code SystemError(DWORD error) {
   return {static_cast<int>(error == 0 ? ERROR_GEN_FAILURE : error), std::system_category()};
+}
+
+// Why an entry stayed. A link that stays is named as a link: the system's "folder not empty"
+// (Wine says so of a Unix link, whose removal it carries out on what the link leads to) would
+// speak of a folder that was never to be emptied.
+std::error_code Failure(DWORD attributes, DWORD error) {
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && error == ERROR_DIR_NOT_EMPTY)
+    return FileErrc::kLinkNotRemoved;
+  return SystemError(error);
 }
 
 bool Gone(DWORD error) {
@@ -102,7 +112,7 @@ class FolderTreeRemoval {
       }
       if (const DWORD error = RemoveEntry(level.path + L'\\' + entry.name, entry.attributes);
           error != 0) {
-        failed_(level.prefix + Utf8(entry.name), SystemError(error));
+        failed_(level.prefix + Utf8(entry.name), Failure(entry.attributes, error));
         level.incomplete = true;
       }
     }
@@ -126,7 +136,7 @@ bool RemovePermanently(const std::string& path, const RemovalFailure& failed) {
   const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   if (!folder || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     if (const DWORD error = RemoveEntry(system, attributes); error != 0) {
-      failed(path, SystemError(error));
+      failed(path, Failure(attributes, error));
       return false;
     }
     return true;

@@ -12,10 +12,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "platform/walk/folder_identity.h"
 
 namespace oxl::platform {
+
+using FileError = std::error_code;
 
 // The folder `path` leads to now, links followed; nothing when it is no folder.
 std::optional<FolderIdentity> IdentifyFolder(const std::string& path);
@@ -33,6 +36,14 @@ class TreeScope {
   ~TreeScope();
   TreeScope(const TreeScope&) = delete;
   TreeScope& operator=(const TreeScope&) = delete;
+
+  // Empty while the root still is the folder the scope was made for (the one the search walked,
+  // when it was given): Linux asks the root's open folder, from which every path is resolved;
+  // Windows, which acts on paths, asks the root's path. Otherwise kRootMoved: the root, or a
+  // folder above it, was renamed or replaced since, and the paths below it would now lead into
+  // another folder (on a share, whose server resolves every path afresh, also on Linux). Always
+  // empty for Anywhere().
+  FileError RootStillInPlace() const;
 
   // Each platform's own.
   struct State;

@@ -148,7 +148,24 @@ TreeScope::TreeScope(const std::string& root, const std::optional<FolderIdentity
     state_->open_error = FileErrc::kOutsideTree;
     return;
   }
+  state_->identity = now;
   state_->tree.SetRoot(state_->root_fd.get(), FolderId{st.st_dev, st.st_ino});
+}
+
+FileError TreeScope::RootStillInPlace() const {
+  const State& scope = *state_;
+  if (scope.anywhere || scope.open_error)
+    return {};  // a root that could not be opened makes every path fail with its reason
+  // Every path is resolved from the root's open folder. On a local file system it stays the
+  // folder the search walked wherever that folder goes; on a share served by path it leads
+  // wherever the path leads now, and its identity tells.
+  struct stat st;
+  if (::fstat(scope.root_fd.get(), &st) != 0 ||
+      !(FolderIdentity{static_cast<std::uint64_t>(st.st_dev),
+                       static_cast<std::uint64_t>(st.st_ino)} == scope.identity)) {
+    return FileErrc::kRootMoved;
+  }
+  return {};
 }
 
 TreeScope::~TreeScope() = default;

@@ -17,10 +17,11 @@ namespace oxl::platform {
 
 struct TreeScope::State {
   bool anywhere = true;
-  std::string root;       // ends with "/"
-  UniqueFd root_fd;       // O_PATH
-  mutable RootTree tree;  // judges where the links met on the way lead
-  FileError open_error;   // why the root could not be opened
+  std::string root;           // ends with "/"
+  UniqueFd root_fd;           // O_PATH
+  mutable RootTree tree;      // judges where the links met on the way lead
+  FileError open_error;       // why the root could not be opened
+  FolderIdentity identity{};  // the root's, once open
 };
 
 struct Place {

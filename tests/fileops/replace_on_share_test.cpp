@@ -1,0 +1,125 @@
+// Replace and Copy on a real SMB share (support/smb_share.h). Its server ignores letter case, its
+// client makes up an identity for each spelling of a name and carries out a rename over a file as
+// a removal then a rename: no file may be lost to either, and no copy left half-way by an earlier
+// run may stay or pass anything on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/texts.h"
+#include "fileops/batch_commands.h"
+#include "fileops/command_view.h"
+#include "platform/fileops/file_ops.h"
+#include "platform/text/path.h"
+#include "platform/text/text_case.h"
+#include "search/found_list.h"
+#include "support/found_lists.h"
+#include "support/smb_share.h"
+#include "support/temp_tree.h"
+
+namespace oxl::fileops {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class ReplaceOnShare : public test::SmbShareTest {
+ protected:
+  // Two folders of the share holding consignes.odt, listed as a search for "consignes.odt"
+  // lists them; the user answers yes to any question.
+  void TwoListedFiles() {
+    for (const char* folder : {"a", "b"})
+      share().File(std::string(folder) + "/consignes.odt", std::string("ancien ") + folder);
+    found = test::ListOf(search::kFileImage,
+                         {share().Path("a/consignes.odt"), share().Path("b/consignes.odt")},
+                         share().Root());
+    view.overwrite_answers = {true, true};
+  }
+
+  void Source(const std::string& name) {
+    elsewhere.File("modeles/" + name, "nouveau");
+    view.source = elsewhere.Path("modeles/" + name);
+  }
+
+  // Each folder holds the source under its name, and nothing else. Where the client refuses
+  // every rename (Wine over smbnetfs), the file holds the source under the listed spelling.
+  void ExpectEachFolderHolds(const std::string& name) {
+    EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
+    EXPECT_EQ(view.count_text, core::texts::FilesReplaced(2));
+    for (const char* folder : {"a", "b"}) {
+      SCOPED_TRACE(folder);
+      const Names names = ServedNames(folder);
+      ASSERT_EQ(names.size(), 1u);
+      EXPECT_EQ(platform::AnsiUpperCase(names.front()), platform::AnsiUpperCase(name));
+      if (RenamesWork()) {
+        EXPECT_EQ(names.front(), name);
+      }
+      EXPECT_EQ(share().Read(std::string(folder) + "/" + name), "nouveau");
+    }
+  }
+
+  // Whether the client carries out renames on the share: it does on Linux; Wine over smbnetfs
+  // refuses every one.
+  bool RenamesWork() {
+    share().File("essai-avant.txt");
+    const bool renamed = !platform::RenameEntry(share().Path("essai-avant.txt"),
+                                                share().Path("essai-apres.txt"), false);
+    platform::RemoveFile(share().Path(renamed ? "essai-apres.txt" : "essai-avant.txt"));
+    return renamed;
+  }
+
+  test::TempTree elsewhere;
+  test::CommandView view;
+  search::FoundList found;
+};
+
+TEST_F(ReplaceOnShare, ASourceOfAnotherLetterCaseTakesEachListedFilesPlaceUnderItsName) {
+  TwoListedFiles();
+  Source("Consignes.odt");
+  EXPECT_TRUE(ReplaceFilesExecute(view, found).AllDone());
+  ExpectEachFolderHolds("Consignes.odt");
+}
+
+TEST_F(ReplaceOnShare, ASourceOfTheSameNameTakesEachListedFilesPlace) {
+  TwoListedFiles();
+  Source("consignes.odt");
+  EXPECT_TRUE(ReplaceFilesExecute(view, found).AllDone());
+  ExpectEachFolderHolds("consignes.odt");
+}
+
+// A copy that an earlier run could not finish, left as the search lists it, and names that only
+// look alike: the leftover goes, nothing else does.
+TEST_F(ReplaceOnShare, ACopyLeftUnfinishedByAnEarlierRunGoesAndNothingElseOfItsLook) {
+  const Names kept = {".~autre.odt.0123456789ab.tmp", ".~consignes.odt.0123456789ab.tmp.odt",
+                      ".~consignes.odt.tmp", "consignes.odt"};
+  std::filesystem::create_directories(ServedPath("a"));
+  std::filesystem::create_directories(ServedPath("b"));
+  for (const std::string& name : kept)
+    std::ofstream(ServedPath("a/" + name)) << "garde";
+  std::ofstream(ServedPath("a/.~consignes.odt.0123456789ab.tmp")) << "moitié";
+  std::ofstream(ServedPath("b/.~consignes.odt.fedcba987654.tmp")) << "moitié";
+  Source("consignes.odt");
+  const CommandOutcome replaced =
+      ReplaceFilesExecute(view, test::ListOf(search::kFileImage,
+                                             {share().Path("a/.~consignes.odt.0123456789ab.tmp"),
+                                              share().Path("a/consignes.odt")},
+                                             share().Root()));
+  EXPECT_EQ(replaced.failed, 0u);
+  EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
+  EXPECT_EQ(ServedNames("a"), kept);
+  EXPECT_EQ(share().Read("a/consignes.odt"), "nouveau");
+  EXPECT_EQ(share().Read("a/.~consignes.odt.tmp"), "garde");
+
+  EXPECT_TRUE(CopyFilesExecute(
+                  view, test::ListOf(search::kFolderImage,
+                                     {platform::IncludeTrailingPathDelimiter(share().Path("b"))},
+                                     share().Root()))
+                  .AllDone());
+  EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
+  EXPECT_EQ(ServedNames("b"), Names{"consignes.odt"});
+}
+
+}  // namespace
+}  // namespace oxl::fileops

@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# A real SMB share of a folder of this machine, as users meet the school's share: a Samba server
+# (smbd) serves FOLDER on the loopback (port 445, guest access, its state under STATE), and the
+# FUSE SMB client smbnetfs mounts it the way a Linux desktop's client does: the server ignores
+# letter case, the client makes up an inode number for each spelling of a name and carries out a
+# rename over an existing file as a removal then a rename.
+#
+#   tools/smb-share.sh up FOLDER STATE [WINEPREFIX]
+#       starts the share and prints its path (STATE/mnt/localhost/partage); with WINEPREFIX the
+#       Windows build under Wine sees it as \\serveur\partage.
+#   tools/smb-share.sh down STATE [WINEPREFIX]
+#       unmounts the share and stops the server.
+#   tools/smb-share.sh fixture-up FOLDER STATE [WINEPREFIX]
+#       as up, for the tests: writes STATE/share.txt, which the tests read (the share's path and
+#       the served folder, or why this machine cannot give a share), and fails only when a share
+#       that could be started did not come up. The same share is also mounted as the Linux
+#       desktop mounts it, through gvfs-fuse (gvfsd on a session bus of its own, gio mount), where
+#       the Debian packages gvfs-fuse and gvfs-backends are installed.
+#
+# Needs root, a free port 445, /dev/fuse and the Debian packages samba, smbclient and smbnetfs
+# (tools/install-deps.sh linux installs them). For benchmarks, by hand:
+#   tools/smb-share.sh up /tmp/served /tmp/smb-share      ...      tools/smb-share.sh down /tmp/smb-share
+set -eu
+
+usage() { sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+
+unlink_wine_share() {
+  local prefix=${1:-}
+  [ -n "$prefix" ] && [ -L "$prefix/dosdevices/unc/serveur/partage" ] &&
+    rm -f "$prefix/dosdevices/unc/serveur/partage"
+  return 0
+}
+
+# The desktop's view of the share: a session bus of its own, gvfsd and its FUSE view under
+# STATE/xdg/gvfs, the share mounted with gio. Prints the share's folder in that view.
+gvfs_up() {
+  local state=$1 _
+  mkdir -p "$state/xdg/gvfs"
+  chmod 700 "$state/xdg"
+  export XDG_RUNTIME_DIR="$state/xdg"
+  local address
+  address=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$state/run/dbus.pid" \
+    2>>"$state/log.dbus")
+  printf '%s\n' "$address" >"$state/run/dbus.address"
+  export DBUS_SESSION_BUS_ADDRESS=$address
+  /usr/libexec/gvfsd --no-fuse >"$state/log.gvfsd" 2>&1 </dev/null &
+  echo $! >"$state/run/gvfsd.pid"
+  /usr/libexec/gvfsd-fuse "$state/xdg/gvfs" -f >"$state/log.gvfsd-fuse" 2>&1 </dev/null &
+  echo $! >"$state/run/gvfsd-fuse.pid"
+  for _ in $(seq 40); do mountpoint -q "$state/xdg/gvfs" && break; sleep 0.1; done
+  timeout 30 gio mount -a smb://127.0.0.1/partage </dev/null >>"$state/log.gvfsd" 2>&1 || return 1
+  local view="$state/xdg/gvfs/smb-share:server=127.0.0.1,share=partage"
+  for _ in $(seq 40); do ls "$view" >/dev/null 2>&1 && break; sleep 0.1; done
+  ls "$view" >/dev/null 2>&1 || return 1
+  echo "$view"
+}
+
+gvfs_down() {
+  local state=$1 name
+  mountpoint -q "$state/xdg/gvfs" 2>/dev/null && { fusermount3 -u "$state/xdg/gvfs" 2>/dev/null ||
+    umount -l "$state/xdg/gvfs" 2>/dev/null || true; }
+  for name in gvfsd-fuse gvfsd dbus; do
+    [ -f "$state/run/$name.pid" ] || continue
+    kill "$(cat "$state/run/$name.pid")" 2>/dev/null || true
+    rm -f "$state/run/$name.pid" 2>/dev/null || true
+  done
+}
+
+down() {
+  local state=$1
+  gvfs_down "$state"
+  if mountpoint -q "$state/mnt" 2>/dev/null; then
+    fusermount3 -u "$state/mnt" 2>/dev/null || fusermount -u "$state/mnt" 2>/dev/null ||
+      umount -l "$state/mnt" 2>/dev/null || true
+  fi
+  if [ -f "$state/run/smbd.pid" ]; then
+    local pid
+    pid=$(cat "$state/run/smbd.pid")
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    rm -f "$state/run/smbd.pid" 2>/dev/null || true
+  fi
+}
+
+# Why this machine cannot give a share, or nothing.
+why_not() {
+  [ "$(id -u)" = 0 ] || { echo "the share needs root (smbd on port 445)"; return; }
+  [ -r /dev/fuse ] && [ -w /dev/fuse ] ||
+    { echo "/dev/fuse cannot be used: FUSE is not available here, as in a container started without it"; return; }
+  local t
+  for t in smbd smbclient smbnetfs; do
+    command -v "$t" >/dev/null ||
+      { echo "$t is missing (tools/install-deps.sh linux installs samba, smbclient and smbnetfs)"; return; }
+  done
+}
+
+up() {
+  local folder state=$2
+  folder=$(realpath "$1")
+  down "$state"
+  rm -rf "$state/mnt"
+  mkdir -p "$state"/{run,lock,state,cache,private,home/.smb,mnt}
+  cat >"$state/smb.conf" <<CONF
+[global]
+  server role = standalone server
+  map to guest = Bad User
+  guest account = root
+  smb ports = 445
+  bind interfaces only = yes
+  interfaces = lo
+  pid directory = $state/run
+  lock directory = $state/lock
+  state directory = $state/state
+  cache directory = $state/cache
+  private dir = $state/private
+  ncalrpc dir = $state/run/ncalrpc
+  log file = $state/log.%m
+  disable spoolss = yes
+  load printers = no
+  printcap name = /dev/null
+[partage]
+  path = $folder
+  read only = no
+  guest ok = yes
+  force user = root
+CONF
+  printf '[global]\n  smb ports = 445\n  client min protocol = SMB2\n' >"$state/home/.smb/smb.conf"
+  printf 'include "/etc/smbnetfs.conf"\nsmb_query_browsers false\nhost localhost\nauth "guest" ""\n' \
+    >"$state/home/.smb/smbnetfs.conf"
+  chmod 600 "$state"/home/.smb/*
+  if (exec 3<>/dev/tcp/127.0.0.1/445) 2>/dev/null; then
+    echo "smb-share: port 445 is taken by another server (another share started by hand?)" >&2
+    return 1
+  fi
+  smbd -s "$state/smb.conf" -D
+  local _
+  for _ in $(seq 80); do smbclient -N //127.0.0.1/partage -c ls >/dev/null 2>&1 && break; sleep 0.25; done
+  HOME="$state/home" smbnetfs "$state/mnt" >/dev/null 2>&1
+  for _ in $(seq 80); do ls "$state/mnt/localhost/partage" >/dev/null 2>&1 && break; sleep 0.25; done
+  if ! ls "$state/mnt/localhost/partage" >/dev/null 2>&1; then
+    echo "smb-share: the share did not mount (see $state/log.*)" >&2
+    down "$state"
+    return 1
+  fi
+  local prefix=${3:-}
+  if [ -n "$prefix" ]; then
+    mkdir -p "$prefix/dosdevices/unc/serveur"
+    ln -sfn "$state/mnt/localhost/partage" "$prefix/dosdevices/unc/serveur/partage"
+  fi
+  echo "$state/mnt/localhost/partage"
+}
+
+cmd=${1:-}
+case "$cmd" in
+  up)
+    [ $# -ge 3 ] || usage
+    reason=$(why_not)
+    [ -z "$reason" ] || { echo "smb-share: $reason" >&2; exit 1; }
+    up "$2" "$3" "${4:-}" ;;
+  fixture-up)
+    [ $# -ge 3 ] || usage
+    reason=$(why_not)
+    mkdir -p "$2" "$3" 2>/dev/null || true
+    if ! [ -w "$3" ]; then
+      # Another user's build (the tests run again as an ordinary user): the tests find no
+      # share.txt, and say so.
+      echo "smb-share: no share on this machine: ${reason:-$3 cannot be written}"
+      exit 0
+    fi
+    rm -f "$3/share.txt"
+    if [ -n "$reason" ]; then
+      echo "unavailable=$reason" >"$3/share.txt"
+      echo "smb-share: no share on this machine: $reason"
+      exit 0
+    fi
+    share=$(up "$2" "$3" "${4:-${WINEPREFIX:-}}")
+    printf 'share=%s\nserved=%s\n' "$share" "$(realpath "$2")" >"$3/share.txt"
+    echo "smb-share: $share"
+    if ! [ -x /usr/libexec/gvfsd-fuse ] || ! command -v gio >/dev/null || ! command -v dbus-daemon >/dev/null; then
+      echo "gvfs-unavailable=gvfs-fuse, gvfs-backends or dbus is missing (tools/install-deps.sh linux installs them)" >>"$3/share.txt"
+    elif view=$(gvfs_up "$3"); then
+      echo "gvfs=$view" >>"$3/share.txt"
+      echo "smb-share: $view"
+    else
+      echo "smb-share: gvfs did not mount the share (see $3/log.gvfsd*)" >&2
+      exit 1
+    fi ;;
+  down)
+    [ $# -ge 2 ] || usage
+    down "$2"
+    rm -f "$2/share.txt" 2>/dev/null || true
+    unlink_wine_share "${3:-${WINEPREFIX:-}}" ;;
+  *) usage ;;
+esac
