@@ -42,7 +42,8 @@ bool IsTag(std::string_view tag) {
 
 std::string TemporaryPathIn(const std::string& folder, const std::string& name) {
   const std::string_view kept = ShortenedName(name);
-  static std::mt19937_64 random{std::random_device{}()};
+  // One generator a thread: several entries of a command may be copied at once.
+  thread_local std::mt19937_64 random{std::random_device{}()};
   for (;;) {
     char tag[20];
     std::snprintf(tag, sizeof tag, "%012llx",

@@ -44,7 +44,10 @@ FileError Refused(const TreeScope::State& scope) {
 // True when the open folder `fd` is the root of the scope or lies below it.
 bool InsideTree(const TreeScope::State& scope, int fd) {
   struct stat st;
-  return ::fstat(fd, &st) == 0 && scope.tree.Holds(fd, FolderId{st.st_dev, st.st_ino}, {});
+  if (::fstat(fd, &st) != 0)
+    return false;
+  const std::lock_guard<std::mutex> hold(scope.tree_lock);
+  return scope.tree.Holds(fd, FolderId{st.st_dev, st.st_ino}, {});
 }
 
 // One step down from `folder` to its subfolder `name`, creating it on request. A link is

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <mutex>
 #include <string>
 
 #include "platform/fileops/file_ops.h"
@@ -17,11 +18,12 @@ namespace oxl::platform {
 
 struct TreeScope::State {
   bool anywhere = true;
-  std::string root;           // ends with "/"
-  UniqueFd root_fd;           // O_PATH
-  mutable RootTree tree;      // judges where the links met on the way lead
-  FileError open_error;       // why the root could not be opened
-  FolderIdentity identity{};  // the root's, once open
+  std::string root;              // ends with "/"
+  UniqueFd root_fd;              // O_PATH
+  mutable RootTree tree;         // judges where the links met on the way lead
+  mutable std::mutex tree_lock;  // several entries of a command may be resolved at once
+  FileError open_error;          // why the root could not be opened
+  FolderIdentity identity{};     // the root's, once open
 };
 
 struct Place {
