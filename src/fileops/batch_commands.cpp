@@ -9,11 +9,13 @@
 #include "core/progress_pace.h"
 #include "core/texts.h"
 #include "fileops/command_dialogue.h"
+#include "fileops/entry_pipeline.h"
 #include "fileops/replace_file.h"
 #include "fileops/shell_file_ops.h"
 #include "platform/fileops/file_ops.h"
 #include "platform/fileops/file_system.h"
 #include "platform/text/path.h"
+#include "platform/text/text_case.h"
 
 namespace oxl::fileops {
 
@@ -49,11 +51,54 @@ EntryOutcome Graver(EntryOutcome returned, EntryOutcome told) {
   return EntryOutcome::kDone;
 }
 
-// Runs `operation` on the path of every active entry, showing how far it got, and returns what
-// each achieved (until Échap stops the loop after one). Failures are shown in one report at the
-// end, counted against the entries handled. Before each entry, the root must still be the folder
-// the search walked: once it is not, the paths of the list would lead into another folder, and
-// the loop stops.
+// How many entries of a command are in flight at once. On a share each entry waits mostly on
+// the server's round trips, and this many keep it busy; on a local disk they overlap the waits
+// for each copy to reach the disk.
+constexpr std::size_t kEntriesInFlight = 16;
+
+// The folder an entry's operation changes, upper-cased, with its final delimiter: two entries
+// whose folders are the same or one within the other are never in flight together. A file
+// entry changes its folder; a folder entry receives the copy, or goes from its parent folder.
+std::string PlaceOf(Command command, const std::string& path) {
+  std::string folder;
+  if (!platform::EndsWithPathDelimiter(path))
+    folder = platform::ExtractFilePath(path);
+  else if (command == Command::kCopy)
+    folder = path;
+  else
+    folder = platform::ExtractFilePath(platform::ExcludeTrailingPathDelimiter(path));
+  return platform::AnsiUpperCase(folder);
+}
+
+// The entries a command acts on, in list order, with what is left to do.
+class ActiveEntries {
+ public:
+  explicit ActiveEntries(const search::FoundList& found) : found_(found) { Skip(); }
+  bool Left() const { return next_ < found_.Count(); }
+  // The next entry's path, copied out of the list: a view into the list's text would not
+  // outlive a refill, should anything the command shows let a search run.
+  std::string Path() const { return std::string(found_.Path(next_)); }
+  void Advance() {
+    ++next_;
+    Skip();
+  }
+
+ private:
+  void Skip() {
+    while (next_ < found_.Count() && !found_.Active(next_))
+      ++next_;
+  }
+  const search::FoundList& found_;
+  std::size_t next_ = 0;
+};
+
+// Runs `operation` on the path of every active entry, several at once, showing how far it got,
+// and returns what each achieved. Échap stops the issue of entries; those in flight end first.
+// The user sees what one entry after the other would show: the progress counts the entries
+// finished in list order, the questions come in list order, the failures are shown in one
+// report at the end in list order. Before each entry, the root must still be the folder the
+// search walked: once it is not, the paths of the list would lead into another folder, and the
+// command stops there.
 CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
                                   const search::FoundList& found, const core::StopSignal& stop,
                                   const platform::TreeScope& scope, const Operation& operation) {
@@ -66,36 +111,74 @@ CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
     ButtonOffDuringLoop off(view, command);
     const std::size_t active = found.ActiveCount();
     core::ProgressPace pace(std::chrono::milliseconds(100));
-    // Each path is copied out of the list before its operation: a view into the list's text
-    // would not outlive a refill, should anything the operation shows let a search run.
-    std::string path;
-    for (std::size_t i = 0; i < found.Count(); ++i) {
-      if (!found.Active(i))
-        continue;
-      if (stop.Raised()) {
-        outcome.stopped = true;
-        break;
-      }
-      if (pace.Due()) {
-        view.SetProgressText(core::texts::CommandProgress(outcome.Handled(), active));
-        view.LetCommandShowProgress();
+    bool root_moved = false;
+    bool withdrawn = false;  // an entry whose question came after Échap
+    EntryPipeline pipeline(
+        operation, [&scope] { return scope.RootStillInPlace(); }, kEntriesInFlight,
+        dialogue.SystemDialogsAllowed());
+    const auto show_progress = [&] {
+      view.SetProgressText(core::texts::CommandProgress(outcome.Handled(), active));
+      view.LetCommandShowProgress();
+    };
+    ActiveEntries entries(found);
+    bool issuing = true;
+    for (;;) {
+      while (issuing && entries.Left() && pipeline.HasRoom()) {
+        if (!stop.Raised() && pace.Due())
+          show_progress();
         if (stop.Raised()) {
-          outcome.stopped = true;
+          issuing = false;
           break;
         }
+        const std::string path = entries.Path();
+        const std::string place = PlaceOf(command, path);
+        if (pipeline.PlaceBusy(place))
+          break;  // after the entry before it in that folder
+        pipeline.Issue(path, place);
+        entries.Advance();
       }
-      path.assign(found.Path(i));
-      dialogue.BeginOperation();
-      if (const platform::FileError moved = scope.RootStillInPlace(); moved) {
-        dialogue.ReportFileError(
-            core::texts::StoppedRootMoved(found.SearchRoot(), core::FileErrorReason(moved)));
-        outcome.Add(EntryOutcome::kFailed);
-        outcome.stopped = true;
+      if (pipeline.Empty() && (!issuing || !entries.Left()))
         break;
+      switch (pipeline.WaitForFront(std::chrono::milliseconds(50))) {
+        case EntryPipeline::Front::kAsking: {
+          const bool yes = dialogue.ConfirmOverwrite(pipeline.FrontQuestion());
+          pipeline.AnswerFront(yes);
+          break;
+        }
+        case EntryPipeline::Front::kFinished: {
+          EntryReport report = pipeline.TakeFront();
+          if (report.withdrawn)
+            withdrawn = true;
+          if (root_moved || report.withdrawn)
+            break;  // the command has stopped before this entry
+          if (report.refused) {
+            dialogue.ReportFileError(core::texts::StoppedRootMoved(
+                found.SearchRoot(), core::FileErrorReason(report.refused)));
+            outcome.Add(EntryOutcome::kFailed);
+            root_moved = true;
+            issuing = false;
+            pipeline.WithdrawQuestions();
+            break;
+          }
+          for (const std::string& failure : report.failures)
+            dialogue.ReportFileError(failure);
+          const EntryOutcome told = !report.failures.empty() ? EntryOutcome::kFailed
+                                    : report.declined        ? EntryOutcome::kKept
+                                                             : EntryOutcome::kDone;
+          outcome.Add(Graver(report.returned, told));
+          break;
+        }
+        case EntryPipeline::Front::kRunning:
+          break;
       }
-      const EntryOutcome returned = operation(dialogue, path);
-      outcome.Add(Graver(returned, dialogue.OperationOutcome()));
+      if (pace.Due())
+        show_progress();
+      if (issuing && stop.Raised()) {
+        issuing = false;
+        pipeline.WithdrawQuestions();
+      }
     }
+    outcome.stopped = root_moved || withdrawn || entries.Left();
     view.SetProgressText(std::string());
   }
   dialogue.ShowReport(outcome);

@@ -16,20 +16,7 @@ bool CommandDialogue::ConfirmOverwrite(const std::string& path) {
       answer_for_all_ = answer == OverwriteAnswer::kYesToAll;
     yes = answer == OverwriteAnswer::kYes || answer == OverwriteAnswer::kYesToAll;
   }
-  if (!yes)
-    declined_in_operation_ = true;
   return yes;
-}
-
-void CommandDialogue::BeginOperation() {
-  failures_before_operation_ = failures_.size();
-  declined_in_operation_ = false;
-}
-
-EntryOutcome CommandDialogue::OperationOutcome() const {
-  if (failures_.size() > failures_before_operation_)
-    return EntryOutcome::kFailed;
-  return declined_in_operation_ ? EntryOutcome::kKept : EntryOutcome::kDone;
 }
 
 void CommandDialogue::ShowReport(const CommandOutcome& outcome) const {

@@ -22,11 +22,6 @@ class CommandDialogue final : public core::FileOpsDialogue {
   void ReportFileError(const std::string& message) override { failures_.push_back(message); }
   bool SystemDialogsAllowed() const override { return false; }
 
-  // Marks the start of one entry's operation, whose outcome OperationOutcome then tells.
-  void BeginOperation();
-  // What the current operation told the user: a failure, a « Non » that kept a file, or
-  // neither.
-  EntryOutcome OperationOutcome() const;
   // Shows the report of the command's failed entries, when there were any.
   void ShowReport(const CommandOutcome& outcome) const;
 
@@ -34,8 +29,6 @@ class CommandDialogue final : public core::FileOpsDialogue {
   core::MainView& view_;
   std::optional<bool> answer_for_all_;
   std::vector<std::string> failures_;
-  std::size_t failures_before_operation_ = 0;
-  bool declined_in_operation_ = false;
 };
 
 }  // namespace oxl::fileops

@@ -306,19 +306,20 @@ TEST_F(BatchCommandTree, ReplaceAsksBeforeItReplacesAFileOfTheSourcesName) {
 TEST_F(BatchCommandTree, ReplaceWhoseCopyFailsKeepsTheListedFileAndLeavesNothingBehind) {
   tree.File("a/old.txt", "old");
   tree.File("a/modele.txt", "other");
-  tree.File("b/old.txt", "old");
-  List(search::kFileImage, {tree.Path("a/old.txt"), tree.Path("b/old.txt")});
-  // The source vanishes after the command checked it, while the first entry is being handled.
+  tree.File("a/b/old.txt", "old");
+  List(search::kFileImage, {tree.Path("a/old.txt"), tree.Path("a/b/old.txt")});
+  // The source vanishes after the command checked it, while the first entry is being handled;
+  // the second lies below the first one's folder, so it starts only after the first ended.
   view.on_question = [&](const std::string&) { fs::remove(tree.FsPath("source/modele.txt")); };
   view.overwrite_answers = {true};
   const CommandOutcome outcome = ReplaceFilesExecute(view, found);
   EXPECT_EQ(outcome.failed, 2u);
   EXPECT_EQ(tree.Read("a/old.txt"), "old");
   EXPECT_EQ(tree.Read("a/modele.txt"), "other");
-  EXPECT_EQ(tree.Read("b/old.txt"), "old");
-  EXPECT_FALSE(tree.Exists("b/modele.txt"));
+  EXPECT_EQ(tree.Read("a/b/old.txt"), "old");
+  EXPECT_FALSE(tree.Exists("a/b/modele.txt"));
   EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("a")));
-  EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("b")));
+  EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("a/b")));
   EXPECT_EQ(view.count_text, core::texts::FilesReplaced(0));
 }
 

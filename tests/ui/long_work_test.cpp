@@ -82,26 +82,30 @@ TEST_F(LongWorkTest, EchapStopsASearchAndLeavesThePreviousListCountAndCommandsAs
   EXPECT_EQ(view.progress_texts.back(), "");
 }
 
-TEST_F(LongWorkTest, ACommandShowsHowFarItGotAndEchapStopsItAfterTheCurrentEntry) {
+TEST_F(LongWorkTest, ACommandShowsHowFarItGotAndEchapStopsItAtTheCurrentEntry) {
   SearchSites();
   tree.File("modele.txt", "new");
   view.source = tree.Path("modele.txt");
-  const std::string first = FolderOf(0);
-  tree.File(first + "/modele.txt", "old");
-  // Échap comes while the first entry's question is up: that entry is done, no other one.
-  view.overwrite_answers = {true};
+  for (std::size_t i = 0; i < 3; ++i)
+    tree.File(FolderOf(i) + "/modele.txt", "old");
+  // Échap comes while the first entry's question is up: that entry is done. The entries after
+  // it may have started meanwhile, but none asks once Échap came, and none writes.
+  view.overwrite_answers = {true, true, true};
   view.on_question = [&](const std::string&) { form.EscapePressed(); };
   form.CopyFilesExecute();
+  EXPECT_EQ(view.overwrite_questions,
+            std::vector<std::string>{tree.Path(FolderOf(0) + "/modele.txt")});
   EXPECT_EQ(view.progress_texts.front(), texts::CommandProgress(0, 3));
   EXPECT_EQ(view.progress_texts.back(), "");
-  EXPECT_EQ(tree.Read(first + "/modele.txt"), "new");
-  EXPECT_FALSE(tree.Exists(FolderOf(1) + "/modele.txt"));
-  EXPECT_FALSE(tree.Exists(FolderOf(2) + "/modele.txt"));
+  EXPECT_EQ(tree.Read(FolderOf(0) + "/modele.txt"), "new");
+  EXPECT_EQ(tree.Read(FolderOf(1) + "/modele.txt"), "old");
+  EXPECT_EQ(tree.Read(FolderOf(2) + "/modele.txt"), "old");
   EXPECT_EQ(view.count_text, texts::FilesCopied(1));
+  EXPECT_TRUE(form.LastCommandOutcome().stopped);
   EXPECT_TRUE(view.enabled.at(core::Command::kCopy));
   // The next command runs from the start again.
   view.on_question = nullptr;
-  view.overwrite_answers = {true};
+  view.overwrite_answers = {true, true, true};
   form.CopyFilesExecute();
   EXPECT_EQ(view.count_text, texts::FilesCopied(3));
 }

@@ -1,0 +1,211 @@
+#include "fileops/entry_pipeline.h"
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace oxl::fileops {
+
+struct EntryPipeline::Slot {
+  enum class State { kQueued, kRunning, kAsking, kFinished };
+
+  std::string path;
+  std::string place;
+  State state = State::kQueued;
+  std::string question;        // the path asked about, while kAsking
+  std::optional<bool> answer;  // set by the issuing thread, taken by the worker
+  EntryReport report;          // the worker's alone until kFinished
+};
+
+// The dialogue one entry's operation speaks to, on its worker.
+class EntryPipeline::SlotDialogue final : public core::FileOpsDialogue {
+ public:
+  SlotDialogue(EntryPipeline& pipeline, Slot& slot) : pipeline_(pipeline), slot_(slot) {}
+
+  bool ConfirmOverwrite(const std::string& path) override {
+    bool yes = false;
+    if (!pipeline_.Asks(slot_, path, yes))
+      slot_.report.withdrawn = true;
+    if (!yes)
+      slot_.report.declined = true;
+    return yes;
+  }
+  void ReportFileError(const std::string& message) override {
+    slot_.report.failures.push_back(message);
+  }
+  bool SystemDialogsAllowed() const override { return pipeline_.system_dialogs_; }
+
+ private:
+  EntryPipeline& pipeline_;
+  Slot& slot_;
+};
+
+namespace {
+
+bool Within(std::string_view inner, std::string_view outer) {
+  return inner.substr(0, outer.size()) == outer;
+}
+
+}  // namespace
+
+EntryPipeline::EntryPipeline(Operation operation, Check check, std::size_t in_flight,
+                             bool system_dialogs)
+    : operation_(std::move(operation)),
+      check_(std::move(check)),
+      in_flight_(in_flight > 0 ? in_flight : 1),
+      system_dialogs_(system_dialogs) {}
+
+EntryPipeline::~EntryPipeline() {
+  {
+    std::unique_lock<std::mutex> hold(lock_);
+    // An entry still asking would wait for ever: it is withdrawn.
+    questions_withdrawn_ = true;
+    answered_.notify_all();
+    front_moved_.wait(hold, [this] {
+      for (const auto& slot : slots_) {
+        if (slot->state == Slot::State::kRunning || slot->state == Slot::State::kAsking)
+          return false;
+      }
+      return true;
+    });
+    queued_.clear();
+    closing_ = true;
+  }
+  work_waiting_.notify_all();
+  for (std::thread& worker : workers_)
+    worker.join();
+}
+
+bool EntryPipeline::HasRoom() const {
+  const std::lock_guard<std::mutex> hold(lock_);
+  return slots_.size() < in_flight_;
+}
+
+bool EntryPipeline::Empty() const {
+  const std::lock_guard<std::mutex> hold(lock_);
+  return slots_.empty();
+}
+
+bool EntryPipeline::PlaceBusy(const std::string& place) const {
+  const std::lock_guard<std::mutex> hold(lock_);
+  for (const auto& slot : slots_) {
+    if (slot->state != Slot::State::kFinished &&
+        (Within(place, slot->place) || Within(slot->place, place)))
+      return true;
+  }
+  return false;
+}
+
+void EntryPipeline::Issue(const std::string& path, const std::string& place) {
+  auto slot = std::make_unique<Slot>();
+  slot->path = path;
+  slot->place = place;
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    queued_.push_back(slot.get());
+    slots_.push_back(std::move(slot));
+    // One worker more only when none is free, never more than entries may be in flight.
+    if (idle_workers_ < queued_.size() && workers_.size() < in_flight_)
+      workers_.emplace_back([this] { Work(); });
+  }
+  work_waiting_.notify_one();
+}
+
+void EntryPipeline::Work() {
+  std::unique_lock<std::mutex> hold(lock_);
+  for (;;) {
+    ++idle_workers_;
+    work_waiting_.wait(hold, [this] { return closing_ || !queued_.empty(); });
+    --idle_workers_;
+    if (queued_.empty())
+      return;  // closing
+    Slot& slot = *queued_.front();
+    queued_.pop_front();
+    slot.state = Slot::State::kRunning;
+    hold.unlock();
+    EntryOutcome returned = EntryOutcome::kFailed;
+    slot.report.refused = check_();
+    if (!slot.report.refused) {
+      SlotDialogue dialogue(*this, slot);
+      returned = operation_(dialogue, slot.path);
+    }
+    hold.lock();
+    slot.report.returned = returned;
+    slot.state = Slot::State::kFinished;
+    front_moved_.notify_all();
+  }
+}
+
+// On the worker: waits until the entry is the earliest one and its question answered.
+bool EntryPipeline::Asks(Slot& asking, const std::string& path, bool& yes) {
+  std::unique_lock<std::mutex> hold(lock_);
+  if (questions_withdrawn_) {
+    yes = false;
+    return false;
+  }
+  asking.question = path;
+  asking.answer.reset();
+  asking.state = Slot::State::kAsking;
+  front_moved_.notify_all();
+  answered_.wait(hold, [&] { return asking.answer.has_value() || questions_withdrawn_; });
+  asking.state = Slot::State::kRunning;  // already so when answered
+  if (!asking.answer) {
+    yes = false;
+    return false;
+  }
+  yes = *asking.answer;
+  return true;
+}
+
+EntryPipeline::Front EntryPipeline::WaitForFront(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> hold(lock_);
+  const auto front_state = [this] {
+    return slots_.empty() ? Slot::State::kRunning : slots_.front()->state;
+  };
+  front_moved_.wait_for(hold, timeout, [&] {
+    const Slot::State state = front_state();
+    return state == Slot::State::kAsking || state == Slot::State::kFinished;
+  });
+  switch (front_state()) {
+    case Slot::State::kAsking:
+      return Front::kAsking;
+    case Slot::State::kFinished:
+      return Front::kFinished;
+    case Slot::State::kQueued:
+    case Slot::State::kRunning:
+      break;
+  }
+  return Front::kRunning;
+}
+
+std::string EntryPipeline::FrontQuestion() const {
+  const std::lock_guard<std::mutex> hold(lock_);
+  return slots_.front()->question;
+}
+
+void EntryPipeline::AnswerFront(bool yes) {
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    // Running again from now on, so that the question is never asked twice.
+    slots_.front()->answer = yes;
+    slots_.front()->state = Slot::State::kRunning;
+  }
+  answered_.notify_all();
+}
+
+void EntryPipeline::WithdrawQuestions() {
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    questions_withdrawn_ = true;
+  }
+  answered_.notify_all();
+}
+
+EntryReport EntryPipeline::TakeFront() {
+  const std::lock_guard<std::mutex> hold(lock_);
+  EntryReport report = std::move(slots_.front()->report);
+  slots_.pop_front();
+  return report;
+}
+
+}  // namespace oxl::fileops
