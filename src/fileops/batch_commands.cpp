@@ -51,11 +51,6 @@ EntryOutcome Graver(EntryOutcome returned, EntryOutcome told) {
   return EntryOutcome::kDone;
 }
 
-// How many entries of a command are in flight at once. On a share each entry waits mostly on
-// the server's round trips, and this many keep it busy; on a local disk they overlap the waits
-// for each copy to reach the disk.
-constexpr std::size_t kEntriesInFlight = 16;
-
 // The folder an entry's operation changes, upper-cased, with its final delimiter: two entries
 // whose folders are the same or one within the other are never in flight together. A file
 // entry changes its folder; a folder entry receives the copy, or goes from its parent folder.
@@ -101,7 +96,8 @@ class ActiveEntries {
 // command stops there.
 CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
                                   const search::FoundList& found, const core::StopSignal& stop,
-                                  const platform::TreeScope& scope, const Operation& operation) {
+                                  std::size_t in_flight, const platform::TreeScope& scope,
+                                  const Operation& operation) {
   CommandOutcome outcome;
   outcome.started = true;
   if (found.Count() == 0)
@@ -114,7 +110,7 @@ CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
     bool root_moved = false;
     bool withdrawn = false;  // an entry whose question came after Échap
     EntryPipeline pipeline(
-        operation, [&scope] { return scope.RootStillInPlace(); }, kEntriesInFlight,
+        operation, [&scope] { return scope.RootStillInPlace(); }, in_flight,
         dialogue.SystemDialogsAllowed());
     const auto show_progress = [&] {
       view.SetProgressText(core::texts::CommandProgress(outcome.Handled(), active));
@@ -224,14 +220,14 @@ class CommandScope {
 }  // namespace
 
 CommandOutcome CopyFilesExecute(core::MainView& view, const search::FoundList& found,
-                                const core::StopSignal& stop) {
+                                const core::StopSignal& stop, std::size_t in_flight) {
   const std::string source = view.SourceFile();
   if (!SourceFileChosen(view, source))
     return {};
   const std::string name = platform::ExtractFileName(source);
   const CommandScope scope(found);
   const CommandOutcome outcome =
-      ForEachActiveEntry(view, Command::kCopy, found, stop, scope.get(),
+      ForEachActiveEntry(view, Command::kCopy, found, stop, in_flight, scope.get(),
                          [&](core::FileOpsDialogue& dialogue, const std::string& path) {
                            return OfCopy(ShellCopyFile(dialogue, source, path + name, scope.get()));
                          });
@@ -240,11 +236,11 @@ CommandOutcome CopyFilesExecute(core::MainView& view, const search::FoundList& f
 }
 
 CommandOutcome DeleteFilesExecute(core::MainView& view, const search::FoundList& found,
-                                  const core::StopSignal& stop) {
+                                  const core::StopSignal& stop, std::size_t in_flight) {
   const CommandScope scope(found);
   // Only entries listed as folders are removed as folder trees.
   const CommandOutcome outcome =
-      ForEachActiveEntry(view, Command::kDelete, found, stop, scope.get(),
+      ForEachActiveEntry(view, Command::kDelete, found, stop, in_flight, scope.get(),
                          [&](core::FileOpsDialogue& dialogue, const std::string& path) {
                            const bool gone = ShellDeletePath(dialogue, path, scope.get(),
                                                              platform::EndsWithPathDelimiter(path)
@@ -257,14 +253,14 @@ CommandOutcome DeleteFilesExecute(core::MainView& view, const search::FoundList&
 }
 
 CommandOutcome ReplaceFilesExecute(core::MainView& view, const search::FoundList& found,
-                                   const core::StopSignal& stop) {
+                                   const core::StopSignal& stop, std::size_t in_flight) {
   const std::string source = view.SourceFile();
   if (!SourceFileChosen(view, source))
     return {};
   const CommandScope scope(found);
   // Replace says what it did only to the user: its failures and its « Non » are its outcome.
   const CommandOutcome outcome =
-      ForEachActiveEntry(view, Command::kReplace, found, stop, scope.get(),
+      ForEachActiveEntry(view, Command::kReplace, found, stop, in_flight, scope.get(),
                          [&](core::FileOpsDialogue& dialogue, const std::string& path) {
                            ReplaceWithSource(dialogue, source, path, scope.get());
                            return EntryOutcome::kDone;

@@ -5,6 +5,8 @@
 // it did with each.
 #pragma once
 
+#include <cstddef>
+
 #include "core/main_view.h"
 #include "core/stop_signal.h"
 #include "fileops/command_outcome.h"
@@ -12,17 +14,25 @@
 
 namespace oxl::fileops {
 
+// How many entries of a command are in flight at once. On a share each entry waits mostly on
+// the server's round trips, and this many keep it busy; on a local disk they overlap the waits
+// for each copy to reach the disk. One gives the entries one after the other.
+inline constexpr std::size_t kEntriesInFlight = 16;
+
 // Copies the source file into every active folder entry, under the source's own name.
 [[nodiscard]] CommandOutcome CopyFilesExecute(
     core::MainView& view, const search::FoundList& found,
-    const core::StopSignal& stop = core::StopSignal::Never());
+    const core::StopSignal& stop = core::StopSignal::Never(),
+    std::size_t in_flight = kEntriesInFlight);
 // Deletes every active entry permanently, without a question.
 [[nodiscard]] CommandOutcome DeleteFilesExecute(
     core::MainView& view, const search::FoundList& found,
-    const core::StopSignal& stop = core::StopSignal::Never());
+    const core::StopSignal& stop = core::StopSignal::Never(),
+    std::size_t in_flight = kEntriesInFlight);
 // Puts the source file in place of every active file entry, under the source's own name.
 [[nodiscard]] CommandOutcome ReplaceFilesExecute(
     core::MainView& view, const search::FoundList& found,
-    const core::StopSignal& stop = core::StopSignal::Never());
+    const core::StopSignal& stop = core::StopSignal::Never(),
+    std::size_t in_flight = kEntriesInFlight);
 
 }  // namespace oxl::fileops

@@ -197,6 +197,11 @@ void EntryPipeline::WithdrawQuestions() {
   {
     const std::lock_guard<std::mutex> hold(lock_);
     questions_withdrawn_ = true;
+    // A question waiting is never asked now, even before its worker wakes up.
+    for (const auto& slot : slots_) {
+      if (slot->state == Slot::State::kAsking)
+        slot->state = Slot::State::kRunning;
+    }
   }
   answered_.notify_all();
 }

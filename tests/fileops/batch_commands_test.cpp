@@ -38,7 +38,8 @@ std::string FolderEntry(const TempTree& tree, const std::string& relative) {
 struct CommandCase {
   const char* name;
   core::Command command;
-  CommandOutcome (*execute)(core::MainView&, const search::FoundList&, const core::StopSignal&);
+  CommandOutcome (*execute)(core::MainView&, const search::FoundList&, const core::StopSignal&,
+                            std::size_t);
   std::string (*count_text)(std::size_t);
   bool needs_source;
   // Whether the command did its work in `folder`, and whether it left it as it was.
@@ -87,7 +88,9 @@ class BatchCommand : public ::testing::TestWithParam<CommandCase> {
     }
     found.Refill(test::PathsOf(paths));
   }
-  CommandOutcome Run() { return GetParam().execute(view, found, core::StopSignal::Never()); }
+  CommandOutcome Run() {
+    return GetParam().execute(view, found, core::StopSignal::Never(), kEntriesInFlight);
+  }
 
   TempTree tree;
   test::CommandView view;

@@ -4,8 +4,6 @@
 // run may stay or pass anything on.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -94,12 +92,11 @@ TEST_F(ReplaceOnShare, ASourceOfTheSameNameTakesEachListedFilesPlace) {
 TEST_F(ReplaceOnShare, ACopyLeftUnfinishedByAnEarlierRunGoesAndNothingElseOfItsLook) {
   const Names kept = {".~autre.odt.0123456789ab.tmp", ".~consignes.odt.0123456789ab.tmp.odt",
                       ".~consignes.odt.tmp", "consignes.odt"};
-  std::filesystem::create_directories(ServedPath("a"));
-  std::filesystem::create_directories(ServedPath("b"));
+  // Written through the share's client, as the earlier run wrote them.
   for (const std::string& name : kept)
-    std::ofstream(ServedPath("a/" + name)) << "garde";
-  std::ofstream(ServedPath("a/.~consignes.odt.0123456789ab.tmp")) << "moitié";
-  std::ofstream(ServedPath("b/.~consignes.odt.fedcba987654.tmp")) << "moitié";
+    share().File("a/" + name, "garde");
+  share().File("a/.~consignes.odt.0123456789ab.tmp", "moitié");
+  share().File("b/.~consignes.odt.fedcba987654.tmp", "moitié");
   Source("consignes.odt");
   const CommandOutcome replaced =
       ReplaceFilesExecute(view, test::ListOf(search::kFileImage,

@@ -168,9 +168,18 @@ FileError CopyIntoPlace(const std::string& source, const std::string& dest,
   const FileError error = RenameEntry(request.temporary, dest, request.replace_existing, scope);
   if (!error)
     return {};
+  // The client may still hold the waiting copy open for a moment after the copy that read it
+  // (a FUSE client closes files after the call returns): its removal is tried again meanwhile.
   const auto discard_waiting = [&waiting] {
     ::SetFileAttributesW(waiting.c_str(), FILE_ATTRIBUTE_NORMAL);
-    ::DeleteFileW(waiting.c_str());
+    for (int attempt = 0; attempt < kMendAttempts; ++attempt) {
+      if (::DeleteFileW(waiting.c_str()))
+        return;
+      const DWORD why = ::GetLastError();
+      if (why != ERROR_SHARING_VIOLATION && why != ERROR_ACCESS_DENIED)
+        return;
+      std::this_thread::sleep_for(kMendPause);
+    }
   };
   if (!request.replace_existing || NameListed(dest, scope)) {
     discard_waiting();

@@ -104,34 +104,42 @@ TEST_F(WindowLongWorkTest, EscapeStopsAWalkAndKeepsTheListItsCountAndTheCommands
   EXPECT_EQ(StatusPartCount(), 2);
 }
 
-TEST_F(WindowLongWorkTest, ACommandShowsHowFarItGotAndEscapeStopsItAfterTheCurrentEntry) {
+TEST_F(WindowLongWorkTest, ACommandShowsHowFarItGotAndEscapeStopsItAtTheCurrentEntry) {
   MakeClients(4);
   tree.File("modele/logo.ico", "logo");
   Search("icones");
   ASSERT_EQ(RowCount(), 4);
   ChooseSource(tree.Path("modele/logo.ico"));
-  // The second folder already holds another logo: the question comes in the middle of the loop.
-  tree.File(RowFolder(1) + "logo.ico", "ancien");
+  // Every folder already holds another logo, so each entry asks; Échap comes during the second
+  // question. The entries after it may have started meanwhile: they ask nothing more and write
+  // nothing.
+  for (int row = 0; row < 4; ++row)
+    tree.File(RowFolder(row) + "logo.ico", "ancien");
 
+  int questions = 0;
   int parts_meanwhile = 0;
   std::string progress_meanwhile;
-  dialogs.overwrite_answers = {OverwriteAnswer::kYes};
+  dialogs.overwrite_answers = {OverwriteAnswer::kYes, OverwriteAnswer::kYes};
   dialogs.while_asking_overwrite = [&] {
+    if (++questions != 2)
+      return;
     parts_meanwhile = StatusPartCount();
     progress_meanwhile = StatusText(2);
     QueueEscape();
-    // Longer than the loop waits between two looks at the window, so that it looks at the next
-    // entry and sees Échap there. Nothing depends on how long the copies take.
+    // Longer than the loop waits between two looks at the window, so that it looks at it once
+    // this entry is answered and sees Échap there. Nothing depends on how long the copies take.
     Sleep(150);
   };
   Click(kBitBtnCopy);
+  EXPECT_EQ(questions, 2);
   EXPECT_EQ(parts_meanwhile, 3);
-  EXPECT_EQ(progress_meanwhile, "0 / 4   Échap pour arrêter");
+  EXPECT_NE(progress_meanwhile.find(" / 4   Échap pour arrêter"), std::string::npos)
+      << progress_meanwhile;
   EXPECT_EQ(StatusText(1), "2 fichier(s) copié(s)") << "the entries handled before Échap";
   EXPECT_EQ(tree.Read(RowFolder(0) + "logo.ico"), "logo");
   EXPECT_EQ(tree.Read(RowFolder(1) + "logo.ico"), "logo") << "the current entry is finished";
-  EXPECT_FALSE(tree.Exists(RowFolder(2) + "logo.ico"));
-  EXPECT_FALSE(tree.Exists(RowFolder(3) + "logo.ico"));
+  EXPECT_EQ(tree.Read(RowFolder(2) + "logo.ico"), "ancien");
+  EXPECT_EQ(tree.Read(RowFolder(3) + "logo.ico"), "ancien");
   EXPECT_EQ(StatusPartCount(), 2);
   EXPECT_TRUE(Enabled(kBitBtnCopy));
 }
@@ -188,29 +196,34 @@ TEST_F(WindowLongWorkTest, DuringASearchOnlyChercherWaitsAndTheStatusBarSaysHowT
       << progress_meanwhile;
 }
 
-TEST_F(WindowLongWorkTest, ClosingDuringACommandStopsItAfterItsEntryAndClosesOnceItHasEnded) {
+TEST_F(WindowLongWorkTest, ClosingDuringACommandStopsItAtItsEntryAndClosesOnceItHasEnded) {
   MakeClients(4);
   tree.File("modele/logo.ico", "logo");
   Search("icones");
   ASSERT_EQ(RowCount(), 4);
   ChooseSource(tree.Path("modele/logo.ico"));
-  tree.File(RowFolder(1) + "logo.ico", "ancien");
   const std::vector<std::string> folders = {RowFolder(0), RowFolder(1), RowFolder(2), RowFolder(3)};
+  for (const std::string& folder : folders)
+    tree.File(folder + "logo.ico", "ancien");
+  int questions = 0;
   bool open_while_asked = false;
-  dialogs.overwrite_answers = {OverwriteAnswer::kYes};
+  dialogs.overwrite_answers = {OverwriteAnswer::kYes, OverwriteAnswer::kYes};
   dialogs.while_asking_overwrite = [&] {
+    if (++questions != 2)
+      return;
     // As a box's own message loop would hand it on: the close reaches the window in the middle
     // of the command.
     SendMessageW(Window(), WM_CLOSE, 0, 0);
     open_while_asked = IsWindow(Window()) != FALSE;
   };
   Click(kBitBtnCopy);
+  EXPECT_EQ(questions, 2);
   EXPECT_TRUE(open_while_asked) << "never closed in the middle of an entry";
   EXPECT_FALSE(IsWindow(Window())) << "closed once the command had stopped";
   EXPECT_EQ(tree.Read(folders[0] + "logo.ico"), "logo");
   EXPECT_EQ(tree.Read(folders[1] + "logo.ico"), "logo") << "the current entry is finished";
-  EXPECT_FALSE(tree.Exists(folders[2] + "logo.ico"));
-  EXPECT_FALSE(tree.Exists(folders[3] + "logo.ico"));
+  EXPECT_EQ(tree.Read(folders[2] + "logo.ico"), "ancien");
+  EXPECT_EQ(tree.Read(folders[3] + "logo.ico"), "ancien");
 }
 
 TEST_F(WindowLongWorkTest, ACommandHandlesNoOtherInputOfTheUser) {
