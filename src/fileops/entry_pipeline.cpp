@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/fileops/command_thread.h"
+
 namespace oxl::fileops {
 
 struct EntryPipeline::Slot {
@@ -112,6 +114,7 @@ void EntryPipeline::Issue(const std::string& path, const std::string& place) {
 }
 
 void EntryPipeline::Work() {
+  const platform::CommandThreadScope thread;
   std::unique_lock<std::mutex> hold(lock_);
   for (;;) {
     ++idle_workers_;

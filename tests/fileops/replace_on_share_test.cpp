@@ -49,7 +49,7 @@ class ReplaceOnShare : public test::SmbShareTest {
     for (const char* folder : {"a", "b"}) {
       SCOPED_TRACE(folder);
       const Names names = ServedNames(folder);
-      ASSERT_EQ(names.size(), 1u);
+      ASSERT_EQ(names.size(), 1u) << ::testing::PrintToString(names);
       EXPECT_EQ(platform::AnsiUpperCase(names.front()), platform::AnsiUpperCase(name));
       if (RenamesWork()) {
         EXPECT_EQ(names.front(), name);

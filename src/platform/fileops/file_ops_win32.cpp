@@ -125,6 +125,29 @@ FileError ListNamesBeside(const std::string& path, std::vector<std::string>& nam
                                       : FileError(static_cast<int>(error), std::system_category());
 }
 
+namespace {
+
+// Deletes the file `name`. A share's client may still hold a file open for a moment after the
+// program closed it (a FUSE client closes files after the call has returned); Wine then reports
+// the removal done although the file stays. The removal is tried again until the name is gone,
+// and reported failed, as a file in use, when it stays.
+FileError DeleteFileUntilGone(const std::wstring& name) {
+  for (int attempt = 0; attempt < kMendAttempts; ++attempt) {
+    if (attempt > 0)
+      std::this_thread::sleep_for(kMendPause);
+    if (!::DeleteFileW(name.c_str()))
+      return LastError();
+    if (::GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      const DWORD why = ::GetLastError();
+      if (why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND)
+        return {};
+    }
+  }
+  return {ERROR_SHARING_VIOLATION, std::system_category()};
+}
+
+}  // namespace
+
 FileError RemoveFile(const std::string& path, const TreeScope& scope) {
   if (const FileError outside = CheckBeneath(scope, path); outside)
     return outside;
@@ -140,7 +163,7 @@ FileError RemoveFile(const std::string& path, const TreeScope& scope) {
   }
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
     ::SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  return ::DeleteFileW(name.c_str()) ? FileError() : LastError();
+  return DeleteFileUntilGone(name);
 }
 
 FileError CreateFolderChain(const std::string& folder, const TreeScope& scope) {
@@ -168,18 +191,9 @@ FileError CopyIntoPlace(const std::string& source, const std::string& dest,
   const FileError error = RenameEntry(request.temporary, dest, request.replace_existing, scope);
   if (!error)
     return {};
-  // The client may still hold the waiting copy open for a moment after the copy that read it
-  // (a FUSE client closes files after the call returns): its removal is tried again meanwhile.
   const auto discard_waiting = [&waiting] {
     ::SetFileAttributesW(waiting.c_str(), FILE_ATTRIBUTE_NORMAL);
-    for (int attempt = 0; attempt < kMendAttempts; ++attempt) {
-      if (::DeleteFileW(waiting.c_str()))
-        return;
-      const DWORD why = ::GetLastError();
-      if (why != ERROR_SHARING_VIOLATION && why != ERROR_ACCESS_DENIED)
-        return;
-      std::this_thread::sleep_for(kMendPause);
-    }
+    (void)DeleteFileUntilGone(waiting);
   };
   if (!request.replace_existing || NameListed(dest, scope)) {
     discard_waiting();
