@@ -7,20 +7,26 @@
 
 #include <string>
 
-#include "platform/fileops/tree_scope.h"
+#include "fileops/folder_at_hand.h"
+#include "platform/fileops/entry_status.h"
 
 namespace oxl::fileops {
 
-// True when `other`, a path in the folder of the existing entry `entry`, leads to that same
-// entry: the same text, the same identity, or a name the folder does not list exactly that opens
-// and reads as `entry`'s name once both are upper-cased, while the folder lists `entry`'s name.
-bool SameEntrySpelling(const std::string& entry, const std::string& other,
-                       const platform::TreeScope& scope);
+// A name of the folder at hand with the status asked of it.
+struct NamedEntry {
+  const std::string& name;
+  const platform::EntryStatus& status;
+};
 
-// True only when `a` and `b`, paths in one folder, are known to be two entries: the folder lists
+// True when `other`, a name of the folder of the existing entry `entry`, leads to that same
+// entry: the same name, the same identity, or a name the folder does not list exactly that
+// exists and reads as `entry`'s name once both are upper-cased, while the folder lists `entry`'s
+// name.
+bool SameEntrySpelling(FolderAtHand& folder, const NamedEntry& entry, const NamedEntry& other);
+
+// True only when `a` and `b`, names of one folder, are known to be two entries: the folder lists
 // both names exactly, they differ, and identity does not say they are one. A name missing from
 // the listing, or a folder that cannot be read, leaves it unknown: false.
-bool KnownDistinctEntries(const std::string& a, const std::string& b,
-                          const platform::TreeScope& scope);
+bool KnownDistinctEntries(FolderAtHand& folder, const NamedEntry& a, const NamedEntry& b);
 
 }  // namespace oxl::fileops

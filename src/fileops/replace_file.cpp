@@ -3,6 +3,7 @@
 #include "core/error_reason.h"
 #include "core/texts.h"
 #include "fileops/entry_spelling.h"
+#include "fileops/folder_at_hand.h"
 #include "fileops/shell_file_ops.h"
 #include "fileops/temporary_name.h"
 #include "platform/fileops/file_ops.h"
@@ -14,6 +15,8 @@ namespace {
 
 using platform::FileError;
 
+using platform::EntryStatus;
+
 class EntryReplacement {
  public:
   EntryReplacement(core::FileOpsDialogue& view, const std::string& source, const std::string& entry,
@@ -23,44 +26,60 @@ class EntryReplacement {
         entry_(entry),
         scope_(scope),
         listed_(platform::ExcludeTrailingPathDelimiter(entry)),
-        target_(platform::ExtractFilePath(entry) + platform::ExtractFileName(source)) {}
+        target_(platform::ExtractFilePath(entry) + platform::ExtractFileName(source)),
+        source_name_(platform::ExtractFileName(source)),
+        folder_entry_(platform::EndsWithPathDelimiter(entry)),
+        folder_(scope, listed_) {}
 
   void Run() {
-    // The source picked through another spelling of the listed file, where identity cannot
-    // tell (a share's client): only a source of the listed file's own folder can be one.
-    if (platform::SameFile(source_, entry_) ||
-        (platform::ExtractFilePath(source_) == platform::ExtractFilePath(listed_) &&
-         SameEntrySpelling(listed_, source_, scope_))) {
-      return;  // it already is the source
-    }
-    const bool folder_entry = platform::EndsWithPathDelimiter(entry_);
-    // Copies of the source's name that an earlier run left unfinished go first; a listed entry
-    // that was one of them is then done with.
-    RemoveLeftoversOf(target_, scope_);
-    if (!folder_entry &&
-        IsTemporaryNameOf(platform::ExtractFileName(listed_), platform::ExtractFileName(source_)) &&
-        !platform::EntryExists(listed_)) {
+    const std::string& listed_name = folder_.folder().name();
+    source_status_ = platform::StatEntry(source_);
+    if (const FileError error = folder_.error(); error) {
+      // Nothing is done through a folder that cannot be reached beneath the root; an entry that
+      // already is the source needs nothing.
+      if (!platform::SameFile(source_status_, platform::StatEntry(entry_)))
+        Fail(error);
       return;
     }
-    if (!folder_entry && platform::IsFolderEntry(listed_)) {
+    listed_status_ = folder_.folder().Stat(listed_name);
+    const NamedEntry listed{listed_name, listed_status_};
+    // The source picked through another spelling of the listed file, where identity cannot
+    // tell (a share's client): only a source of the listed file's own folder can be one.
+    if (platform::SameFile(source_status_, listed_status_) ||
+        (platform::ExtractFilePath(source_) == folder_.path() &&
+         SameEntrySpelling(folder_, listed, NamedEntry{source_name_, source_status_}))) {
+      return;  // it already is the source
+    }
+    // Copies of the source's name that an earlier run left unfinished go first; a listed entry
+    // that was one of them is then done with.
+    if (folder_entry_) {
+      RemoveLeftoversOf(target_, scope_);
+    } else if (const bool gone = folder_.RemoveLeftoversOf(source_name_, listed_name);
+               IsTemporaryNameOf(listed_name, source_name_) && (gone || !listed_status_.Exists())) {
+      return;
+    }
+    if (!folder_entry_ && listed_status_.kind == platform::EntryKind::kFolder) {
       view_.ReportFileError(core::texts::NowAFolder(entry_));
       return;
     }
+    target_status_ = folder_entry_                 ? platform::StatEntry(target_)
+                     : source_name_ == listed_name ? listed_status_
+                                                   : folder_.folder().Stat(source_name_);
     // The source's name in that folder may be the listed entry itself: the same text, or what
     // the file system takes for the same entry (another letter case where it ignores case).
     // Then the copy simply takes the entry's place, as it would under the same name.
-    const bool same_entry = !folder_entry && SameEntrySpelling(listed_, target_, scope_);
-    const bool target_taken = !same_entry && platform::EntryExists(target_);
+    const bool same_entry = !folder_entry_ && SameEntrySpelling(folder_, listed, Target());
+    const bool target_taken = !same_entry && target_status_.Exists();
     if (target_taken) {
-      if (platform::SameFile(source_, target_)) {
+      if (platform::SameFile(source_status_, target_status_)) {
         // The source already lives there under its name.
-        DeleteListedBeside(target_);
+        DeleteListedBesideTarget();
         return;
       }
       if (!view_.ConfirmOverwrite(target_))
         return;
     }
-    if (folder_entry)
+    if (folder_entry_)
       ReplaceFolder();
     else if (same_entry)
       ReplaceInPlace();
@@ -73,32 +92,36 @@ class EntryReplacement {
     view_.ReportFileError(core::texts::CannotReplace(entry_, core::FileErrorReason(error)));
   }
 
+  NamedEntry Target() const { return NamedEntry{source_name_, target_status_}; }
+
   // The copy takes the bits of the file it takes the place of: the listed one, or the file of
   // the source's name it replaces; never those of a copy that an earlier run left unfinished.
-  platform::CopyRequest Request(bool replace_existing) const {
+  platform::CopyRequest Request(bool replace_existing) {
     platform::CopyRequest request;
     request.replace_existing = replace_existing;
-    request.like = IsTemporaryName(platform::ExtractFileName(listed_))
-                       ? (replace_existing ? target_ : std::string())
-                       : listed_;
-    request.temporary = WaitingPath();
+    if (!IsTemporaryName(folder_.folder().name())) {
+      request.like = listed_;
+      request.like_status = listed_status_;
+    } else if (replace_existing) {
+      request.like = target_;
+      request.like_status = target_status_;
+    }
+    request.temporary = folder_.WaitingNameFor(source_name_);
     return request;
-  }
-
-  // A free name beside the listed entry, under which a file waits for its last step.
-  std::string WaitingPath() const {
-    return TemporaryPathIn(platform::ExtractFilePath(listed_), platform::ExtractFileName(source_));
   }
 
   // The copy is renamed over the listed file in one step; where the source's name is another
   // spelling of it, the file then takes that spelling.
   void ReplaceInPlace() {
-    if (const FileError error = platform::CopyIntoPlace(source_, listed_, Request(true), scope_);
-        error) {
+    const std::string& listed_name = folder_.folder().name();
+    const FileError error =
+        folder_.folder().CopyInto(source_, source_status_, listed_name, Request(true));
+    folder_.Changed();
+    if (error) {
       Fail(error);
       return;
     }
-    if (target_ != listed_)
+    if (source_name_ != listed_name)
       Respell();
   }
 
@@ -107,11 +130,13 @@ class EntryReplacement {
   // already holds the source: where the file system refuses the renames (Wine over some SMB
   // clients refuses them all), it keeps its old spelling, and the entry is replaced all the same.
   void Respell() {
-    const std::string waiting = WaitingPath();
-    if (platform::RenameEntry(listed_, waiting, false, scope_))
+    const platform::EntryFolder& folder = folder_.folder();
+    const std::string waiting = folder_.WaitingNameFor(source_name_);
+    if (folder.Rename(folder.name(), waiting, false))
       return;
-    if (const FileError error = platform::RenameEntry(waiting, target_, true, scope_); error) {
-      if (platform::RenameEntry(waiting, listed_, false, scope_))
+    folder_.Changed();
+    if (const FileError error = folder.Rename(waiting, source_name_, true); error) {
+      if (folder.Rename(waiting, folder.name(), false))
         Fail(error);  // the file is left under its waiting name: the report says where it went
     }
   }
@@ -119,43 +144,54 @@ class EntryReplacement {
   // The copy takes the source's name, replacing a file of that name only on the user's yes;
   // then the listed name goes, unless it now leads to the copy itself.
   void ReplaceUnderSourceName(bool target_taken) {
-    if (const FileError error =
-            platform::CopyIntoPlace(source_, target_, Request(target_taken), scope_);
-        error) {
+    const FileError error =
+        folder_.folder().CopyInto(source_, source_status_, source_name_, Request(target_taken));
+    folder_.Changed();
+    if (error) {
       Fail(error);
       return;
     }
-    DeleteListedBeside(target_);
+    DeleteListedBesideTarget();
   }
 
-  // The listed name goes once the folder's listing shows it as an entry of its own beside
-  // `kept`; a name that may lead to `kept` (another spelling of it) is never deleted.
-  void DeleteListedBeside(const std::string& kept) {
-    if (KnownDistinctEntries(listed_, kept, scope_))
+  // The listed name goes once the folder's listing shows it as an entry of its own beside the
+  // source's name; a name that may lead to that file (another spelling of it) is never deleted.
+  // Both are asked afresh: the folder has changed since.
+  void DeleteListedBesideTarget() {
+    const platform::EntryFolder& folder = folder_.folder();
+    const EntryStatus listed_now = folder.Stat(folder.name());
+    const EntryStatus kept_now = folder.Stat(source_name_);
+    const NamedEntry listed{folder.name(), listed_now};
+    const NamedEntry kept{source_name_, kept_now};
+    if (KnownDistinctEntries(folder_, listed, kept))
       ShellDeletePath(view_, listed_, scope_, platform::Removal::kFileOnly);
-    else if (platform::EntryExists(listed_) && !SameEntrySpelling(kept, listed_, scope_))
+    else if (listed_now.Exists() && !SameEntrySpelling(folder_, kept, listed))
       Fail(platform::FileErrc::kNotKnownApart);
   }
 
   // A listed folder goes before the copy takes its place, so the copy waits beside it; the copy
   // of a folder entry ending with the delimiter goes inside the new, empty folder.
   void ReplaceFolder() {
-    const std::string waiting = WaitingPath();
-    platform::CopyRequest request = Request(false);
-    if (const FileError error = platform::CopyIntoPlace(source_, waiting, request, scope_); error) {
-      Fail(error);
+    const platform::EntryFolder& folder = folder_.folder();
+    const std::string waiting = folder_.WaitingNameFor(source_name_);
+    const FileError copied = folder.CopyInto(source_, source_status_, waiting, Request(false));
+    folder_.Changed();
+    if (copied) {
+      Fail(copied);
       return;
     }
     if (!ShellDeletePath(view_, entry_, scope_)) {
-      platform::RemoveFile(waiting, scope_);
+      folder.RemoveFile(waiting);
       return;
     }
     platform::CreateFolderChain(platform::ExtractFileDir(target_), scope_);
-    if (const FileError error = platform::RenameEntry(waiting, target_, true, scope_); error) {
+    if (const FileError error =
+            platform::RenameEntry(folder_.path() + waiting, target_, true, scope_);
+        error) {
       // With the folder gone, the waiting copy is all there is: it goes only if the rename, or
       // a file system that renames in two steps, left a file under the name after all.
       if (platform::EntryExists(target_))
-        platform::RemoveFile(waiting, scope_);
+        folder.RemoveFile(waiting);
       Fail(error);
     }
   }
@@ -166,6 +202,12 @@ class EntryReplacement {
   const platform::TreeScope& scope_;
   const std::string listed_;
   const std::string target_;
+  const std::string source_name_;
+  const bool folder_entry_;
+  FolderAtHand folder_;
+  EntryStatus source_status_;
+  EntryStatus listed_status_;
+  EntryStatus target_status_;
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "core/file_ops_dialogue.h"
+#include "fileops/folder_at_hand.h"
 #include "platform/fileops/file_ops.h"
 #include "platform/fileops/tree_scope.h"
 
@@ -47,18 +48,23 @@ CopyOutcome ShellCopyFile(core::FileOpsDialogue& view, const std::string& source
                           const std::string& dest,
                           const platform::TreeScope& scope = platform::TreeScope::Anywhere());
 
-// Each platform's part of ShellCopyFile: called with the folder of `dest` already created and
-// `dest` known not to be `source` itself. Asks before replacing an existing destination and
+// Each platform's part of ShellCopyFile: called with the folder of `dest` resolved (its chain
+// created) as `folder`, `dest` known not to be `source` itself, and the status of `source` and of
+// `dest`'s name in `folder` already asked. Asks before replacing an existing destination and
 // returns kDeclined on "no"; returns kCopied only when `dest` holds a complete copy; on kFailed
 // leaves no partial file at `dest` and an existing `dest` untouched. Never returns kSameFile.
 CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& source,
-                           const std::string& dest, const platform::TreeScope& scope);
+                           const platform::EntryStatus& source_status, FolderAtHand& folder,
+                           const std::string& dest, const platform::EntryStatus& dest_status);
 
 // The copy through the file API that SystemCopyFile makes where the system's own copy is not
-// used: it waits under a free name beside `dest` and takes its name only once complete, so that
-// a failure leaves an existing `dest` as it was and no part of the copy. An existing `dest` is
-// replaced only with `replace_existing` (the user's yes): one that appeared meanwhile is kept.
-platform::FileError CopyBesideThenRename(const std::string& source, const std::string& dest,
-                                         bool replace_existing, const platform::TreeScope& scope);
+// used: it waits under a free name beside `name` in `folder` and takes its name only once
+// complete, so that a failure leaves an existing entry as it was and no part of the copy. An
+// existing entry is replaced only with `replace_existing` (the user's yes): one that appeared
+// meanwhile is kept.
+platform::FileError CopyBesideThenRename(const std::string& source,
+                                         const platform::EntryStatus& source_status,
+                                         FolderAtHand& folder, const std::string& name,
+                                         bool replace_existing);
 
 }  // namespace oxl::fileops

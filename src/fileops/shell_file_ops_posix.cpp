@@ -31,21 +31,23 @@ bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
 }
 
 CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& source,
-                           const std::string& dest, const platform::TreeScope& scope) {
+                           const platform::EntryStatus& source_status, FolderAtHand& folder,
+                           const std::string& dest, const platform::EntryStatus& dest_status) {
   const auto fail = [&](FileError error) {
     view.ReportFileError(core::texts::CannotCopy(source, dest, FileErrorReason(error)));
     return CopyOutcome::kFailed;
   };
-  if (!platform::SourceFileExists(source))
+  if (!source_status.IsSourceFile())
     return fail(ErrnoError(ENOENT));
-  const bool replacing = platform::EntryExists(dest);
+  const bool replacing = dest_status.Exists();
   if (replacing) {
-    if (platform::IsFolderEntry(dest))
+    if (dest_status.kind == platform::EntryKind::kFolder)
       return fail(ErrnoError(EISDIR));
     if (!view.ConfirmOverwrite(dest))
       return CopyOutcome::kDeclined;
   }
-  const FileError error = CopyBesideThenRename(source, dest, replacing, scope);
+  const FileError error = CopyBesideThenRename(source, source_status, folder,
+                                               platform::ExtractFileName(dest), replacing);
   return !error ? CopyOutcome::kCopied : fail(error);
 }
 

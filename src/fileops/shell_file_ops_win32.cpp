@@ -84,11 +84,12 @@ bool DeleteThroughFileApi(core::FileOpsDialogue& view, const std::string& path) 
 // waits under a free name beside the destination and takes its name only once complete, so
 // that a failure leaves an existing destination as it was and no part of the copy.
 CopyOutcome CopyThroughFileApi(core::FileOpsDialogue& view, const std::string& source,
-                               const std::string& dest, bool replacing,
-                               const platform::TreeScope& scope) {
+                               const platform::EntryStatus& source_status, FolderAtHand& folder,
+                               const std::string& dest, bool replacing) {
   if (replacing && !view.ConfirmOverwrite(dest))
     return CopyOutcome::kDeclined;
-  const platform::FileError error = CopyBesideThenRename(source, dest, replacing, scope);
+  const platform::FileError error = CopyBesideThenRename(
+      source, source_status, folder, platform::ExtractFileName(dest), replacing);
   if (!error)
     return CopyOutcome::kCopied;
   view.ReportFileError(core::texts::CannotCopy(source, dest, core::FileErrorReason(error)));
@@ -127,20 +128,22 @@ bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
 }
 
 CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& source,
-                           const std::string& dest, const platform::TreeScope& scope) {
+                           const platform::EntryStatus& source_status, FolderAtHand& folder,
+                           const std::string& dest, const platform::EntryStatus& dest_status) {
   const auto fail = [&](std::error_code error) {
     view.ReportFileError(core::texts::CannotCopy(source, dest, core::FileErrorReason(error)));
     return CopyOutcome::kFailed;
   };
-  if (!platform::FileExists(source))
+  if (!source_status.Exists() || source_status.LeadsToFolder())
     return fail(SystemError(platform::win32_error::kFileNotFound));
-  if (const std::error_code outside = platform::CheckBeneath(scope, dest); outside)
+  // The folder was checked beneath the root as it was resolved.
+  if (const std::error_code outside = folder.error(); outside)
     return fail(outside);
-  if (platform::DirectoryExists(dest))
+  if (dest_status.LeadsToFolder())
     return fail(platform::FileErrc::kIsAFolder);
-  const bool replacing = platform::EntryExists(dest);
+  const bool replacing = dest_status.Exists();
   if (!ShellCanTake(source) || !ShellCanTake(dest))
-    return CopyThroughFileApi(view, source, dest, replacing, scope);
+    return CopyThroughFileApi(view, source, source_status, folder, dest, replacing);
   const bool boxes = view.SystemDialogsAllowed();
   if (!boxes && replacing && !view.ConfirmOverwrite(dest))
     return CopyOutcome::kDeclined;

@@ -1,11 +1,11 @@
 #include "fileops/temporary_name.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <vector>
 
-#include "platform/fileops/file_ops.h"
-#include "platform/fileops/file_system.h"
+#include "fileops/folder_at_hand.h"
 #include "platform/text/path.h"
 
 namespace oxl::fileops {
@@ -40,7 +40,7 @@ bool IsTag(std::string_view tag) {
 
 }  // namespace
 
-std::string TemporaryPathIn(const std::string& folder, const std::string& name) {
+std::string TemporaryNameFor(const std::string& name, const std::vector<std::string>& taken) {
   const std::string_view kept = ShortenedName(name);
   // One generator a thread: several entries of a command may be copied at once.
   thread_local std::mt19937_64 random{std::random_device{}()};
@@ -48,10 +48,10 @@ std::string TemporaryPathIn(const std::string& folder, const std::string& name) 
     char tag[20];
     std::snprintf(tag, sizeof tag, "%012llx",
                   static_cast<unsigned long long>(random() & 0xffffffffffffULL));
-    std::string path = folder;
-    path.append(kPrefix).append(kept).append(".").append(tag).append(kSuffix);
-    if (!platform::EntryExists(path))
-      return path;
+    std::string candidate;
+    candidate.append(kPrefix).append(kept).append(".").append(tag).append(kSuffix);
+    if (std::find(taken.begin(), taken.end(), candidate) == taken.end())
+      return candidate;
   }
 }
 
@@ -73,20 +73,7 @@ bool IsTemporaryNameOf(std::string_view name, std::string_view file_name) {
 }
 
 void RemoveLeftoversOf(const std::string& dest, const platform::TreeScope& scope) {
-  std::vector<std::string> names;
-  if (platform::ListNamesBeside(dest, names, scope))
-    return;  // an unreadable folder: nothing is removed on a guess
-  const std::string name = platform::ExtractFileName(dest);
-  const std::string folder = platform::ExtractFilePath(dest);
-  for (const std::string& candidate : names) {
-    if (!IsTemporaryNameOf(candidate, name))
-      continue;
-    const std::string path = folder + candidate;
-    // A folder, or a link to one, is never a copy this program left.
-    if (platform::IsFolderEntry(path) || platform::DirectoryExists(path))
-      continue;
-    platform::RemoveFile(path, scope);
-  }
+  FolderAtHand(scope, dest).RemoveLeftoversOf(platform::ExtractFileName(dest));
 }
 
 }  // namespace oxl::fileops

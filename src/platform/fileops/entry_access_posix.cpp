@@ -1,12 +1,18 @@
 #include "platform/fileops/entry_access_posix.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <string_view>
 
 #include "platform/fileops/file_ops.h"
 #include "platform/fileops/tree_scope_posix.h"
+#include "platform/text/path.h"
+#include "platform/text/text_case.h"
 
 namespace oxl::platform {
 
@@ -30,7 +36,104 @@ FileError RenameWithoutReplacing(int from_fd, const char* from, int to_fd, const
   return ::renameat(from_fd, from, to_fd, to) == 0 ? FileError() : ErrnoError(errno);
 }
 
+EntryIdentity IdentityOf(const struct stat& st) {
+  return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+EntryKind KindOf(mode_t mode) {
+  if (S_ISREG(mode))
+    return EntryKind::kFile;
+  if (S_ISDIR(mode))
+    return EntryKind::kFolder;
+  return EntryKind::kOther;
+}
+
+// The status from the entry's own lstat `st`; `follow` stats where a link leads.
+template <typename Follow>
+EntryStatus StatusOf(const struct stat& st, const Follow& follow) {
+  EntryStatus status;
+  status.kind = KindOf(st.st_mode);
+  status.self = IdentityOf(st);
+  status.end = status.self;
+  status.mode = st.st_mode;
+  status.owner = st.st_uid;
+  status.group = st.st_gid;
+  status.size = static_cast<std::uint64_t>(st.st_size);
+  if (S_ISLNK(st.st_mode)) {
+    struct stat end;
+    if (!follow(end)) {
+      status.kind = EntryKind::kDanglingLink;
+    } else {
+      status.kind = S_ISDIR(end.st_mode) ? EntryKind::kLinkToFolder : EntryKind::kLinkToFile;
+      status.end = IdentityOf(end);
+    }
+  }
+  return status;
+}
+
+// Reads the names of the folder open for reading as `fd` from where its position stands.
+FileError ReadNames(int fd, std::vector<std::string>& names) {
+  alignas(8) char buffer[16384];
+  for (;;) {
+    const long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      return ErrnoError(errno);
+    }
+    if (n == 0)
+      return {};
+    for (long at = 0; at < n;) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != "..")
+        names.emplace_back(name);
+      at += entry->d_reclen;
+    }
+  }
+}
+
 }  // namespace
+
+EntryStatus StatAt(int folder, const char* name) {
+  struct stat st;
+  if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return {};
+  return StatusOf(st, [&](struct stat& end) { return ::fstatat(folder, name, &end, 0) == 0; });
+}
+
+EntryStatus StatEntry(const std::string& path) {
+  struct stat st;
+  if (!StatPath(path, st, false))
+    return {};
+  return StatusOf(st, [&](struct stat& end) { return StatPath(path, end, true); });
+}
+
+FileError ListFolderAt(int folder, bool readable, bool read_before,
+                       std::vector<std::string>& names) {
+  names.clear();
+  if (readable) {
+    if (read_before && ::lseek(folder, 0, SEEK_SET) != 0)
+      return ErrnoError(errno);
+    return ReadNames(folder, names);
+  }
+  const UniqueFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid())
+    return ErrnoError(errno);
+  return ReadNames(fd.get(), names);
+}
+
+bool NameListedAt(int folder, const std::string& name) {
+  std::vector<std::string> names;
+  if (ListFolderAt(folder, false, false, names))
+    return false;
+  const std::string wanted = AnsiUpperCase(name);
+  for (const std::string& listed : names) {
+    if (AnsiUpperCase(listed) == wanted)
+      return true;
+  }
+  return false;
+}
 
 bool StatPath(const std::string& path, struct stat& st, bool follow) {
   if (path.empty())
@@ -65,13 +168,12 @@ FileError Rename(int from_fd, const char* from, int to_fd, const char* to, bool 
   return RenameWithoutReplacing(from_fd, from, to_fd, to);
 }
 
-FileError RenameIntoPlace(int folder, const char* waiting, const char* name, bool replace,
-                          const std::string& dest, const TreeScope& scope) {
+FileError RenameIntoPlace(int folder, const char* waiting, const char* name, bool replace) {
   const FileError error = Rename(folder, waiting, folder, name, replace);
   if (!error)
     return {};
   // The listing, not the name's status, which such a client may keep after the removal.
-  const bool name_held = NameListed(dest, scope);
+  const bool name_held = NameListedAt(folder, name);
   if (!name_held && replace && !Rename(folder, waiting, folder, name, false))
     return {};
   if (name_held || !replace)

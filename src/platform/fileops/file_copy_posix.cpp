@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <vector>
 
 #include "platform/fileops/entry_access_posix.h"
@@ -19,8 +20,8 @@ namespace {
 
 // The target of the link `source`, made absolute when it is relative, so that the copy, which
 // lives in another folder, still leads where the source leads.
-FileError LinkTarget(const std::string& source, const struct stat& st, std::string& target) {
-  target.assign(static_cast<std::size_t>(st.st_size) + 1, '\0');
+FileError LinkTarget(const std::string& source, std::uint64_t size, std::string& target) {
+  target.assign(static_cast<std::size_t>(size) + 1, '\0');
   for (;;) {
     const ssize_t n = ::readlink(source.c_str(), target.data(), target.size());
     if (n < 0)
@@ -96,18 +97,20 @@ FileError SetMode(int out, mode_t mode) {
 // permission bits. Never set-user, set-group or sticky bits, which a copy must not grant.
 // `like` is an entry of the copy's own `folder`: it is looked up from that open folder, beneath
 // the tree the copy is made in, without resolving its path again.
+// The status of `like` comes from the request where the caller asked it already.
 FileError TakeOwnershipAndMode(int out, const struct stat& source, int folder,
-                               const std::string& like) {
-  struct stat replaced;
-  if (!like.empty() &&
-      ::fstatat(folder, ExtractFileName(like, kPosixPathStyle).c_str(), &replaced,
-                AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISREG(replaced.st_mode)) {
+                               const CopyRequest& request) {
+  EntryStatus replaced;
+  if (request.like_status)
+    replaced = *request.like_status;
+  else if (!request.like.empty())
+    replaced = StatAt(folder, ExtractFileName(request.like, kPosixPathStyle).c_str());
+  if (replaced.kind == EntryKind::kFile) {
     // Where the program may not give the file away (it runs as an ordinary user), the group may
     // still be one of the user's; otherwise the copy stays the user's own.
-    if (::fchown(out, replaced.st_uid, replaced.st_gid) != 0)
-      (void)::fchown(out, static_cast<uid_t>(-1), replaced.st_gid);
-    return SetMode(out, replaced.st_mode & 0777);
+    if (::fchown(out, replaced.owner, replaced.group) != 0)
+      (void)::fchown(out, static_cast<uid_t>(-1), replaced.group);
+    return SetMode(out, replaced.mode & 0777);
   }
   return SetMode(out, source.st_mode & 0777);
 }
@@ -138,16 +141,15 @@ FileError WriteCopy(int in, const struct stat& st, const CopyRequest& request, i
   }
   FileError error = CopyBytes(in, out.get());
   if (!error)
-    error = TakeOwnershipAndMode(out.get(), st, folder, request.like);
+    error = TakeOwnershipAndMode(out.get(), st, folder, request);
   // On disk before it takes a name that may have held data.
   if (!error && ::fsync(out.get()) != 0)
     error = ErrnoError(errno);
   return error;
 }
 
-FileError CopyRegularFile(const std::string& source, const Place& dest, const CopyRequest& request,
-                          const std::string& temporary, const std::string& dest_path,
-                          const TreeScope& scope) {
+FileError CopyRegularFile(const std::string& source, int folder, const std::string& dest_name,
+                          const CopyRequest& request, const std::string& temporary) {
   UniqueFd in;
   if (const FileError error = OpenForReading(source, in); error)
     return error;
@@ -156,7 +158,6 @@ FileError CopyRegularFile(const std::string& source, const Place& dest, const Co
     return ErrnoError(errno);
   if (!S_ISREG(st.st_mode))
     return FileErrc::kNotARegularFile;
-  const int folder = dest.folder.get();
   UniqueFd out;
   bool unnamed = false;
   FileError error = WriteCopy(in.get(), st, request, folder, temporary, out, unnamed);
@@ -165,7 +166,7 @@ FileError CopyRegularFile(const std::string& source, const Place& dest, const Co
     // The complete copy gets its name: the destination's own when it is new, which cannot replace
     // anything; else the waiting name, renamed over the destination below.
     const std::string proc = "/proc/self/fd/" + std::to_string(out.get());
-    const std::string& name = request.replace_existing ? temporary : dest.name;
+    const std::string& name = request.replace_existing ? temporary : dest_name;
     if (name.empty())
       error = ErrnoError(EOPNOTSUPP);
     else if (::linkat(AT_FDCWD, proc.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
@@ -181,38 +182,44 @@ FileError CopyRegularFile(const std::string& source, const Place& dest, const Co
       ::unlinkat(folder, temporary.c_str(), 0);  // an incomplete copy
     return error;
   }
-  return RenameIntoPlace(folder, temporary.c_str(), dest.name.c_str(), request.replace_existing,
-                         dest_path, scope);
+  return RenameIntoPlace(folder, temporary.c_str(), dest_name.c_str(), request.replace_existing);
 }
 
 }  // namespace
 
+FileError CopyIntoFolder(const std::string& source, const EntryStatus& source_status, int folder,
+                         const std::string& name, const CopyRequest& request,
+                         const std::string& temporary) {
+  if (source_status.IsLink()) {
+    std::string target;
+    if (const FileError error = LinkTarget(source, source_status.size, target); error)
+      return error;
+    if (!request.replace_existing)
+      return ::symlinkat(target.c_str(), folder, name.c_str()) == 0 ? FileError()
+                                                                    : ErrnoError(errno);
+    if (::symlinkat(target.c_str(), folder, temporary.c_str()) != 0)
+      return ErrnoError(errno);
+    return RenameIntoPlace(folder, temporary.c_str(), name.c_str(), true);
+  }
+  if (source_status.kind == EntryKind::kMissing)
+    return ErrnoError(ENOENT);
+  if (source_status.kind != EntryKind::kFile)
+    return FileErrc::kNotARegularFile;
+  return CopyRegularFile(source, folder, name, request, temporary);
+}
+
 FileError CopyIntoPlace(const std::string& source, const std::string& dest,
                         const CopyRequest& request, const TreeScope& scope) {
-  struct stat st;
-  if (!StatPath(source, st, false))
-    return ErrnoError(errno);
+  const EntryStatus source_status = StatEntry(source);
+  if (!source_status.Exists())
+    return ErrnoError(errno != 0 ? errno : ENOENT);
   Place place;
   if (const FileError error = ResolvePlace(scope, dest, place); error)
     return error;
   const std::string temporary = request.temporary.empty()
                                     ? std::string()
                                     : ExtractFileName(request.temporary, kPosixPathStyle);
-  if (S_ISLNK(st.st_mode)) {
-    std::string target;
-    if (const FileError error = LinkTarget(source, st, target); error)
-      return error;
-    const int folder = place.folder.get();
-    if (!request.replace_existing)
-      return ::symlinkat(target.c_str(), folder, place.name.c_str()) == 0 ? FileError()
-                                                                          : ErrnoError(errno);
-    if (::symlinkat(target.c_str(), folder, temporary.c_str()) != 0)
-      return ErrnoError(errno);
-    return RenameIntoPlace(folder, temporary.c_str(), place.name.c_str(), true, dest, scope);
-  }
-  if (!S_ISREG(st.st_mode))
-    return FileErrc::kNotARegularFile;
-  return CopyRegularFile(source, place, request, temporary, dest, scope);
+  return CopyIntoFolder(source, source_status, place.folder.get(), place.name, request, temporary);
 }
 
 }  // namespace oxl::platform

@@ -12,9 +12,11 @@
 // the tree.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/fileops/entry_status.h"
 #include "platform/fileops/file_error.h"
 #include "platform/fileops/tree_scope.h"
 
@@ -77,6 +79,8 @@ struct CopyRequest {
   // of this entry of the destination's folder, the file it takes the place of; empty: the usual
   // rules for a new file.
   std::string like;
+  // The status of `like`, where the caller asked it already: it is not asked again.
+  std::optional<EntryStatus> like_status;
   // Where the copy waits while it is written, when the file system cannot hold an unnamed file
   // (Linux) or always (Windows): a free name in the destination's folder.
   std::string temporary;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -97,9 +98,9 @@ FileError WalkDown(const TreeScope::State& scope, UniqueFd& folder,
 // The kernel's own beneath-the-root resolution, in one call. Absolute links, links that pass
 // outside on their way and paths too long for one call make it refuse; the caller then goes
 // folder by folder.
-UniqueFd OpenBeneath(int root_fd, const std::string& relative) {
+UniqueFd OpenBeneath(int root_fd, const std::string& relative, int flags = kPathFlags) {
   struct open_how how = {};
-  how.flags = kPathFlags;
+  how.flags = static_cast<std::uint64_t>(flags);
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
   return UniqueFd(
       static_cast<int>(::syscall(SYS_openat2, root_fd, relative.c_str(), &how, sizeof how)));
@@ -179,26 +180,26 @@ const TreeScope& TreeScope::Anywhere() {
 }
 
 FileError ResolvePlace(const TreeScope& tree, const std::string& path, Place& out,
-                       bool create_folders) {
+                       bool create_folders, bool listable) {
   const TreeScope::State& scope = tree.state();
   const std::string trimmed = ExcludeTrailingPathDelimiter(path, kPosixPathStyle);
   std::string_view rest = trimmed;
-  UniqueFd folder;
+  UniqueFd anywhere_top;
+  int top = -1;  // the folder the rest of the path is resolved from, not owned
   if (scope.anywhere) {
     if (rest.empty())
       return ErrnoError(ENOENT);
-    folder = UniqueFd(::open(rest[0] == '/' ? "/" : ".", kPathFlags));
-    if (!folder.valid())
+    anywhere_top = UniqueFd(::open(rest[0] == '/' ? "/" : ".", kPathFlags));
+    if (!anywhere_top.valid())
       return ErrnoError(errno);
+    top = anywhere_top.get();
   } else {
     if (scope.open_error)
       return scope.open_error;
     if (rest.size() <= scope.root.size() || rest.substr(0, scope.root.size()) != scope.root)
       return FileErrc::kOutsideTree;
     rest.remove_prefix(scope.root.size());
-    folder = Duplicate(scope.root_fd.get());
-    if (!folder.valid())
-      return ErrnoError(errno);
+    top = scope.root_fd.get();
   }
   std::vector<std::string_view> parts = Components(rest);
   if (parts.empty())
@@ -207,22 +208,37 @@ FileError ResolvePlace(const TreeScope& tree, const std::string& path, Place& ou
   parts.pop_back();
   if (out.name == "." || out.name == "..")
     return Refused(scope);
-  if (!parts.empty()) {
-    const std::string_view folder_part = rest.substr(
-        0, static_cast<std::size_t>(parts.back().data() + parts.back().size() - rest.data()));
-    UniqueFd fast =
-        scope.anywhere
-            ? UniqueFd(::openat(folder.get(), std::string(folder_part).c_str(), kPathFlags))
-            : OpenBeneath(folder.get(), std::string(folder_part));
-    if (fast.valid()) {
-      folder = std::move(fast);
-    } else if (const int error = errno;
-               !create_folders && (error == ENOENT || error == ENOTDIR || error == EACCES)) {
-      return ErrnoError(error);
-    } else if (const FileError walked = WalkDown(scope, folder, parts, create_folders); walked) {
-      return walked;
+  const auto owned_top = [&] {
+    return anywhere_top.valid() ? std::move(anywhere_top) : Duplicate(top);
+  };
+  UniqueFd folder;
+  if (parts.empty()) {
+    folder = owned_top();
+  } else {
+    const std::string folder_part(rest.substr(
+        0, static_cast<std::size_t>(parts.back().data() + parts.back().size() - rest.data())));
+    const auto open_fast = [&](int flags) {
+      return scope.anywhere ? UniqueFd(::openat(top, folder_part.c_str(), flags))
+                            : OpenBeneath(top, folder_part, flags);
+    };
+    constexpr int kListableFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    folder = open_fast(listable ? kListableFlags : kPathFlags);
+    out.readable = listable && folder.valid();
+    if (!folder.valid() && listable && errno == EACCES)
+      folder = open_fast(kPathFlags);  // a folder that may be searched but not read
+    if (!folder.valid()) {
+      const int error = errno;
+      if (!create_folders && (error == ENOENT || error == ENOTDIR || error == EACCES))
+        return ErrnoError(error);
+      folder = owned_top();
+      if (!folder.valid())
+        return ErrnoError(errno);
+      if (const FileError walked = WalkDown(scope, folder, parts, create_folders); walked)
+        return walked;
     }
   }
+  if (!folder.valid())
+    return ErrnoError(errno);
   out.folder = std::move(folder);
   return {};
 }

@@ -27,16 +27,18 @@ struct TreeScope::State {
 };
 
 struct Place {
-  UniqueFd folder;   // O_PATH handle of the folder that holds the entry
-  std::string name;  // the entry's name in it
+  UniqueFd folder;        // handle of the folder that holds the entry (O_PATH unless `readable`)
+  std::string name;       // the entry's name in it
+  bool readable = false;  // `folder` is open for reading: it can be listed as it is
 };
 
 // Finds the folder holding `path` (a trailing delimiter is ignored) and the path's last name.
 // With `create_folders`, missing folders of the chain are created on the way, within the tree.
 // Fails with kOutsideTree when the path is not below the scope's root or when one of its folders
-// is a link that leads out of the tree.
+// is a link that leads out of the tree. With `listable`, the folder is opened for reading where
+// its permission bits allow, so that it can be listed without opening it again.
 FileError ResolvePlace(const TreeScope& scope, const std::string& path, Place& out,
-                       bool create_folders = false);
+                       bool create_folders = false, bool listable = false);
 
 // Opens the folder `path` itself, following links, whatever its length (O_PATH).
 UniqueFd OpenFolderAnywhere(const std::string& path);

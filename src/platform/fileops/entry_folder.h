@@ -1,0 +1,56 @@
+// One entry's folder, resolved once beneath the search root, and the questions and changes a
+// command makes in it by name. On a share every full path costs a round trip per folder on the
+// way; here the way is walked once (Linux: the folder stays open and every later step is made
+// relative to it), and one status query tells whether a name exists, what it is and which file
+// it is, so that no step asks again what an earlier one learned.
+//
+// Each object belongs to the one thread that made it; different objects may be used on
+// different threads at once, over the same TreeScope.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/fileops/entry_status.h"
+#include "platform/fileops/file_ops.h"
+#include "platform/fileops/tree_scope.h"
+
+namespace oxl::platform {
+
+class EntryFolder {
+ public:
+  // Resolves once the folder that holds `entry` (a trailing delimiter is ignored) beneath the
+  // scope's root; with `create_missing`, the missing folders of its chain are created on the way.
+  // A folder that leads out of the tree, or cannot be reached, leaves error() set and every
+  // operation failing with it.
+  EntryFolder(const TreeScope& scope, const std::string& entry, bool create_missing = false);
+  ~EntryFolder();
+  EntryFolder(const EntryFolder&) = delete;
+  EntryFolder& operator=(const EntryFolder&) = delete;
+
+  FileError error() const;
+  // The folder's path, ending with the delimiter, and the entry's name in it.
+  const std::string& path() const;
+  const std::string& name() const;
+
+  // The status of the name `name` of this folder.
+  EntryStatus Stat(const std::string& name) const;
+  // The names the folder lists, each exactly as the listing gives it (never "." or "..").
+  FileError ListNames(std::vector<std::string>& names) const;
+  // Removes one file or link of this folder (never a folder).
+  FileError RemoveFile(const std::string& name) const;
+  // Renames `from` to `to` within this folder, replacing an existing `to` only with `replace`.
+  FileError Rename(const std::string& from, const std::string& to, bool replace) const;
+  // CopyIntoPlace (file_ops.h) of `source`, whose status `source_status` was asked already, to
+  // the name `name` of this folder; `request.temporary` is a name of this folder.
+  FileError CopyInto(const std::string& source, const EntryStatus& source_status,
+                     const std::string& name, const CopyRequest& request) const;
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace oxl::platform

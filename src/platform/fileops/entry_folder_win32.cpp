@@ -1,0 +1,111 @@
+// The Windows entry folder: Windows acts on paths, so the folder is checked beneath the root once
+// (tree_scope_win32.h) and each later step acts on the folder's path and the name, without
+// checking every folder on the way again; one status query answers for each name.
+#include "platform/fileops/entry_folder.h"
+
+#include <windows.h>
+
+#include "platform/fileops/file_system.h"
+#include "platform/fileops/tree_scope_win32.h"
+#include "platform/text/path.h"
+#include "platform/text/system_path_win32.h"
+#include "platform/walk/file_identity_win32.h"
+
+namespace oxl::platform {
+
+namespace {
+
+EntryIdentity Identity(const std::wstring& path, bool follow_links) {
+  const std::optional<FileIdentity> id = IdentifyPath(path, follow_links);
+  if (!id)
+    return {};
+  return {true, id->volume, (static_cast<std::uint64_t>(id->index_high) << 32) | id->index_low};
+}
+
+}  // namespace
+
+EntryStatus StatEntry(const std::string& path) {
+  if (path.empty())
+    return {};
+  const std::wstring system = SystemPath(path);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExW(system.c_str(), GetFileExInfoStandard, &data))
+    return {};
+  const DWORD attributes = data.dwFileAttributes;
+  const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  EntryStatus status;
+  status.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  status.self = Identity(system, false);
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    status.kind = folder ? EntryKind::kFolder : EntryKind::kFile;
+    status.end = status.self;
+    return status;
+  }
+  // A folder link is one whatever it leads to now, as the shell and the file API take it.
+  status.end = Identity(system, true);
+  status.kind = folder             ? EntryKind::kLinkToFolder
+                : status.end.known ? EntryKind::kLinkToFile
+                                   : EntryKind::kDanglingLink;
+  return status;
+}
+
+struct EntryFolder::State {
+  std::string path;  // the folder's, ending with the delimiter
+  std::string name;
+  FileError error;
+};
+
+EntryFolder::EntryFolder(const TreeScope& scope, const std::string& entry, bool create_missing)
+    : state_(std::make_unique<State>()) {
+  const std::string trimmed = ExcludeTrailingPathDelimiter(entry);
+  state_->path = ExtractFilePath(trimmed);
+  state_->name = ExtractFileName(trimmed);
+  state_->error = CheckBeneath(scope, trimmed);
+  // A chain that cannot be created shows up as the failure of what is done in it.
+  if (!state_->error && create_missing)
+    (void)CreateFolderChain(ExtractFileDir(trimmed), scope);
+}
+
+EntryFolder::~EntryFolder() = default;
+
+FileError EntryFolder::error() const {
+  return state_->error;
+}
+
+const std::string& EntryFolder::path() const {
+  return state_->path;
+}
+
+const std::string& EntryFolder::name() const {
+  return state_->name;
+}
+
+// Checked beneath the root once: the steps below act on the folder's path as it stands.
+EntryStatus EntryFolder::Stat(const std::string& name) const {
+  return state_->error ? EntryStatus() : StatEntry(state_->path + name);
+}
+
+FileError EntryFolder::ListNames(std::vector<std::string>& names) const {
+  names.clear();
+  return state_->error ? state_->error : ListNamesBeside(state_->path + state_->name, names);
+}
+
+FileError EntryFolder::RemoveFile(const std::string& name) const {
+  return state_->error ? state_->error : platform::RemoveFile(state_->path + name);
+}
+
+FileError EntryFolder::Rename(const std::string& from, const std::string& to, bool replace) const {
+  return state_->error ? state_->error
+                       : RenameEntry(state_->path + from, state_->path + to, replace);
+}
+
+FileError EntryFolder::CopyInto(const std::string& source, const EntryStatus&,
+                                const std::string& name, const CopyRequest& request) const {
+  if (state_->error)
+    return state_->error;
+  CopyRequest in_folder = request;
+  in_folder.temporary = state_->path + request.temporary;
+  return CopyIntoPlace(source, state_->path + name, in_folder);
+}
+
+}  // namespace oxl::platform

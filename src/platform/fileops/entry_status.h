@@ -1,0 +1,66 @@
+// What one status query tells of a name: whether it exists, what kind of entry it is and which
+// file it is. On a share each question costs a round trip; one query answers all three.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace oxl::platform {
+
+enum class EntryKind {
+  kMissing,       // no entry of that name (or its status cannot be read)
+  kFile,          // a regular file
+  kFolder,        // a folder itself, not a link to one
+  kLinkToFile,    // a link (Windows: a reparse point) that leads to something that is no folder
+  kLinkToFolder,  // a link that leads to a folder
+  kDanglingLink,  // a link that leads nowhere
+  kOther,         // a device, a pipe, a socket
+};
+
+// Which file an entry is: its volume and its number there.
+struct EntryIdentity {
+  bool known = false;  // false where the system would not tell (Windows: the file cannot be opened)
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const EntryIdentity&) const = default;
+};
+
+// What one status query tells of a name.
+struct EntryStatus {
+  EntryKind kind = EntryKind::kMissing;
+  EntryIdentity self;       // the entry itself, links not followed
+  EntryIdentity end;        // where its links lead (the entry itself when it is no link)
+  std::uint32_t mode = 0;   // Linux: the permission bits and type of the entry itself
+  std::uint32_t owner = 0;  // Linux: its owner and group
+  std::uint32_t group = 0;
+  std::uint64_t size = 0;  // of the entry itself (a link: the length of its target)
+
+  bool Exists() const { return kind != EntryKind::kMissing; }
+  bool IsLink() const {
+    return kind == EntryKind::kLinkToFile || kind == EntryKind::kLinkToFolder ||
+           kind == EntryKind::kDanglingLink;
+  }
+  bool LeadsToFolder() const {
+    return kind == EntryKind::kFolder || kind == EntryKind::kLinkToFolder;
+  }
+  // What a copy can take as its source: a file, or a link that leads to one.
+  bool IsSourceFile() const {
+    return kind == EntryKind::kFile || kind == EntryKind::kLinkToFile || kind == EntryKind::kOther;
+  }
+};
+
+// The same entry itself (another spelling where identity tells it, a hard link).
+inline bool SameEntry(const EntryStatus& a, const EntryStatus& b) {
+  return a.Exists() && b.Exists() && a.self.known && a.self == b.self;
+}
+
+// The same entry, or the same file at the end of their links.
+inline bool SameFile(const EntryStatus& a, const EntryStatus& b) {
+  return SameEntry(a, b) || (a.Exists() && b.Exists() && a.kind != EntryKind::kDanglingLink &&
+                             b.kind != EntryKind::kDanglingLink && a.end.known && a.end == b.end);
+}
+
+// The status of `path` as it stands, resolved by the system (the source file, outside any tree).
+EntryStatus StatEntry(const std::string& path);
+
+}  // namespace oxl::platform
