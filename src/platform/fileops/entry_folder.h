@@ -29,10 +29,10 @@ class EntryFolder {
   EntryFolder(const EntryFolder&) = delete;
   EntryFolder& operator=(const EntryFolder&) = delete;
 
-  FileError error() const;
+  FileError error() const { return error_; }
   // The folder's path, ending with the delimiter, and the entry's name in it.
-  const std::string& path() const;
-  const std::string& name() const;
+  const std::string& path() const { return path_; }
+  const std::string& name() const { return name_; }
 
   // The status of the name `name` of this folder.
   EntryStatus Stat(const std::string& name) const;
@@ -50,6 +50,9 @@ class EntryFolder {
   struct State;
 
  private:
+  std::string path_;
+  std::string name_;
+  FileError error_;
   std::unique_ptr<State> state_;
 };
 

@@ -49,63 +49,46 @@ EntryStatus StatEntry(const std::string& path) {
   return status;
 }
 
-struct EntryFolder::State {
-  std::string path;  // the folder's, ending with the delimiter
-  std::string name;
-  FileError error;
-};
+struct EntryFolder::State {};
 
 EntryFolder::EntryFolder(const TreeScope& scope, const std::string& entry, bool create_missing)
     : state_(std::make_unique<State>()) {
   const std::string trimmed = ExcludeTrailingPathDelimiter(entry);
-  state_->path = ExtractFilePath(trimmed);
-  state_->name = ExtractFileName(trimmed);
-  state_->error = CheckBeneath(scope, trimmed);
+  path_ = ExtractFilePath(trimmed);
+  name_ = ExtractFileName(trimmed);
+  error_ = CheckBeneath(scope, trimmed);
   // A chain that cannot be created shows up as the failure of what is done in it.
-  if (!state_->error && create_missing)
+  if (!error_ && create_missing)
     (void)CreateFolderChain(ExtractFileDir(trimmed), scope);
 }
 
 EntryFolder::~EntryFolder() = default;
 
-FileError EntryFolder::error() const {
-  return state_->error;
-}
-
-const std::string& EntryFolder::path() const {
-  return state_->path;
-}
-
-const std::string& EntryFolder::name() const {
-  return state_->name;
-}
-
 // Checked beneath the root once: the steps below act on the folder's path as it stands.
 EntryStatus EntryFolder::Stat(const std::string& name) const {
-  return state_->error ? EntryStatus() : StatEntry(state_->path + name);
+  return error_ ? EntryStatus() : StatEntry(path_ + name);
 }
 
 FileError EntryFolder::ListNames(std::vector<std::string>& names) const {
   names.clear();
-  return state_->error ? state_->error : ListNamesBeside(state_->path + state_->name, names);
+  return error_ ? error_ : ListNamesBeside(path_ + name_, names);
 }
 
 FileError EntryFolder::RemoveFile(const std::string& name) const {
-  return state_->error ? state_->error : platform::RemoveFile(state_->path + name);
+  return error_ ? error_ : platform::RemoveFile(path_ + name);
 }
 
 FileError EntryFolder::Rename(const std::string& from, const std::string& to, bool replace) const {
-  return state_->error ? state_->error
-                       : RenameEntry(state_->path + from, state_->path + to, replace);
+  return error_ ? error_ : RenameEntry(path_ + from, path_ + to, replace);
 }
 
 FileError EntryFolder::CopyInto(const std::string& source, const EntryStatus&,
                                 const std::string& name, const CopyRequest& request) const {
-  if (state_->error)
-    return state_->error;
+  if (error_)
+    return error_;
   CopyRequest in_folder = request;
-  in_folder.temporary = state_->path + request.temporary;
-  return CopyIntoPlace(source, state_->path + name, in_folder);
+  in_folder.temporary = path_ + request.temporary;
+  return CopyIntoPlace(source, path_ + name, in_folder);
 }
 
 }  // namespace oxl::platform
