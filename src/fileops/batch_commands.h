@@ -15,9 +15,10 @@
 namespace oxl::fileops {
 
 // How many entries of a command are in flight at once. On a share each entry waits mostly on
-// the server's round trips, and this many keep it busy; on a local disk they overlap the waits
-// for each copy to reach the disk. One gives the entries one after the other.
-inline constexpr std::size_t kEntriesInFlight = 16;
+// the server's round trips: on a folder mirror answering after 1 ms, Copy of 200 entries took
+// 0.39 s with 16 in flight, 0.28 s with 32, 0.23 s with 64 and no less with 128; on a local
+// disk 64 cost nothing against 16. One gives the entries one after the other.
+inline constexpr std::size_t kEntriesInFlight = 64;
 
 // Copies the source file into every active folder entry, under the source's own name.
 [[nodiscard]] CommandOutcome CopyFilesExecute(

@@ -16,7 +16,9 @@ struct EntryPipeline::Slot {
   State state = State::kQueued;
   std::string question;        // the path asked about, while kAsking
   std::optional<bool> answer;  // set by the issuing thread, taken by the worker
-  EntryReport report;          // the worker's alone until kFinished
+  // The worker waits here for its answer: one entry's answer wakes no other worker.
+  std::condition_variable answered;
+  EntryReport report;  // the worker's alone until kFinished
 };
 
 // The dialogue one entry's operation speaks to, on its worker.
@@ -62,7 +64,8 @@ EntryPipeline::~EntryPipeline() {
     std::unique_lock<std::mutex> hold(lock_);
     // An entry still asking would wait for ever: it is withdrawn.
     questions_withdrawn_ = true;
-    answered_.notify_all();
+    for (const auto& slot : slots_)
+      slot->answered.notify_all();
     front_moved_.wait(hold, [this] {
       for (const auto& slot : slots_) {
         if (slot->state == Slot::State::kRunning || slot->state == Slot::State::kAsking)
@@ -150,7 +153,7 @@ bool EntryPipeline::Asks(Slot& asking, const std::string& path, bool& yes) {
   asking.answer.reset();
   asking.state = Slot::State::kAsking;
   front_moved_.notify_all();
-  answered_.wait(hold, [&] { return asking.answer.has_value() || questions_withdrawn_; });
+  asking.answered.wait(hold, [&] { return asking.answer.has_value() || questions_withdrawn_; });
   asking.state = Slot::State::kRunning;  // already so when answered
   if (!asking.answer) {
     yes = false;
@@ -187,13 +190,12 @@ std::string EntryPipeline::FrontQuestion() const {
 }
 
 void EntryPipeline::AnswerFront(bool yes) {
-  {
-    const std::lock_guard<std::mutex> hold(lock_);
-    // Running again from now on, so that the question is never asked twice.
-    slots_.front()->answer = yes;
-    slots_.front()->state = Slot::State::kRunning;
-  }
-  answered_.notify_all();
+  const std::lock_guard<std::mutex> hold(lock_);
+  Slot& front = *slots_.front();
+  // Running again from now on, so that the question is never asked twice.
+  front.answer = yes;
+  front.state = Slot::State::kRunning;
+  front.answered.notify_one();
 }
 
 void EntryPipeline::WithdrawQuestions() {
@@ -204,9 +206,9 @@ void EntryPipeline::WithdrawQuestions() {
     for (const auto& slot : slots_) {
       if (slot->state == Slot::State::kAsking)
         slot->state = Slot::State::kRunning;
+      slot->answered.notify_all();
     }
   }
-  answered_.notify_all();
 }
 
 EntryReport EntryPipeline::TakeFront() {

@@ -90,7 +90,6 @@ class EntryPipeline {
   mutable std::mutex lock_;
   std::condition_variable work_waiting_;     // workers wait for an entry
   std::condition_variable front_moved_;      // the issuing thread waits for the front
-  std::condition_variable answered_;         // a worker waits for its answer
   std::deque<std::unique_ptr<Slot>> slots_;  // issued, not yet taken back, in list order
   std::deque<Slot*> queued_;                 // issued, not yet started, in list order
   std::size_t idle_workers_ = 0;
