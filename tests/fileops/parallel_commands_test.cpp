@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,10 @@ struct Case {
   Kind kind;
   std::vector<OverwriteAnswer> answers;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
 
 SeenRun RunOnce(const Case& c, std::size_t in_flight) {
   TempTree tree;
