@@ -7,12 +7,19 @@
 //                                                        no files (5 10: 111,110 small folders)
 //   make_tree ROOT --chain DEPTH                          one folder in each, DEPTH deep, a file
 //                                                        at the end
+//   make_tree ROOT --classes N [--copy FILE]              N folders ecoleEE/classeCC/public/ (50
+//                                                        classes a school), each beside a
+//                                                        consignes.odt of 50 KB; --copy puts
+//                                                        FILE's bytes into every public/ under
+//                                                        FILE's name (the tree after a Copy)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -23,7 +30,60 @@ bool MakeFolder(const std::string& path) {
   return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0)
+    return false;
+  const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+  return ::close(fd) == 0 && written;
+}
+
+// The same bytes on every run, so that two trees built alike hash alike.
+std::string OldInstructions() {
+  std::string bytes;
+  unsigned state = 2026;
+  while (bytes.size() < 50 * 1024) {
+    state = state * 1103515245u + 12345u;
+    bytes.push_back(char(state >> 16));
+  }
+  return bytes;
+}
+
+std::string TwoDigits(int n) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%02d", n);
+  return digits;
+}
+
 }  // namespace
+
+// The school tree the commands are timed on: `count` class folders, each holding public/ and
+// consignes.odt, and, when `copy` names a file, that file in every public/.
+int MakeClasses(const std::string& root, int count, const char* copy) {
+  std::string copied, copied_name;
+  if (copy) {
+    std::ifstream in(copy, std::ios::binary);
+    if (!in) {
+      std::perror(copy);
+      return 1;
+    }
+    copied.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    copied_name = std::string(copy).substr(std::string(copy).find_last_of('/') + 1);
+  }
+  const std::string instructions = OldInstructions();
+  for (int i = 0; i < count; ++i) {
+    const std::string school = root + "/ecole" + TwoDigits(i / 50 + 1);
+    const std::string folder = school + "/classe" + TwoDigits(i % 50 + 1);
+    if (!MakeFolder(school) || !MakeFolder(folder) || !MakeFolder(folder + "/public") ||
+        !WriteFile(folder + "/consignes.odt", instructions) ||
+        (copy && !WriteFile(folder + "/public/" + copied_name, copied))) {
+      std::perror(folder.c_str());
+      return 1;
+    }
+  }
+  std::fprintf(stderr, "%d class folders below %s\n", count, root.c_str());
+  return 0;
+}
 
 // WIDTH subfolders in `folder` and in each of them, `levels` deep.
 long MakeNested(const std::string& folder, int levels, int width) {
@@ -58,6 +118,14 @@ long MakeChain(const std::string& root, int depth) {
 }
 
 int main(int argc, char** argv) {
+  if ((argc == 4 || (argc == 6 && std::string(argv[4]) == "--copy")) &&
+      std::string(argv[2]) == "--classes") {
+    if (!MakeFolder(argv[1])) {
+      std::perror(argv[1]);
+      return 1;
+    }
+    return MakeClasses(argv[1], std::atoi(argv[3]), argc == 6 ? argv[5] : nullptr);
+  }
   if ((argc == 5 && std::string(argv[2]) == "--nested") ||
       (argc == 4 && std::string(argv[2]) == "--chain")) {
     const std::string root = argv[1];
@@ -74,7 +142,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: make_tree ROOT [FOLDERS SUBFOLDERS LEAVES FILES]\n"
                  "       make_tree ROOT --nested LEVELS WIDTH\n"
-                 "       make_tree ROOT --chain DEPTH\n");
+                 "       make_tree ROOT --chain DEPTH\n"
+                 "       make_tree ROOT --classes N [--copy FILE]\n");
     return 2;
   }
   const std::string root = argv[1];

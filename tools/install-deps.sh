@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
-#   tools/install-deps.sh [linux] [windows] [docs] [packaging] [lint] [pictures]
+#   tools/install-deps.sh [linux] [windows] [docs] [packaging] [lint] [pictures] [bench]
 #                                                                   (default: linux and windows)
 # docs: what tools/screenshot-linux.sh needs to picture the window (display, window manager,
 # screen capture). packaging: what the Debian package build needs beyond the Linux build.
 # lint: the checkers a distribution runs on the packages (tools/check-packages.sh lint).
 # pictures: what res/regenerate.sh needs to draw the pictures again from their SVG sources
-# (never the build: the drawn pictures are committed).
+# (never the build: the drawn pictures are committed). bench: what the benchmarks time with
+# (bench/command_bench.sh), never the build or the tests.
 set -euo pipefail
 
-want_linux=0 want_windows=0 want_docs=0 want_packaging=0 want_lint=0 want_pictures=0
+want_linux=0 want_windows=0 want_docs=0 want_packaging=0 want_lint=0 want_pictures=0 want_bench=0
 [ $# -eq 0 ] && set -- linux windows
 for part in "$@"; do
   case "$part" in
@@ -19,7 +20,8 @@ for part in "$@"; do
     packaging) want_packaging=1 ;;
     lint) want_lint=1 ;;
     pictures) want_pictures=1 ;;
-    *) echo "install-deps: unknown part '$part' (linux, windows, docs, packaging, lint, pictures)" >&2; exit 2 ;;
+    bench) want_bench=1 ;;
+    *) echo "install-deps: unknown part '$part' (linux, windows, docs, packaging, lint, pictures, bench)" >&2; exit 2 ;;
   esac
 done
 
@@ -49,6 +51,9 @@ if [ $want_lint = 1 ]; then
 fi
 if [ $want_pictures = 1 ]; then
   packages+=(librsvg2-bin python3)
+fi
+if [ $want_bench = 1 ]; then
+  packages+=(hyperfine python3 fuse3 libfuse3-dev)
 fi
 if [ $want_docs = 1 ]; then
   packages+=(xvfb xauth imagemagick openbox)
