@@ -216,11 +216,14 @@ setup_case() {
   done
 }
 
-# prepare STATE: the tree built again from nothing, without (base) or with (copied) the copies.
+# prepare_command STATE [sync]: the tree built again from nothing, without (base) or with
+# (copied) the copies; before a timed run, with its writes on the disk (sync), so that their
+# writing back does not fall into the run.
 prepare_command() {
-  local copy=
+  local copy= sync=
   [ "$1" = copied ] && copy=" --copy $(q "$sources/reglement.pdf")"
-  echo "sh -c $(q "find $(q "$backing") -mindepth 1 -delete && $(q "$make_tree") $(q "$backing") --classes $entries$copy 2>/dev/null && sync")"
+  [ "${2:-}" = sync ] && sync=" && sync"
+  echo "sh -c $(q "find $(q "$backing") -mindepth 1 -delete && $(q "$make_tree") $(q "$backing") --classes $entries$copy 2>/dev/null$sync")"
 }
 prepare() { eval "$(prepare_command "$1")"; }
 
@@ -256,7 +259,7 @@ for medium in "${medium_list[@]}"; do
     check "$case" "$medium"
     [ $check_only = 1 ] && continue
     json=$work/logs/$medium-$case-$entries.json
-    hyperfine_args=(-N --style basic --runs "$medium_runs" --prepare "$(prepare_command "$state")"
+    hyperfine_args=(-N --style basic --runs "$medium_runs" --prepare "$(prepare_command "$state" sync)"
                     --export-json "$json")
     [ "$case" = keep ] && hyperfine_args+=(-i)  # keeping a file is an entry not done: status 1
     for i in "${!commands[@]}"; do hyperfine_args+=(-n "${names[$i]}" "${commands[$i]}"); done
