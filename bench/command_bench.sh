@@ -167,7 +167,7 @@ setup_case() {
     copy) title="Copy a 200 KB file into every \`public/\`" state=base ;;
     keep) title="the same Copy again, \`--overwrite=no\` (peers: \`cp -n\`)" state=copied ;;
     replace) title="Replace every \`consignes.odt\` (peers: \`cp\` over it)" state=base ;;
-    delete) title="Delete the $entries copies" state=copied ;;
+    delete) title="Delete every copy" state=copied ;;
     *) echo "command_bench: unknown case $case (copy, keep, replace, delete)" >&2; exit 2 ;;
   esac
   case $case in
