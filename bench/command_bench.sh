@@ -144,10 +144,11 @@ setup_medium() {
       smb_states+=("$work/smb-state")
       root=$share/tree ;;
     wine)
-      # The mirror through bench/wine_mirror.sh, with the prefix inside the Windows build folder.
+      # The mirror through bench/wine_mirror.sh, with its Wine prefix in the work folder: a
+      # prefix in the build folder would be taken for the build's own programs.
       . bench/wine_mirror.sh
-      mkdir -p build-win32/command-bench
-      wine_mirror "$(realpath build-win32)/command-bench" "$work/wine-source" "$work/wine-mirror"
+      mkdir -p "$work/wine"
+      wine_mirror "$work/wine" "$work/wine-source" "$work/wine-mirror"
       trap cleanup EXIT
       mounts+=("$work/wine-mirror") wine_up=1
       root=$work/wine-mirror/tree win_root='s:\tree' ;;
