@@ -1,7 +1,6 @@
 #include "fileops/batch_commands.h"
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,7 +12,6 @@
 #include "fileops/replace_file.h"
 #include "fileops/shell_file_ops.h"
 #include "platform/fileops/file_ops.h"
-#include "platform/fileops/file_system.h"
 #include "platform/text/path.h"
 #include "platform/text/text_case.h"
 
@@ -39,7 +37,7 @@ class ButtonOffDuringLoop {
 };
 
 // One entry's operation; what it returns is the primitive's own word on what it did.
-using Operation = std::function<EntryOutcome(core::FileOpsDialogue&, const std::string&)>;
+using Operation = EntryPipeline::Operation;
 
 // The graver of what the primitive returned and what it told the user: a failure reported
 // counts even where the primitive's answer says nothing of it.
@@ -118,12 +116,17 @@ CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
     };
     ActiveEntries entries(found);
     bool issuing = true;
+    // No entry starts from now on, and no question of the entries in flight is asked.
+    const auto stop_issuing = [&] {
+      issuing = false;
+      pipeline.WithdrawQuestions();
+    };
     for (;;) {
       while (issuing && entries.Left() && pipeline.HasRoom()) {
         if (!stop.Raised() && pace.Due())
           show_progress();
         if (stop.Raised()) {
-          issuing = false;
+          stop_issuing();
           break;
         }
         const std::string path = entries.Path();
@@ -143,17 +146,20 @@ CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
         }
         case EntryPipeline::Front::kFinished: {
           EntryReport report = pipeline.TakeFront();
-          if (report.withdrawn)
-            withdrawn = true;
-          if (root_moved || report.withdrawn)
-            break;  // the command has stopped before this entry
+          if (report.withdrawn) {
+            withdrawn = true;  // nothing was written for it: not handled
+            break;
+          }
           if (report.refused) {
-            dialogue.ReportFileError(core::texts::StoppedRootMoved(
-                found.SearchRoot(), core::FileErrorReason(report.refused)));
-            outcome.Add(EntryOutcome::kFailed);
-            root_moved = true;
-            issuing = false;
-            pipeline.WithdrawQuestions();
+            // Said once; the entries after it whose check went through before the move did
+            // their work, and count.
+            if (!root_moved) {
+              dialogue.ReportFileError(core::texts::StoppedRootMoved(
+                  found.SearchRoot(), core::FileErrorReason(report.refused)));
+              outcome.Add(EntryOutcome::kFailed);
+              root_moved = true;
+              stop_issuing();
+            }
             break;
           }
           for (const std::string& failure : report.failures)
@@ -169,10 +175,8 @@ CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
       }
       if (pace.Due())
         show_progress();
-      if (issuing && stop.Raised()) {
-        issuing = false;
-        pipeline.WithdrawQuestions();
-      }
+      if (issuing && stop.Raised())
+        stop_issuing();
     }
     outcome.stopped = root_moved || withdrawn || entries.Left();
     view.SetProgressText(std::string());
