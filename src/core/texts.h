@@ -86,6 +86,13 @@ inline std::string StoppedRootMoved(const std::string& root, const std::string& 
   return "Commande arrêtée avant « " + root + " » : " + reason +
          " ; rien n'a été fait dans l'autre dossier";
 }
+// Where a failed step left data under one of the program's own names, added to its report.
+inline std::string OldFileWaits(const std::string& path) {
+  return " ; l'ancien fichier est gardé sous « " + path + " »";
+}
+inline std::string CopyLeftAt(const std::string& path) {
+  return " ; la copie inachevée reste sous « " + path + " »";
+}
 inline std::string CopyOntoItself(const std::string& source, const std::string& dest) {
   return CannotCopy(source, dest, "c'est le même fichier");
 }

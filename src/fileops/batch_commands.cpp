@@ -11,6 +11,7 @@
 #include "fileops/entry_pipeline.h"
 #include "fileops/replace_file.h"
 #include "fileops/shell_file_ops.h"
+#include "fileops/temporary_name.h"
 #include "platform/fileops/file_ops.h"
 #include "platform/text/path.h"
 #include "platform/text/text_case.h"
@@ -207,6 +208,13 @@ bool SourceFileChosen(core::MainView& view, const std::string& source) {
   return false;
 }
 
+// A listed file that is not under its name may wait under a name of the program's own, where a
+// cut-off run set it aside: it takes its name back first, so that Delete removes it.
+void SettleIfAside(const std::string& path, const platform::TreeScope& scope) {
+  if (!platform::EndsWithPathDelimiter(path) && !platform::EntryExists(path))
+    RemoveLeftoversOf(path, scope);
+}
+
 // The commands act beneath the folder that the search walked, so that no path of the list can lead
 // them elsewhere through a link made since.
 class CommandScope {
@@ -246,6 +254,7 @@ CommandOutcome DeleteFilesExecute(core::MainView& view, const search::FoundList&
   const CommandOutcome outcome =
       ForEachActiveEntry(view, Command::kDelete, found, stop, in_flight, scope.get(),
                          [&](core::FileOpsDialogue& dialogue, const std::string& path) {
+                           SettleIfAside(path, scope.get());
                            const bool gone = ShellDeletePath(dialogue, path, scope.get(),
                                                              platform::EndsWithPathDelimiter(path)
                                                                  ? platform::Removal::kAnything

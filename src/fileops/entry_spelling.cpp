@@ -14,10 +14,4 @@ bool SameEntrySpelling(FolderAtHand& folder, const NamedEntry& entry, const Name
   return folder.ListsExactly(entry.name) && !folder.ListsExactly(other.name);
 }
 
-bool KnownDistinctEntries(FolderAtHand& folder, const NamedEntry& a, const NamedEntry& b) {
-  if (a.name == b.name || platform::SameEntry(a.status, b.status))
-    return false;
-  return folder.ListsExactly(a.name) && folder.ListsExactly(b.name);
-}
-
 }  // namespace oxl::fileops

@@ -24,9 +24,4 @@ struct NamedEntry {
 // name.
 bool SameEntrySpelling(FolderAtHand& folder, const NamedEntry& entry, const NamedEntry& other);
 
-// True only when `a` and `b`, names of one folder, are known to be two entries: the folder lists
-// both names exactly, they differ, and identity does not say they are one. A name missing from
-// the listing, or a folder that cannot be read, leaves it unknown: false.
-bool KnownDistinctEntries(FolderAtHand& folder, const NamedEntry& a, const NamedEntry& b);
-
 }  // namespace oxl::fileops

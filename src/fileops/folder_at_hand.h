@@ -1,12 +1,13 @@
 // The folder of one entry as a command works in it: resolved once beneath the root
-// (platform/fileops/entry_folder.h), listed at most once until something changes in it, its
-// leftovers removed, its waiting names chosen against that listing.
+// (platform/fileops/entry_folder.h), listed at most once until something changes in it, what
+// ended runs left there put right, the program's own names chosen against that listing.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/own_names.h"
 #include "platform/fileops/entry_folder.h"
 
 namespace oxl::fileops {
@@ -26,15 +27,28 @@ class FolderAtHand {
   const std::vector<std::string>* Names();
   // True when the listing holds `name` exactly; false also when the folder cannot be read.
   bool ListsExactly(const std::string& name);
+  // The same, asked of the file system itself rather than of what the folder's handle or this
+  // object keeps: after a step whose outcome a share's client may hide.
+  bool ListsExactlyAfresh(const std::string& name);
   // Something changed in the folder: the next question reads its listing again.
   void Changed() { listing_.reset(); }
 
-  // Removes the copies of `name` that an earlier run left unfinished (temporary_name.h); true
-  // when `also` was one of them and is gone.
-  bool RemoveLeftoversOf(const std::string& name, const std::string& also = std::string());
+  // True where the folder's file system may take one spelling of `name` for another and the
+  // listing holds more than one spelling of it (the program's own names aside): the client
+  // cannot be trusted to act on the one the user listed.
+  bool HoldsSpellingTwins(const std::string& name);
 
-  // A free waiting name for a copy of `name`, against the listing.
-  std::string WaitingNameFor(const std::string& name);
+  // Puts right what ended runs left for `name` (temporary_name.h): unfinished copies go, an old
+  // file or a whole copy takes the name back when the folder no longer lists it, and goes when it
+  // does. The files of a run that may still be working are left alone. True when `also` was one
+  // of the files put right and is gone.
+  bool SettleLeftoversOf(const std::string& name, const std::string& also = std::string());
+
+  // A free name of this run, of the kind `kind`, for a file of the name `name`.
+  std::string OwnNameFor(const std::string& name, core::OwnNameKind kind);
+  std::string WaitingNameFor(const std::string& name) {
+    return OwnNameFor(name, core::OwnNameKind::kUnfinished);
+  }
 
  private:
   platform::EntryFolder folder_;

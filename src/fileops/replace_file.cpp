@@ -4,6 +4,7 @@
 #include "core/texts.h"
 #include "fileops/entry_spelling.h"
 #include "fileops/folder_at_hand.h"
+#include "fileops/into_place.h"
 #include "fileops/shell_file_ops.h"
 #include "fileops/temporary_name.h"
 #include "platform/fileops/file_ops.h"
@@ -54,12 +55,19 @@ class EntryReplacement {
     // that was one of them is then done with.
     if (folder_entry_) {
       RemoveLeftoversOf(target_, scope_);
-    } else if (const bool gone = folder_.RemoveLeftoversOf(source_name_, listed_name);
+    } else if (const bool gone = folder_.SettleLeftoversOf(source_name_, listed_name);
                IsTemporaryNameOf(listed_name, source_name_) && (gone || !listed_status_.Exists())) {
       return;
     }
     if (!folder_entry_ && listed_status_.kind == platform::EntryKind::kFolder) {
       view_.ReportFileError(core::texts::NowAFolder(entry_));
+      return;
+    }
+    // Two spellings of a name side by side, where the client may open one for the other: the
+    // one the user switched off could be the one changed.
+    if (!folder_entry_ &&
+        (folder_.HoldsSpellingTwins(listed_name) || folder_.HoldsSpellingTwins(source_name_))) {
+      Fail(platform::FileErrc::kSpellingTwins);
       return;
     }
     target_status_ = folder_entry_                 ? platform::StatEntry(target_)
@@ -88,8 +96,8 @@ class EntryReplacement {
   }
 
  private:
-  void Fail(FileError error) {
-    view_.ReportFileError(core::texts::CannotReplace(entry_, core::FileErrorReason(error)));
+  void Fail(FileError error, const std::string& note = std::string()) {
+    view_.ReportFileError(core::texts::CannotReplace(entry_, core::FileErrorReason(error)) + note);
   }
 
   NamedEntry Target() const { return NamedEntry{source_name_, target_status_}; }
@@ -114,11 +122,10 @@ class EntryReplacement {
   // spelling of it, the file then takes that spelling.
   void ReplaceInPlace() {
     const std::string& listed_name = folder_.folder().name();
-    const FileError error =
-        folder_.folder().CopyInto(source_, source_status_, listed_name, Request(true));
-    folder_.Changed();
-    if (error) {
-      Fail(error);
+    const PlacedCopy placed =
+        PutCopyInPlace(folder_, source_, source_status_, listed_name, Request(true));
+    if (placed) {
+      Fail(placed.error, WhereDataWaits(placed, folder_.path()));
       return;
     }
     if (source_name_ != listed_name)
@@ -131,42 +138,65 @@ class EntryReplacement {
   // clients refuses them all), it keeps its old spelling, and the entry is replaced all the same.
   void Respell() {
     const platform::EntryFolder& folder = folder_.folder();
-    const std::string waiting = folder_.WaitingNameFor(source_name_);
+    // A whole copy of the source: the next run gives it the name, should this one be cut off.
+    const std::string waiting = folder_.OwnNameFor(source_name_, core::OwnNameKind::kWholeCopy);
     if (folder.Rename(folder.name(), waiting, false))
       return;
     folder_.Changed();
+    // What the source's name may still hold is another name of the old file (a hard link).
     if (const FileError error = folder.Rename(waiting, source_name_, true); error) {
-      if (folder.Rename(waiting, folder.name(), false))
-        Fail(error);  // the file is left under its waiting name: the report says where it went
+      if (folder.Rename(waiting, folder.name(), false)) {
+        // The file is left under its waiting name: the report says where it went.
+        Fail(error, core::texts::CopyLeftAt(folder_.path() + waiting));
+      }
     }
   }
 
   // The copy takes the source's name, replacing a file of that name only on the user's yes;
   // then the listed name goes, unless it now leads to the copy itself.
   void ReplaceUnderSourceName(bool target_taken) {
-    const FileError error =
-        folder_.folder().CopyInto(source_, source_status_, source_name_, Request(target_taken));
-    folder_.Changed();
-    if (error) {
-      Fail(error);
+    const PlacedCopy placed =
+        PutCopyInPlace(folder_, source_, source_status_, source_name_, Request(target_taken));
+    if (placed) {
+      Fail(placed.error, WhereDataWaits(placed, folder_.path()));
       return;
     }
     DeleteListedBesideTarget();
   }
 
-  // The listed name goes once the folder's listing shows it as an entry of its own beside the
-  // source's name; a name that may lead to that file (another spelling of it) is never deleted.
-  // Both are asked afresh: the folder has changed since.
+  // The listed name goes through the folder resolved for the entry, never through its path
+  // again. It is first set aside under a name of the program's own; only once the folder's
+  // listing, asked afresh, still shows the copy under the source's name does it go. Where both
+  // names were one file of the server's (a client that keeps letter case while its server
+  // ignores it), setting one aside took the other with it: the file, which holds the copy, takes
+  // the source's name back.
   void DeleteListedBesideTarget() {
     const platform::EntryFolder& folder = folder_.folder();
-    const EntryStatus listed_now = folder.Stat(folder.name());
-    const EntryStatus kept_now = folder.Stat(source_name_);
-    const NamedEntry listed{folder.name(), listed_now};
-    const NamedEntry kept{source_name_, kept_now};
-    if (KnownDistinctEntries(folder_, listed, kept))
-      ShellDeletePath(view_, listed_, scope_, platform::Removal::kFileOnly);
-    else if (listed_now.Exists() && !SameEntrySpelling(folder_, kept, listed))
-      Fail(platform::FileErrc::kNotKnownApart);
+    const std::string& listed_name = folder.name();
+    const EntryStatus listed_now = folder.Stat(listed_name);
+    if (listed_now.LeadsToFolder()) {
+      view_.ReportFileError(core::texts::NowAFolder(listed_));
+      return;
+    }
+    const std::string aside = folder_.OwnNameFor(listed_name, core::OwnNameKind::kOldFile);
+    if (const FileError error = folder.Rename(listed_name, aside, false); error) {
+      if (!platform::NameMissing(error))
+        view_.ReportFileError(RemovalFailureText(listed_, error));
+      return;
+    }
+    folder_.Changed();
+    const std::string waits = core::texts::OldFileWaits(folder_.path() + aside);
+    if (!folder_.ListsExactlyAfresh(source_name_)) {
+      if (const FileError error = folder.Rename(aside, source_name_, false); error)
+        Fail(error, waits);
+      return;
+    }
+    if (const FileError error = folder.RemoveFile(aside); error) {
+      if (folder.Rename(aside, listed_name, false))
+        view_.ReportFileError(RemovalFailureText(listed_, error) + waits);
+      else
+        view_.ReportFileError(RemovalFailureText(listed_, error));
+    }
   }
 
   // A listed folder goes before the copy takes its place, so the copy waits beside it; the copy

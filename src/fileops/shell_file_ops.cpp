@@ -2,6 +2,7 @@
 
 #include "core/error_reason.h"
 #include "core/texts.h"
+#include "fileops/into_place.h"
 #include "fileops/temporary_name.h"
 #include "platform/fileops/file_ops.h"
 #include "platform/text/path.h"
@@ -19,19 +20,13 @@ std::string RemovalFailureText(const std::string& path, platform::FileError erro
 platform::FileError CopyBesideThenRename(const std::string& source,
                                          const platform::EntryStatus& source_status,
                                          FolderAtHand& folder, const std::string& name,
-                                         bool replace_existing) {
+                                         bool replace_existing, std::string* note) {
   platform::CopyRequest request;
   request.replace_existing = replace_existing;
-  platform::FileError error;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    request.temporary = folder.WaitingNameFor(name);
-    error = folder.folder().CopyInto(source, source_status, name, request);
-    folder.Changed();
-    // Without replacing, a name taken is the destination's own; with, only the waiting name's.
-    if (!replace_existing || !platform::NameTaken(error))
-      break;
-  }
-  return error;
+  const PlacedCopy placed = PutCopyInPlace(folder, source, source_status, name, request);
+  if (note != nullptr)
+    *note = WhereDataWaits(placed, folder.path());
+  return placed.error;
 }
 
 CopyOutcome ShellCopyFile(core::FileOpsDialogue& view, const std::string& source,
@@ -40,7 +35,14 @@ CopyOutcome ShellCopyFile(core::FileOpsDialogue& view, const std::string& source
   // as the copy's own failure.
   FolderAtHand folder(scope, dest, true);
   const std::string name = platform::ExtractFileName(dest);
-  folder.RemoveLeftoversOf(name);
+  folder.SettleLeftoversOf(name);
+  // Two spellings of the name side by side, where the client may open one for the other: the
+  // copy could overwrite the one nobody chose.
+  if (folder.HoldsSpellingTwins(name)) {
+    view.ReportFileError(core::texts::CannotCopy(
+        source, dest, core::FileErrorReason(platform::FileErrc::kSpellingTwins)));
+    return CopyOutcome::kFailed;
+  }
   const platform::EntryStatus source_status = platform::StatEntry(source);
   const platform::EntryStatus dest_status = folder.folder().Stat(name);
   // Copying a file onto itself would destroy it on the way; it already is where it should be.

@@ -61,10 +61,11 @@ CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& sourc
 // used: it waits under a free name beside `name` in `folder` and takes its name only once
 // complete, so that a failure leaves an existing entry as it was and no part of the copy. An
 // existing entry is replaced only with `replace_existing` (the user's yes): one that appeared
-// meanwhile is kept.
+// meanwhile is kept. `note`, when given, receives where a failure left data under the program's
+// own names (into_place.h), for the report.
 platform::FileError CopyBesideThenRename(const std::string& source,
                                          const platform::EntryStatus& source_status,
                                          FolderAtHand& folder, const std::string& name,
-                                         bool replace_existing);
+                                         bool replace_existing, std::string* note = nullptr);
 
 }  // namespace oxl::fileops

@@ -33,8 +33,9 @@ bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
 CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& source,
                            const platform::EntryStatus& source_status, FolderAtHand& folder,
                            const std::string& dest, const platform::EntryStatus& dest_status) {
+  std::string note;
   const auto fail = [&](FileError error) {
-    view.ReportFileError(core::texts::CannotCopy(source, dest, FileErrorReason(error)));
+    view.ReportFileError(core::texts::CannotCopy(source, dest, FileErrorReason(error)) + note);
     return CopyOutcome::kFailed;
   };
   if (!source_status.IsSourceFile())
@@ -47,7 +48,7 @@ CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& sourc
       return CopyOutcome::kDeclined;
   }
   const FileError error = CopyBesideThenRename(source, source_status, folder,
-                                               platform::ExtractFileName(dest), replacing);
+                                               platform::ExtractFileName(dest), replacing, &note);
   return !error ? CopyOutcome::kCopied : fail(error);
 }
 

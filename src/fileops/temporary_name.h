@@ -1,29 +1,43 @@
-// Names for copies still being written, so that no listed or existing file is touched until the
-// copy is complete.
+// The names of the program's own files while a copy is put in place (core/own_names.h), as the
+// commands choose them and put right what an earlier run left.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/own_names.h"
 #include "platform/fileops/tree_scope.h"
 
 namespace oxl::fileops {
 
-// A name for a temporary copy of `name` in a folder that lists `taken`: hidden on Linux,
-// recognisable, different at each call (on any thread) and none of `taken`. The creation itself
-// must still refuse an existing entry.
-std::string TemporaryNameFor(const std::string& name, const std::vector<std::string>& taken);
+// A name of this run of the kind `kind` for a file of the name `name`, in a folder that lists
+// `taken`: hidden on Linux, recognisable, different at each call (on any thread) and none of
+// `taken`. The creation itself must still refuse an existing entry.
+std::string OwnNameFor(const std::string& name, core::OwnNameKind kind,
+                       const std::vector<std::string>& taken);
 
-// True when `name` (a name, not a path) has the form TemporaryNameFor gives.
-bool IsTemporaryName(std::string_view name);
+// True when `name` (a name, not a path) is one of the program's own.
+inline bool IsTemporaryName(std::string_view name) {
+  return core::IsOwnName(name);
+}
 
-// True when `name` has exactly the form TemporaryNameFor gives for a copy of `file_name`.
-bool IsTemporaryNameOf(std::string_view name, std::string_view file_name);
+// True when `name` is one of the program's own names for a file of the name `file_name`.
+inline bool IsTemporaryNameOf(std::string_view name, std::string_view file_name) {
+  return core::IsOwnNameOf(name, file_name);
+}
 
-// Removes from the folder of `dest` the copies of `dest`'s name that an earlier run could not
-// finish (killed or cut off mid-copy, on a file system without unnamed files): the files and
-// links named exactly as TemporaryNameFor names them for that name, nothing else, never a folder.
+// What the next run does with a file of its own that a run left under `own` beside the name it
+// belongs to, that run having ended; `name_held` tells whether the folder lists that name.
+enum class Settlement {
+  kLeave,    // the run may still be working, or nothing is known of it: left as it is
+  kRemove,   // an unfinished copy, or a file the name no longer needs
+  kRestore,  // the old file or a whole copy: it takes the name back
+};
+Settlement SettlementOf(std::string_view own, bool name_held);
+
+// Puts right, in the folder of `dest`, what ended runs left for `dest`'s name
+// (FolderAtHand::SettleLeftoversOf).
 void RemoveLeftoversOf(const std::string& dest, const platform::TreeScope& scope);
 
 }  // namespace oxl::fileops

@@ -7,6 +7,7 @@
 #include "platform/text/text_case.h"
 #include "platform/walk/folder_read_ahead.h"
 #include "platform/walk/folder_reader.h"
+#include "search/standing_names.h"
 
 namespace oxl::search {
 
@@ -111,7 +112,17 @@ class TreeWalk {
       const std::string_view name = frame.listing->Name(entry);
       const bool matches = frame.path_matches || NameCompletesMatch(frame, name);
       if (!entry.is_folder) {
-        // Most files do not match: their path is only written out for those that do.
+        // Most files do not match: their path is only written out for those that do. The
+        // program's own files are listed only for the name they stand for.
+        if (name.size() > 1 && name[0] == '.' && name[1] == '~') {
+          const std::string_view stands_for = StandingName(*frame.listing, frame.next - 1, name);
+          if (!stands_for.empty() && stands_for != name &&
+              (frame.path_matches || NameCompletesMatch(frame, stands_for))) {
+            AppendPath(frame.path_length, stands_for, false);
+          }
+          if (stands_for != name)
+            continue;
+        }
         if (matches)
           AppendPath(frame.path_length, name, false);
         continue;

@@ -36,8 +36,9 @@ TEST(FileErrorReason, EachCategoryReadsInFrench) {
        "c'est un lien, qui n'a pas pu être enlevé ; ce vers quoi il mène est gardé"},
       {FileErrc::kRootMoved,
        "le dossier de recherche a été déplacé ou remplacé depuis la recherche"},
-      {FileErrc::kNotKnownApart,
-       "rien n'assure que l'ancien nom ne mène pas au nouveau fichier : il est gardé"},
+      {FileErrc::kSpellingTwins,
+       "le dossier tient aussi ce nom sous une autre casse, et ce système de fichiers peut prendre "
+       "l'un pour l'autre : rien n'est changé"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error.message());

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "fileops/temporary_name.h"
+#include "core/own_names.h"
 #include "support/temp_tree.h"
 
 namespace oxl::test {
@@ -11,7 +11,7 @@ namespace oxl::test {
 inline bool HasTemporaryFiles(const std::filesystem::path& folder) {
   for (const std::filesystem::directory_entry& entry :
        std::filesystem::directory_iterator(folder)) {
-    if (fileops::IsTemporaryName(Utf8(entry.path().filename())))
+    if (core::IsOwnName(Utf8(entry.path().filename())))
       return true;
   }
   return false;

@@ -87,8 +87,8 @@ TEST_F(ReplaceOnShare, ASourceOfTheSameNameTakesEachListedFilesPlace) {
   ExpectEachFolderHolds("consignes.odt");
 }
 
-// A copy that an earlier run could not finish, left as the search lists it, and names that only
-// look alike: the leftover goes, nothing else does.
+// A copy that an earlier version could not finish, listed as its search listed it, and names
+// that only look alike: beside the file it belongs to, the leftover goes, nothing else does.
 TEST_F(ReplaceOnShare, ACopyLeftUnfinishedByAnEarlierRunGoesAndNothingElseOfItsLook) {
   const Names kept = {".~autre.odt.0123456789ab.tmp", ".~consignes.odt.0123456789ab.tmp.odt",
                       ".~consignes.odt.tmp", "consignes.odt"};
@@ -115,7 +115,9 @@ TEST_F(ReplaceOnShare, ACopyLeftUnfinishedByAnEarlierRunGoesAndNothingElseOfItsL
                                      share().Root()))
                   .AllDone());
   EXPECT_TRUE(view.file_errors.empty()) << view.file_errors.front();
-  EXPECT_EQ(ServedNames("b"), Names{"consignes.odt"});
+  // Where no file holds the name, an earlier version's copy may be the only data left of it:
+  // it stays, and no search lists it.
+  EXPECT_EQ(ServedNames("b"), (Names{".~consignes.odt.fedcba987654.tmp", "consignes.odt"}));
 }
 
 }  // namespace

@@ -37,8 +37,17 @@ class EntryFolder {
   // The status of the name `name` of this folder.
   EntryStatus Stat(const std::string& name) const;
   // The names the folder lists, each exactly as the listing gives it (never "." or "..").
-  FileError ListNames(std::vector<std::string>& names) const;
-  // Removes one file or link of this folder (never a folder).
+  // `afresh` asks the file system itself, never what an open handle of the folder may keep of an
+  // earlier reading (a share's client may keep it).
+  FileError ListNames(std::vector<std::string>& names, bool afresh = false) const;
+  // True where the folder lies on a file system known to rename over a file in one step and to
+  // keep every name exactly as given: Linux's local disks, the system's own SMB and NFS clients
+  // for the renames, Windows' local drives. False on the FUSE clients of shares (smbnetfs,
+  // gvfs, sshfs, rclone), which carry out a rename over a file as a removal then a rename and
+  // may take one spelling of a name for another, and on file systems the program does not know.
+  bool OnKnownLocalFileSystem() const;
+  // Removes one file or link of this folder (never a folder). A client that says the file is
+  // busy for a moment after it was closed is asked again.
   FileError RemoveFile(const std::string& name) const;
   // Renames `from` to `to` within this folder, replacing an existing `to` only with `replace`.
   FileError Rename(const std::string& from, const std::string& to, bool replace) const;

@@ -2,9 +2,14 @@
 // be, so that its listing needs no second open) and every later step is made relative to it.
 #include "platform/fileops/entry_folder.h"
 
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "platform/fileops/entry_access_posix.h"
@@ -17,6 +22,47 @@ struct EntryFolder::State {
   Place place;
   bool read_before = false;  // the folder's handle has been read: a listing starts it again
 };
+
+namespace {
+
+// A share's client may hold a file for a moment after the program closed it (a FUSE client
+// closes files after the call has returned), and its server then refuses to rename or remove it
+// as busy: the step is asked again for a while.
+template <typename Step>
+FileError UnlessBusy(const Step& step) {
+  constexpr int kAttempts = 40;
+  constexpr std::chrono::milliseconds kPause{25};
+  FileError error;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (attempt > 0)
+      std::this_thread::sleep_for(kPause);
+    error = step();
+    if (error != std::errc::device_or_resource_busy)
+      break;
+  }
+  return error;
+}
+
+// The file systems whose renames over a file take one step and whose names are exact.
+bool KnownLocal(long type) {
+  switch (static_cast<unsigned long>(type)) {
+    case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4 share it
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case 0xF2F52010:  // f2fs
+    case 0x2FC12FC1:  // zfs
+    case OVERLAYFS_SUPER_MAGIC:
+    case NFS_SUPER_MAGIC:
+    case 0xFF534D42:  // the kernel's SMB client
+    case 0xFE534D42:  // the kernel's SMB client, SMB2 and later
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 EntryFolder::EntryFolder(const TreeScope& scope, const std::string& entry, bool create_missing)
     : state_(std::make_unique<State>()) {
@@ -34,26 +80,36 @@ EntryStatus EntryFolder::Stat(const std::string& name) const {
   return StatAt(state_->place.folder.get(), name.c_str());
 }
 
-FileError EntryFolder::ListNames(std::vector<std::string>& names) const {
+FileError EntryFolder::ListNames(std::vector<std::string>& names, bool afresh) const {
   names.clear();
   if (error_)
     return error_;
+  if (afresh)
+    return ListFolderAt(state_->place.folder.get(), false, false, names);
   const bool read_before = std::exchange(state_->read_before, true);
   return ListFolderAt(state_->place.folder.get(), state_->place.readable, read_before, names);
+}
+
+bool EntryFolder::OnKnownLocalFileSystem() const {
+  struct statfs fs;
+  return !error_ && ::fstatfs(state_->place.folder.get(), &fs) == 0 && KnownLocal(fs.f_type);
 }
 
 FileError EntryFolder::RemoveFile(const std::string& name) const {
   if (error_)
     return error_;
-  return ::unlinkat(state_->place.folder.get(), name.c_str(), 0) == 0 ? FileError()
-                                                                      : ErrnoError(errno);
+  return UnlessBusy([&] {
+    return ::unlinkat(state_->place.folder.get(), name.c_str(), 0) == 0 ? FileError()
+                                                                        : ErrnoError(errno);
+  });
 }
 
 FileError EntryFolder::Rename(const std::string& from, const std::string& to, bool replace) const {
   if (error_)
     return error_;
   const int folder = state_->place.folder.get();
-  return platform::Rename(folder, from.c_str(), folder, to.c_str(), replace);
+  return UnlessBusy(
+      [&] { return platform::Rename(folder, from.c_str(), folder, to.c_str(), replace); });
 }
 
 FileError EntryFolder::CopyInto(const std::string& source, const EntryStatus& source_status,

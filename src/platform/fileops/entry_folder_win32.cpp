@@ -69,9 +69,20 @@ EntryStatus EntryFolder::Stat(const std::string& name) const {
   return error_ ? EntryStatus() : StatEntry(path_ + name);
 }
 
-FileError EntryFolder::ListNames(std::vector<std::string>& names) const {
+// Every listing asks the file system afresh.
+FileError EntryFolder::ListNames(std::vector<std::string>& names, bool) const {
   names.clear();
   return error_ ? error_ : ListNamesBeside(path_ + name_, names);
+}
+
+// A share, by its UNC name or through a network drive, may be reached through any client: only
+// the local drives are known.
+bool EntryFolder::OnKnownLocalFileSystem() const {
+  if (error_ || path_.size() < 3 || path_[0] == '\\' || path_[1] != ':')
+    return false;
+  const wchar_t drive[] = {static_cast<wchar_t>(path_[0]), L':', L'\\', 0};
+  const UINT type = ::GetDriveTypeW(drive);
+  return type == DRIVE_FIXED || type == DRIVE_REMOVABLE || type == DRIVE_RAMDISK;
 }
 
 FileError EntryFolder::RemoveFile(const std::string& name) const {

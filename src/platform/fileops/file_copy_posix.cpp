@@ -125,9 +125,10 @@ bool ProcFdAvailable() {
 // so that a copy cut off by a crash or a kill leaves nothing behind; otherwise under
 // `temporary`. `unnamed` tells which.
 FileError WriteCopy(int in, const struct stat& st, const CopyRequest& request, int folder,
-                    const std::string& temporary, UniqueFd& out, bool& unnamed) {
+                    const std::string& temporary, UniqueFd& out, bool& unnamed,
+                    bool unnamed_allowed = true) {
   unnamed = false;
-  if (ProcFdAvailable()) {
+  if (unnamed_allowed && ProcFdAvailable()) {
     out = UniqueFd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
     unnamed = out.valid();
   }
@@ -160,6 +161,15 @@ FileError CopyRegularFile(const std::string& source, int folder, const std::stri
     return FileErrc::kNotARegularFile;
   UniqueFd out;
   bool unnamed = false;
+  if (request.in_place) {
+    // Straight under its own name, which says it is unfinished until it is renamed.
+    FileError error = WriteCopy(in.get(), st, request, folder, dest_name, out, unnamed, false);
+    if (out.valid() && ::close(out.Release()) != 0 && !error)
+      error = ErrnoError(errno);
+    if (error && !(error == std::errc::file_exists))
+      ::unlinkat(folder, dest_name.c_str(), 0);
+    return error;
+  }
   FileError error = WriteCopy(in.get(), st, request, folder, temporary, out, unnamed);
   bool waiting = !unnamed && out.valid();  // the copy has a name of its own, `temporary`
   if (!error && unnamed) {

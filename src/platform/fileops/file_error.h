@@ -16,9 +16,9 @@ enum class FileErrc {
   kNowAFolder,           // a file was to be removed, and a folder stands at its path now
   kMountPoint,           // a folder being removed holds the mount point of another file system
   kIsAFolder,            // an operation on files was given a folder
-  kNotKnownApart,        // an old name was to go, and nothing tells that it is not the new file's
   kRootMoved,            // the search's root is no longer the folder the search walked
   kLinkNotRemoved,       // a link could not be removed as itself; what it leads to is kept
+  kSpellingTwins,        // the folder holds two spellings of the name that its client may mix up
 };
 
 const std::error_category& ProgramErrorCategory();

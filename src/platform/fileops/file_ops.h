@@ -84,6 +84,9 @@ struct CopyRequest {
   // Where the copy waits while it is written, when the file system cannot hold an unnamed file
   // (Linux) or always (Windows): a free name in the destination's folder.
   std::string temporary;
+  // The copy is written straight under the destination's name, which must be free, and removed
+  // from there when it fails: for a name of the program's own that says the copy is unfinished.
+  bool in_place = false;
 };
 
 // Puts a complete copy of `source` at `dest`: for a regular file its bytes
@@ -95,6 +98,9 @@ FileError CopyIntoPlace(const std::string& source, const std::string& dest,
 
 // True when `error` says that the name an entry was to take is already taken.
 bool NameTaken(const FileError& error);
+
+// True when `error` says that the entry asked for does not exist.
+bool NameMissing(const FileError& error);
 
 // What a removal may remove (the shell's delete on Windows, permanent_removal_posix.h on Linux).
 enum class Removal {

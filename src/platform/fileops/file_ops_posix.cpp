@@ -47,6 +47,10 @@ bool NameTaken(const FileError& error) {
   return error == std::errc::file_exists;
 }
 
+bool NameMissing(const FileError& error) {
+  return error == std::errc::no_such_file_or_directory;
+}
+
 FileError RenameEntry(const std::string& from, const std::string& to, bool replace,
                       const TreeScope& scope) {
   Place source, target;

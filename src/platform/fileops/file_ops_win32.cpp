@@ -79,6 +79,11 @@ bool NameTaken(const FileError& error) {
          (error.value() == ERROR_FILE_EXISTS || error.value() == ERROR_ALREADY_EXISTS);
 }
 
+bool NameMissing(const FileError& error) {
+  return error.category() == std::system_category() &&
+         (error.value() == ERROR_FILE_NOT_FOUND || error.value() == ERROR_PATH_NOT_FOUND);
+}
+
 FileError RenameEntry(const std::string& from, const std::string& to, bool replace,
                       const TreeScope& scope) {
   if (const FileError outside = CheckBeneath(scope, from); outside)
@@ -181,10 +186,22 @@ FileError CreateFolderChain(const std::string& folder, const TreeScope& scope) {
 // listed, or when there was no file to replace: never the only file left.
 FileError CopyIntoPlace(const std::string& source, const std::string& dest,
                         const CopyRequest& request, const TreeScope& scope) {
-  if (request.temporary.empty())
-    return {ERROR_INVALID_PARAMETER, std::system_category()};
   if (const FileError outside = CheckBeneath(scope, dest); outside)
     return outside;
+  if (request.in_place) {
+    // Straight under its own name, which says it is unfinished until it is renamed.
+    const std::wstring target = SystemPath(dest);
+    if (::CopyFileW(SystemPath(source).c_str(), target.c_str(), TRUE))
+      return {};
+    const FileError error = LastError();
+    if (!NameTaken(error)) {
+      ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+      ::DeleteFileW(target.c_str());
+    }
+    return error;
+  }
+  if (request.temporary.empty())
+    return {ERROR_INVALID_PARAMETER, std::system_category()};
   const std::wstring waiting = SystemPath(request.temporary);
   if (!::CopyFileW(SystemPath(source).c_str(), waiting.c_str(), TRUE))
     return LastError();

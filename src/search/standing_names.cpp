@@ -1,0 +1,41 @@
+#include "search/standing_names.h"
+
+#include <optional>
+
+#include "core/own_names.h"
+#include "platform/fileops/run_identity.h"
+
+namespace oxl::search {
+
+namespace {
+
+// The name a file of the program's own stands for, before the folder's other entries are asked.
+std::string_view LeftFor(std::string_view name) {
+  const std::optional<core::OwnName> own = core::ParseOwnName(name);
+  if (!own || own->kind == core::OwnNameKind::kUnfinished || own->run.empty() ||
+      platform::RunMayBeLive(own->run)) {
+    return {};
+  }
+  return own->of;
+}
+
+}  // namespace
+
+std::string_view StandingName(const platform::FolderListing& listing, std::size_t index,
+                              std::string_view name) {
+  if (!core::IsOwnName(name))
+    return name;
+  const std::string_view stands_for = LeftFor(name);
+  if (stands_for.empty())
+    return {};
+  for (std::size_t other = 0; other < listing.size(); ++other) {
+    const std::string_view other_name = listing.Name(listing[other]);
+    if (other_name == stands_for)
+      return {};  // the name holds a file of its own
+    if (other < index && LeftFor(other_name) == stands_for)
+      return {};  // listed already for an earlier one
+  }
+  return stands_for;
+}
+
+}  // namespace oxl::search

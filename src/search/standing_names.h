@@ -1,0 +1,21 @@
+// What the program's own files in a folder stand for in a search. A copy being put in place is
+// never the user's file; but where a run was cut off between setting a file aside and giving
+// the name back, the old file or the whole copy under the program's own name is the listed file
+// for the time being: the search lists it under the name it belongs to, so that the next
+// command on that name puts it right (fileops/folder_at_hand.h).
+#pragma once
+
+#include <string_view>
+
+#include "platform/walk/folder_reader.h"
+
+namespace oxl::search {
+
+// The name the file `name`, entry `index` of `listing`, is listed under: `name` itself for a
+// file of the user's; for a file of the program's own, the name it belongs to when it is an old
+// file or a whole copy that an ended run left, the folder lists no entry of that name and no
+// earlier entry stands for it; otherwise nothing (empty): it is not listed.
+std::string_view StandingName(const platform::FolderListing& listing, std::size_t index,
+                              std::string_view name);
+
+}  // namespace oxl::search
