@@ -20,12 +20,6 @@ bool FolderAtHand::ListsExactly(const std::string& name) {
   return names != nullptr && std::find(names->begin(), names->end(), name) != names->end();
 }
 
-bool FolderAtHand::ListsExactlyAfresh(const std::string& name) {
-  listing_.emplace();
-  unreadable_ = static_cast<bool>(folder_.ListNames(*listing_, true));
-  return ListsExactly(name);
-}
-
 bool FolderAtHand::HoldsSpellingTwins(const std::string& name) {
   const std::vector<std::string>* names = Names();
   if (names == nullptr || folder_.OnKnownLocalFileSystem())

@@ -27,9 +27,6 @@ class FolderAtHand {
   const std::vector<std::string>* Names();
   // True when the listing holds `name` exactly; false also when the folder cannot be read.
   bool ListsExactly(const std::string& name);
-  // The same, asked of the file system itself rather than of what the folder's handle or this
-  // object keeps: after a step whose outcome a share's client may hide.
-  bool ListsExactlyAfresh(const std::string& name);
   // Something changed in the folder: the next question reads its listing again.
   void Changed() { listing_.reset(); }
 

@@ -165,8 +165,8 @@ class EntryReplacement {
   }
 
   // The listed name goes through the folder resolved for the entry, never through its path
-  // again. It is first set aside under a name of the program's own; only once the folder's
-  // listing, asked afresh, still shows the copy under the source's name does it go. Where both
+  // again. It is first set aside under a name of the program's own; only once the copy still
+  // opens under the source's name does it go. Where both
   // names were one file of the server's (a client that keeps letter case while its server
   // ignores it), setting one aside took the other with it: the file, which holds the copy, takes
   // the source's name back.
@@ -186,8 +186,9 @@ class EntryReplacement {
     }
     folder_.Changed();
     const std::string waits = core::texts::OldFileWaits(folder_.path() + aside);
-    if (!folder_.ListsExactlyAfresh(source_name_)) {
-      if (const FileError error = folder.Rename(aside, source_name_, false); error)
+    if (!folder.OpensNow(source_name_)) {
+      // Over what the client may still show under that name, which its server no longer holds.
+      if (const FileError error = folder.Rename(aside, source_name_, true); error)
         Fail(error, waits);
       return;
     }

@@ -36,10 +36,13 @@ class EntryFolder {
 
   // The status of the name `name` of this folder.
   EntryStatus Stat(const std::string& name) const;
+  // True when the file `name` of this folder can be read now: asked of the server itself where
+  // a share's client answers status questions from what it keeps (rclone keeps a name it
+  // renamed a file to, though its server has since moved that file on). A link is taken as it
+  // stands.
+  bool OpensNow(const std::string& name) const;
   // The names the folder lists, each exactly as the listing gives it (never "." or "..").
-  // `afresh` asks the file system itself, never what an open handle of the folder may keep of an
-  // earlier reading (a share's client may keep it).
-  FileError ListNames(std::vector<std::string>& names, bool afresh = false) const;
+  FileError ListNames(std::vector<std::string>& names) const;
   // True where the folder lies on a file system known to rename over a file in one step and to
   // keep every name exactly as given: Linux's local disks, the system's own SMB and NFS clients
   // for the renames, Windows' local drives. False on the FUSE clients of shares (smbnetfs,

@@ -80,12 +80,24 @@ EntryStatus EntryFolder::Stat(const std::string& name) const {
   return StatAt(state_->place.folder.get(), name.c_str());
 }
 
-FileError EntryFolder::ListNames(std::vector<std::string>& names, bool afresh) const {
+bool EntryFolder::OpensNow(const std::string& name) const {
+  const EntryStatus status = Stat(name);
+  if (!status.Exists() || status.IsLink() || status.kind != EntryKind::kFile)
+    return status.Exists();
+  const UniqueFd file(::openat(state_->place.folder.get(), name.c_str(),
+                               O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (!file.valid())
+    return false;
+  // Such a client opens a file it knows of without asking its server; the first byte it must
+  // fetch.
+  char first = 0;
+  return status.size == 0 || ::pread(file.get(), &first, 1, 0) == 1;
+}
+
+FileError EntryFolder::ListNames(std::vector<std::string>& names) const {
   names.clear();
   if (error_)
     return error_;
-  if (afresh)
-    return ListFolderAt(state_->place.folder.get(), false, false, names);
   const bool read_before = std::exchange(state_->read_before, true);
   return ListFolderAt(state_->place.folder.get(), state_->place.readable, read_before, names);
 }

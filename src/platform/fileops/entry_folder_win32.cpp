@@ -69,8 +69,12 @@ EntryStatus EntryFolder::Stat(const std::string& name) const {
   return error_ ? EntryStatus() : StatEntry(path_ + name);
 }
 
-// Every listing asks the file system afresh.
-FileError EntryFolder::ListNames(std::vector<std::string>& names, bool) const {
+// Every status question asks the file system afresh.
+bool EntryFolder::OpensNow(const std::string& name) const {
+  return Stat(name).Exists();
+}
+
+FileError EntryFolder::ListNames(std::vector<std::string>& names) const {
   names.clear();
   return error_ ? error_ : ListNamesBeside(path_ + name_, names);
 }
