@@ -42,6 +42,8 @@ if [ $want_linux = 1 ]; then
   packages+=(samba smbclient smbnetfs)
   # The same share as the Linux desktop mounts it: gvfsd on a session bus, its FUSE view.
   packages+=(gvfs-fuse gvfs-backends)
+  # One more client of that share that users meet: rclone's FUSE mount, which keeps letter case.
+  packages+=(rclone)
 fi
 if [ $want_packaging = 1 ]; then
   packages+=(dpkg-dev file)  # dpkg-shlibdeps finds the package's library dependencies

@@ -15,14 +15,16 @@
 #       the served folder, or why this machine cannot give a share), and fails only when a share
 #       that could be started did not come up. The same share is also mounted as the Linux
 #       desktop mounts it, through gvfs-fuse (gvfsd on a session bus of its own, gio mount), where
-#       the Debian packages gvfs-fuse and gvfs-backends are installed.
+#       the Debian packages gvfs-fuse and gvfs-backends are installed, and through rclone's FUSE
+#       mount (its smb remote, as guest), where the package rclone is: that client keeps letter
+#       case, so it can list two spellings that the server holds as one file.
 #
 # Needs root, a free port 445, /dev/fuse and the Debian packages samba, smbclient and smbnetfs
 # (tools/install-deps.sh linux installs them). For benchmarks, by hand:
 #   tools/smb-share.sh up /tmp/served /tmp/smb-share      ...      tools/smb-share.sh down /tmp/smb-share
 set -eu
 
-usage() { sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() { sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 
 unlink_wine_share() {
   local prefix=${1:-}
@@ -66,8 +68,43 @@ gvfs_down() {
   done
 }
 
+# The share through rclone's FUSE mount: its configuration under STATE (a remote "serveur" of
+# type smb, the guest with no password), its mount at STATE/rclone-mnt, the process's id in
+# STATE/run/rclone.pid. Its other settings are those users meet (no file cache; folder listings
+# kept 5 minutes, so that a change made on the server's side shows only after them). Prints the
+# share's folder in that view.
+rclone_up() {
+  local state=$1 _
+  local view="$state/rclone-mnt"
+  mkdir -p "$view" "$state/rclone-cache"
+  printf '[serveur]\ntype = smb\nhost = 127.0.0.1\nuser = guest\npass =\n' >"$state/rclone.conf"
+  chmod 600 "$state/rclone.conf"
+  RCLONE_CONFIG="$state/rclone.conf" rclone mount serveur:partage "$view" --vfs-cache-mode off \
+    --cache-dir "$state/rclone-cache" --log-file "$state/log.rclone" </dev/null >/dev/null 2>&1 &
+  echo $! >"$state/run/rclone.pid"
+  for _ in $(seq 80); do
+    kill -0 "$(cat "$state/run/rclone.pid")" 2>/dev/null || return 1
+    mountpoint -q "$view" && ls "$view" >/dev/null 2>&1 && break
+    sleep 0.25
+  done
+  mountpoint -q "$view" && ls "$view" >/dev/null 2>&1 || return 1
+  echo "$view"
+}
+
+rclone_down() {
+  local state=$1 pid
+  mountpoint -q "$state/rclone-mnt" 2>/dev/null && { fusermount3 -u "$state/rclone-mnt" 2>/dev/null ||
+    umount -l "$state/rclone-mnt" 2>/dev/null || true; }
+  [ -f "$state/run/rclone.pid" ] || return 0
+  pid=$(cat "$state/run/rclone.pid")
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  rm -f "$state/run/rclone.pid" 2>/dev/null || true
+}
+
 down() {
   local state=$1
+  rclone_down "$state"
   gvfs_down "$state"
   if mountpoint -q "$state/mnt" 2>/dev/null; then
     fusermount3 -u "$state/mnt" 2>/dev/null || fusermount -u "$state/mnt" 2>/dev/null ||
@@ -183,6 +220,15 @@ case "$cmd" in
       echo "smb-share: $view"
     else
       echo "smb-share: gvfs did not mount the share (see $3/log.gvfsd*)" >&2
+      exit 1
+    fi
+    if ! command -v rclone >/dev/null; then
+      echo "rclone-unavailable=rclone is missing (tools/install-deps.sh linux installs it)" >>"$3/share.txt"
+    elif view=$(rclone_up "$3"); then
+      echo "rclone=$view" >>"$3/share.txt"
+      echo "smb-share: $view"
+    else
+      echo "smb-share: rclone did not mount the share (see $3/log.rclone)" >&2
       exit 1
     fi ;;
   down)

@@ -60,13 +60,14 @@ std::optional<OwnName> ParseOwnName(std::string_view name) {
         IsHex(rest.substr(rest.size() - kNonceLength), kNonceLength) &&
         IsHex(rest.substr(rest.size() - tags + 1, kRunLength), kRunLength)) {
       return OwnName{kind.kind, rest.substr(0, rest.size() - tags),
-                     rest.substr(rest.size() - tags + 1, kRunLength)};
+                     rest.substr(rest.size() - tags + 1, kRunLength),
+                     rest.substr(rest.size() - kNonceLength)};
     }
     // The earlier form of an unfinished copy: <name>.<12 digits>
     if (kind.kind == OwnNameKind::kUnfinished && rest.size() > kEarlierTagLength + 1 &&
         rest[rest.size() - kEarlierTagLength - 1] == '.' &&
         IsHex(rest.substr(rest.size() - kEarlierTagLength), kEarlierTagLength)) {
-      return OwnName{kind.kind, rest.substr(0, rest.size() - kEarlierTagLength - 1), {}};
+      return OwnName{kind.kind, rest.substr(0, rest.size() - kEarlierTagLength - 1), {}, {}};
     }
     return std::nullopt;
   }

@@ -20,8 +20,9 @@ enum class OwnNameKind { kUnfinished, kOldFile, kWholeCopy };
 
 struct OwnName {
   OwnNameKind kind = OwnNameKind::kUnfinished;
-  std::string_view of;   // the kept part of the name the file belongs to
-  std::string_view run;  // empty for the earlier form
+  std::string_view of;     // the kept part of the name the file belongs to
+  std::string_view run;    // empty for the earlier form
+  std::string_view nonce;  // the same for the files of one step of a run
 };
 
 // What `name` says of itself, when it is one of the program's own names.

@@ -37,35 +37,60 @@ bool FolderAtHand::SettleLeftoversOf(const std::string& name, const std::string&
   const std::vector<std::string>* names = Names();
   if (names == nullptr)
     return false;  // an unreadable folder: nothing is touched on a guess
-  bool held = std::find(names->begin(), names->end(), name) != names->end();
-  bool also_gone = false;
-  std::vector<std::string> kept;
+  const auto listed = [&](const std::string& wanted) {
+    return std::find(names->begin(), names->end(), wanted) != names->end();
+  };
+  bool held = listed(name);
+  // The copies first: one that takes the name settles the old file of its step after it.
+  std::vector<std::string> own;
   for (const std::string& candidate : *names) {
-    if (!IsTemporaryNameOf(candidate, name)) {
-      kept.push_back(candidate);
-      continue;
-    }
+    if (IsTemporaryNameOf(candidate, name))
+      own.push_back(candidate);
+  }
+  std::stable_partition(own.begin(), own.end(), [](const std::string& candidate) {
+    return core::ParseOwnName(candidate)->kind == core::OwnNameKind::kUnfinished;
+  });
+  std::vector<std::string> gone;
+  for (const std::string& candidate : own) {
+    const bool old_beside =
+        core::ParseOwnName(candidate)->kind == core::OwnNameKind::kUnfinished &&
+        listed(OldFileOfStep(candidate)) &&
+        std::find(gone.begin(), gone.end(), OldFileOfStep(candidate)) == gone.end();
     // A folder, or a link to one, is never a file this program left.
     const Settlement settlement = folder_.Stat(candidate).LeadsToFolder()
                                       ? Settlement::kLeave
-                                      : SettlementOf(candidate, held);
-    bool gone = false;
-    if (settlement == Settlement::kRemove) {
-      gone = !folder_.RemoveFile(candidate);
-    } else if (settlement == Settlement::kRestore) {
-      gone = !folder_.Rename(candidate, name, false);
-      if (gone) {
-        held = true;
-        kept.push_back(name);
-      }
+                                      : SettlementOf(candidate, held, old_beside);
+    bool settled = false;
+    switch (settlement) {
+      case Settlement::kLeave:
+        break;
+      case Settlement::kRemove:
+        settled = !folder_.RemoveFile(candidate);
+        break;
+      case Settlement::kRestore:
+      case Settlement::kTakesName:
+        settled = !folder_.Rename(candidate, name, settlement == Settlement::kTakesName);
+        held = held || settled;
+        break;
     }
-    if (gone)
-      also_gone = also_gone || candidate == also;
-    else
-      kept.push_back(candidate);
+    if (settled)
+      gone.push_back(candidate);
   }
-  *listing_ = std::move(kept);
-  return also_gone;
+  // The listing as it stands now, without reading it again.
+  std::vector<std::string> now;
+  for (const std::string& entry : *names) {
+    if (std::find(gone.begin(), gone.end(), entry) == gone.end())
+      now.push_back(entry);
+  }
+  if (held && std::find(now.begin(), now.end(), name) == now.end())
+    now.push_back(name);
+  *listing_ = std::move(now);
+  return std::find(gone.begin(), gone.end(), also) != gone.end();
+}
+
+StepNames FolderAtHand::StepNamesFor(const std::string& name) {
+  const std::vector<std::string>* names = Names();
+  return fileops::StepNamesFor(name, names != nullptr ? *names : std::vector<std::string>());
 }
 
 std::string FolderAtHand::OwnNameFor(const std::string& name, core::OwnNameKind kind) {

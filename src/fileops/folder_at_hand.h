@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/own_names.h"
+#include "fileops/temporary_name.h"
 #include "platform/fileops/entry_folder.h"
 
 namespace oxl::fileops {
@@ -43,6 +44,8 @@ class FolderAtHand {
 
   // A free name of this run, of the kind `kind`, for a file of the name `name`.
   std::string OwnNameFor(const std::string& name, core::OwnNameKind kind);
+  // The copy's and the old file's names of one step of this run for `name`.
+  StepNames StepNamesFor(const std::string& name);
   std::string WaitingNameFor(const std::string& name) {
     return OwnNameFor(name, core::OwnNameKind::kUnfinished);
   }

@@ -6,7 +6,6 @@ namespace oxl::fileops {
 
 namespace {
 
-using core::OwnNameKind;
 using platform::FileError;
 
 // A copy that failed goes at once; where it cannot, the report names it.
@@ -23,7 +22,9 @@ PlacedCopy SetAsideThenPlace(FolderAtHand& folder, const std::string& source,
                              platform::CopyRequest request) {
   const platform::EntryFolder& at = folder.folder();
   PlacedCopy placed;
-  const std::string copy = folder.OwnNameFor(name, OwnNameKind::kUnfinished);
+  // One step's names: a copy found beside the old file of its step is known to be whole.
+  const StepNames step = folder.StepNamesFor(name);
+  const std::string& copy = step.copy;
   request.replace_existing = false;
   request.in_place = true;
   request.temporary = copy;
@@ -32,7 +33,7 @@ PlacedCopy SetAsideThenPlace(FolderAtHand& folder, const std::string& source,
     DiscardCopy(folder, copy, placed);
     return placed;
   }
-  const std::string old_file = folder.OwnNameFor(name, OwnNameKind::kOldFile);
+  const std::string& old_file = step.old_file;
   const FileError aside = at.Rename(name, old_file, false);
   folder.Changed();
   if (aside && !platform::NameMissing(aside)) {

@@ -20,6 +20,11 @@
 // outcome: the copy asks the program's own overwrite question, the deletion is permanent and
 // asks nothing, and every failure is reported with the same texts the program gives for the
 // shell's failures.
+//
+// Without boxes, what the shell leaves undone is finished through the file API, whose errors
+// are the reasons reported: the shell's own return names none (shell_operation_win32.h). Wine's
+// shell reports a failed copy as cancelled by the user, and its deletion may report done a file
+// that stays on a share; neither ever reaches the report.
 #include "core/error_reason.h"
 #include "core/texts.h"
 #include "fileops/shell_file_ops.h"
@@ -39,21 +44,6 @@ namespace {
 // A GetLastError() value as an error code.
 std::error_code SystemError(int error) {
   return {error, std::system_category()};
-}
-
-// The error of a failed shell operation. The shell returns the system's error numbers, or for
-// a few old cases numbers of its own, which then read as the system's "failure" text.
-std::error_code ShellError(int result) {
-  return SystemError(result != 0 ? result : platform::win32_error::kGenFailure);
-}
-
-// The reason of a failed shell operation: the file API's for the same entry where it finds one,
-// the shell's own number otherwise.
-template <typename Refusal>
-std::error_code ShellFailure(int result, Refusal refusal) {
-  if (const std::error_code reason = refusal())
-    return reason;
-  return ShellError(result);
 }
 
 bool ShellCanTake(const std::string& path) {
@@ -80,16 +70,22 @@ bool DeleteThroughFileApi(core::FileOpsDialogue& view, const std::string& path) 
   });
 }
 
-// The copy the shell cannot be asked for, through the same steps as a copy on Linux: the copy
-// waits under a free name beside the destination and takes its name only once complete, so
-// that a failure leaves an existing destination as it was and no part of the copy.
+// The copy the shell cannot be asked for, or that it failed, through the file API. Onto a free
+// name it is the shell's own copy, straight onto the name (some clients of a share refuse every
+// rename); over an existing destination it goes through the same steps as a copy on Linux: the
+// copy waits under a free name beside the destination and takes its name only once complete, so
+// that a failure leaves the destination as it was and no part of the copy. The question is
+// asked unless the user has answered it already (`asked`).
 CopyOutcome CopyThroughFileApi(core::FileOpsDialogue& view, const std::string& source,
                                const platform::EntryStatus& source_status, FolderAtHand& folder,
-                               const std::string& dest, bool replacing) {
-  if (replacing && !view.ConfirmOverwrite(dest))
+                               const std::string& dest, bool replacing, bool asked) {
+  if (replacing && !asked && !view.ConfirmOverwrite(dest))
     return CopyOutcome::kDeclined;
-  const platform::FileError error = CopyBesideThenRename(
-      source, source_status, folder, platform::ExtractFileName(dest), replacing);
+  const platform::FileError error =
+      replacing ? CopyBesideThenRename(source, source_status, folder,
+                                       platform::ExtractFileName(dest), true)
+                : platform::CopyOntoFreeName(source, dest);
+  folder.Changed();
   if (!error)
     return CopyOutcome::kCopied;
   view.ReportFileError(core::texts::CannotCopy(source, dest, core::FileErrorReason(error)));
@@ -117,14 +113,16 @@ bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
   }
   if (!ShellCanDelete(path))
     return DeleteThroughFileApi(view, path);
-  // With boxes, the shell reports its own failures; without, the view hears of them.
   const bool boxes = view.SystemDialogsAllowed();
   const platform::ShellResult done = platform::ShellDelete(path, boxes);
-  const bool gone = !platform::EntryExists(path);
-  if (!boxes && !gone)
-    view.ReportFileError(RemovalFailureText(
-        path, ShellFailure(done.result, [&] { return platform::DeleteRefusal(path); })));
-  return gone;
+  if (!platform::EntryExists(path))
+    return true;
+  // With boxes, a failure that the shell saw it has shown itself; what it reported done and left
+  // (a file that a share's client kept), and without boxes whatever stays, the file API finishes,
+  // reporting the reason of each entry that stays.
+  if (boxes && done.result != 0)
+    return false;
+  return DeleteThroughFileApi(view, path);
 }
 
 CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& source,
@@ -143,22 +141,20 @@ CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& sourc
     return fail(platform::FileErrc::kIsAFolder);
   const bool replacing = dest_status.Exists();
   if (!ShellCanTake(source) || !ShellCanTake(dest))
-    return CopyThroughFileApi(view, source, source_status, folder, dest, replacing);
+    return CopyThroughFileApi(view, source, source_status, folder, dest, replacing, false);
   const bool boxes = view.SystemDialogsAllowed();
   if (!boxes && replacing && !view.ConfirmOverwrite(dest))
     return CopyOutcome::kDeclined;
   const platform::ShellResult done = platform::ShellCopy(source, dest, boxes);
-  if (done.result != 0 || done.aborted || !platform::FileExists(dest)) {
-    if (boxes)
-      return replacing && platform::FileExists(dest) ? CopyOutcome::kDeclined
-                                                     : CopyOutcome::kFailed;
-    view.ReportFileError(
-        core::texts::CannotCopy(source, dest, core::FileErrorReason(ShellFailure(done.result, [&] {
-                                  return platform::CopyRefusal(source, dest);
-                                }))));
-    return CopyOutcome::kFailed;
-  }
-  return CopyOutcome::kCopied;
+  if (done.result == 0 && !done.aborted && platform::FileExists(dest))
+    return CopyOutcome::kCopied;
+  if (boxes)
+    return replacing && platform::FileExists(dest) ? CopyOutcome::kDeclined : CopyOutcome::kFailed;
+  // No question was asked: the shell gave up on its own, and only the file API says why. It makes
+  // the same copy, which either completes or fails with the system's reason.
+  folder.Changed();
+  return CopyThroughFileApi(view, source, source_status, folder, dest,
+                            replacing && platform::FileExists(dest), true);
 }
 
 }  // namespace oxl::fileops

@@ -19,7 +19,26 @@ std::string OwnNameFor(const std::string& name, core::OwnNameKind kind,
   }
 }
 
-Settlement SettlementOf(std::string_view own, bool name_held) {
+StepNames StepNamesFor(const std::string& name, const std::vector<std::string>& taken) {
+  for (;;) {
+    const std::string nonce = platform::FreshNonce();
+    StepNames step{
+        core::OwnNameFor(name, core::OwnNameKind::kUnfinished, platform::ThisRunTag(), nonce),
+        core::OwnNameFor(name, core::OwnNameKind::kOldFile, platform::ThisRunTag(), nonce)};
+    if (std::find(taken.begin(), taken.end(), step.copy) == taken.end() &&
+        std::find(taken.begin(), taken.end(), step.old_file) == taken.end()) {
+      return step;
+    }
+  }
+}
+
+std::string OldFileOfStep(std::string_view copy) {
+  constexpr std::string_view kCopySuffix = ".tmp";
+  std::string old_file(copy.substr(0, copy.size() - kCopySuffix.size()));
+  return old_file + ".old";
+}
+
+Settlement SettlementOf(std::string_view own, bool name_held, bool old_beside) {
   const std::optional<core::OwnName> parsed = core::ParseOwnName(own);
   if (!parsed)
     return Settlement::kLeave;
@@ -32,7 +51,7 @@ Settlement SettlementOf(std::string_view own, bool name_held) {
     return Settlement::kLeave;
   switch (parsed->kind) {
     case core::OwnNameKind::kUnfinished:
-      return Settlement::kRemove;
+      return old_beside ? Settlement::kTakesName : Settlement::kRemove;
     case core::OwnNameKind::kOldFile:
     case core::OwnNameKind::kWholeCopy:
       break;

@@ -8,6 +8,7 @@
 #include "core/texts.h"
 #include "platform/fileops/file_system.h"
 #include "platform/text/path.h"
+#include "search/standing_names.h"
 #include "search/tree_walk.h"
 
 namespace oxl::search {
@@ -31,14 +32,14 @@ class SearchButtonGuard {
 };
 
 // Folder results serve Copy only and file results serve Delete and Replace only, each when the
-// first entry still exists: Delete and Replace must never reach a list of folders, which they
-// would remove with everything inside.
+// first entry still exists (or waits under a name of the program's own): Delete and Replace must
+// never reach a list of folders, which they would remove with everything inside.
 void UpdateCommandAvailability(core::MainView& view, const FoundList& found) {
   const bool folders = found.FoundImageIndex() == kFolderImage;
   const bool any = found.Count() > 0;
   const std::string first = any ? std::string(found.Path(0)) : std::string();
   const bool copy = any && folders && platform::DirectoryExists(first);
-  const bool delete_or_replace = any && !folders && platform::FileExists(first);
+  const bool delete_or_replace = any && !folders && ListedFileExists(first);
   view.SetCommandEnabled(Command::kCopy, copy);
   view.SetCommandEnabled(Command::kDelete, delete_or_replace);
   view.SetCommandEnabled(Command::kReplace, delete_or_replace);

@@ -1,9 +1,13 @@
 #include "search/standing_names.h"
 
 #include <optional>
+#include <vector>
 
 #include "core/own_names.h"
+#include "platform/fileops/file_ops.h"
+#include "platform/fileops/file_system.h"
 #include "platform/fileops/run_identity.h"
+#include "platform/text/path.h"
 
 namespace oxl::search {
 
@@ -36,6 +40,20 @@ std::string_view StandingName(const platform::FolderListing& listing, std::size_
       return {};  // listed already for an earlier one
   }
   return stands_for;
+}
+
+bool ListedFileExists(const std::string& path) {
+  if (platform::FileExists(path))
+    return true;
+  std::vector<std::string> names;
+  if (platform::ListNamesBeside(path, names))
+    return false;
+  const std::string name = platform::ExtractFileName(path);
+  for (const std::string& listed : names) {
+    if (core::IsOwnName(listed) && LeftFor(listed) == name)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace oxl::search

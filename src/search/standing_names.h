@@ -5,6 +5,7 @@
 // command on that name puts it right (fileops/folder_at_hand.h).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/walk/folder_reader.h"
@@ -17,5 +18,9 @@ namespace oxl::search {
 // earlier entry stands for it; otherwise nothing (empty): it is not listed.
 std::string_view StandingName(const platform::FolderListing& listing, std::size_t index,
                               std::string_view name);
+
+// True when the listed file `path` exists: under its name, or under a name of the program's own
+// that stands for it.
+bool ListedFileExists(const std::string& path);
 
 }  // namespace oxl::search

@@ -7,13 +7,17 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/error_reason.h"
+#include "core/texts.h"
 #include "fileops/batch_commands.h"
 #include "fileops/shell_file_ops.h"
 #include "platform/text/path.h"
+#include "platform/text/system_path_win32.h"
 #include "support/found_lists.h"
 #include "support/hidden.h"
 #include "support/recording_view.h"
@@ -242,6 +246,111 @@ TEST_F(ReplaceWin32, ASourcePickedThroughAnotherSpellingOfAListedFileIsLeftAlone
   EXPECT_EQ(tree.Read("d1/consignes.odt"), "old 1");
   EXPECT_EQ(tree.Names("d2"), std::vector<std::string>{"CONSIGNES.ODT"});
   EXPECT_EQ(tree.Read("d2/CONSIGNES.ODT"), "old 1");
+}
+
+// A folder of the tree that refuses new files for as long as it lives, as a folder without write
+// permission refuses them to an ordinary user: Wine runs the Unix programs that make it so. The
+// process may be root, whom permissions do not stop: the folder is then made immutable, which
+// stops root too. Made() is false where neither can be done.
+class RefusingFolder {
+ public:
+  explicit RefusingFolder(const std::string& folder) : folder_(folder) {
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    // A function pointer of no type first: the one type from which any other is cast silently.
+    const auto unix_name = reinterpret_cast<UnixName>(reinterpret_cast<void (*)()>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* name = unix_name ? unix_name(platform::SystemPath(folder).c_str()) : nullptr;
+    if (name == nullptr)
+      return;
+    unix_ = name;
+    ::HeapFree(::GetProcessHeap(), 0, name);
+    Run(L"Z:\\usr\\bin\\chattr +i", true) || Run(L"Z:\\bin\\chmod a-w", true);
+  }
+  ~RefusingFolder() { Run(L"Z:\\usr\\bin\\chattr -i", false) || Run(L"Z:\\bin\\chmod u+w", false); }
+  RefusingFolder(const RefusingFolder&) = delete;
+  RefusingFolder& operator=(const RefusingFolder&) = delete;
+
+  // Whether a new file is refused there now, as the file API says.
+  bool Made() const {
+    const std::wstring probe = platform::SystemPath(folder_ + "essai.txt");
+    const HANDLE file = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+      return ::GetLastError() == ERROR_ACCESS_DENIED;
+    ::CloseHandle(file);
+    return false;
+  }
+
+ private:
+  // Runs `program` on the folder's Unix name, and waits until the folder refuses new files
+  // (`refusing`) or takes them again: Wine can neither wait for a Unix program nor learn its
+  // status. True once the folder does.
+  bool Run(const std::wstring& program, bool refusing) const {
+    if (unix_.empty())
+      return false;
+    std::wstring command = program + L" " + std::wstring(unix_.begin(), unix_.end());
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process))
+      return false;
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    for (int i = 0; i < 50; ++i) {
+      if (Made() == refusing)
+        return true;
+      ::Sleep(20);
+    }
+    return false;
+  }
+
+  std::string folder_;
+  std::string unix_;  // the tree's names are ASCII, without a space
+};
+
+// Copies that the shell fails onto a free name, in folders that refuse new files and in folders
+// that cannot be made: each is reported with the file API's reason, never as a cancellation.
+TEST(ShellFileOpsWin32, ACopyRefusedByTheFileSystemReportsTheFileApisReason) {
+  TempTree tree;
+  tree.File("modele.txt", "new");
+  struct Case {
+    const char* what;
+    int error;  // the file API's
+  };
+  const std::vector<Case> cases = {
+      {"bloque", ERROR_PATH_NOT_FOUND},
+      {"refus", ERROR_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> folders;
+    std::vector<std::unique_ptr<RefusingFolder>> refusing;
+    for (int i = 0; i < 5; ++i) {
+      const std::string folder = std::string(c.what) + "-" + std::to_string(i);
+      if (c.error == ERROR_ACCESS_DENIED) {
+        tree.Folder(folder);
+        refusing.push_back(std::make_unique<RefusingFolder>(tree.Path(folder) + "\\"));
+        if (!refusing.back()->Made())
+          GTEST_SKIP() << "no folder can be made to refuse new files here";
+      } else {
+        tree.File(folder);  // a file where the folder's chain would go
+        folders.push_back(tree.Path(folder + "/dossier") + platform::PathDelim());
+        continue;
+      }
+      folders.push_back(tree.Path(folder) + platform::PathDelim());
+    }
+    test::RecordingView view;
+    view.source = tree.Path("modele.txt");
+    const CommandOutcome outcome =
+        CopyFilesExecute(view, test::ListOf(search::kFolderImage, folders, tree.Root()));
+    EXPECT_EQ(outcome.failed, folders.size());
+    ASSERT_EQ(view.file_errors.size(), folders.size());
+    for (std::size_t i = 0; i < folders.size(); ++i)
+      EXPECT_EQ(view.file_errors[i],
+                core::texts::CannotCopy(view.source, folders[i] + "modele.txt",
+                                        core::FileErrorReason({c.error, std::system_category()})));
+  }
 }
 
 }  // namespace

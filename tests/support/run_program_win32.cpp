@@ -100,4 +100,31 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   return run;
 }
 
+bool RunProgramKilledAfter(const std::string& program, const std::vector<std::string>& arguments,
+                           std::chrono::milliseconds after) {
+  const std::wstring application = platform::Wide(program);
+  std::wstring line;
+  AppendQuoted(application, line);
+  for (const std::string& argument : arguments) {
+    line.push_back(L' ');
+    AppendQuoted(platform::Wide(argument), line);
+  }
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                        nullptr, nullptr, &startup, &process)) {
+    return false;
+  }
+  const bool killed =
+      ::WaitForSingleObject(process.hProcess, static_cast<DWORD>(after.count())) == WAIT_TIMEOUT;
+  if (killed) {
+    ::TerminateProcess(process.hProcess, 137);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+  }
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return killed;
+}
+
 }  // namespace oxl::test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <system_error>
 
 // Where the test run's fixture says whether the share is up (tools/smb-share.sh fixture-up).
 #ifndef OXL_SMB_SHARE_STATE
@@ -29,6 +30,8 @@ struct ShareState {
   fs::path served;
   std::string gvfs_why_not;
   fs::path gvfs;
+  std::string rclone_why_not;
+  fs::path rclone;
 };
 
 ShareState ReadShareState() {
@@ -60,9 +63,15 @@ ShareState ReadShareState() {
       state.gvfs = FromUtf8(value);
     else if (key == "gvfs-unavailable")
       state.gvfs_why_not = value;
+    else if (key == "rclone")
+      state.rclone = FromUtf8(value);
+    else if (key == "rclone-unavailable")
+      state.rclone_why_not = value;
   }
   if (state.gvfs.empty() && state.gvfs_why_not.empty())
     state.gvfs_why_not = "the share's fixture did not mount it through gvfs";
+  if (state.rclone.empty() && state.rclone_why_not.empty())
+    state.rclone_why_not = "the share's fixture did not mount it through rclone";
   if (state.why_not.empty() && (state.share.empty() || state.served.empty()))
     state.why_not = "the share's fixture left an incomplete " + Utf8(file);
   return state;
@@ -76,13 +85,22 @@ void SmbShareTest::SetUp() {
     GTEST_SKIP() << "no SMB share on this machine: " << state.why_not;
   if (client_ == Client::kGvfs && !state.gvfs_why_not.empty())
     GTEST_SKIP() << "no gvfs view of the SMB share on this machine: " << state.gvfs_why_not;
-  share_ = std::make_unique<TempTree>(client_ == Client::kGvfs ? state.gvfs : state.share);
+  if (client_ == Client::kRclone && !state.rclone_why_not.empty())
+    GTEST_SKIP() << "no rclone view of the SMB share on this machine: " << state.rclone_why_not;
+  share_ = std::make_unique<TempTree>(client_ == Client::kGvfs     ? state.gvfs
+                                      : client_ == Client::kRclone ? state.rclone
+                                                                   : state.share);
   served_ = state.served / share_->FsPath("").parent_path().filename();
   ASSERT_TRUE(fs::is_directory(served_)) << Utf8(served_);
 }
 
 void SmbShareTest::TearDown() {
   share_.reset();
+  // What the client could not remove: rclone's view may still list a second spelling of a file
+  // the server has already removed, and the removal through it stops there.
+  std::error_code ignored;
+  if (!served_.empty())
+    fs::remove_all(served_, ignored);
 }
 
 fs::path SmbShareTest::ServedPath(std::string_view relative) const {

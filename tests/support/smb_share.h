@@ -24,6 +24,7 @@ class SmbShareTest : public ::testing::Test {
   enum class Client {
     kSmbnetfs,  // Linux: smbnetfs; Windows: \\serveur\partage, Wine over smbnetfs
     kGvfs,      // Linux: gvfs-fuse, the desktop's view of its SMB mounts
+    kRclone,    // Linux: rclone's FUSE mount of its smb remote
   };
   explicit SmbShareTest(Client client = Client::kSmbnetfs) : client_(client) {}
 
@@ -47,6 +48,17 @@ class SmbShareTest : public ::testing::Test {
 class GvfsShareTest : public SmbShareTest {
  protected:
   GvfsShareTest() : SmbShareTest(Client::kGvfs) {}
+};
+
+// The same share through rclone's FUSE mount (Linux only). That client keeps letter case where
+// the server ignores it: a name written in another spelling than the one the server holds is
+// written into the file the server holds, and the view then lists both spellings. Its inode
+// numbers come from the path, one for each spelling; it carries out a rename over an existing
+// file as a removal then a rename; it keeps folder listings for minutes, so a test sets its
+// folder up through share(), not on the server's side, and checks the server's side after.
+class RcloneShareTest : public SmbShareTest {
+ protected:
+  RcloneShareTest() : SmbShareTest(Client::kRclone) {}
 };
 
 }  // namespace oxl::test

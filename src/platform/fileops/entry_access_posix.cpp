@@ -109,14 +109,10 @@ EntryStatus StatEntry(const std::string& path) {
   return StatusOf(st, [&](struct stat& end) { return StatPath(path, end, true); });
 }
 
-FileError ListFolderAt(int folder, bool readable, bool read_before,
-                       std::vector<std::string>& names) {
+FileError ListFolderAt(int folder, bool readable, std::vector<std::string>& names) {
   names.clear();
-  if (readable) {
-    if (read_before && ::lseek(folder, 0, SEEK_SET) != 0)
-      return ErrnoError(errno);
+  if (readable)
     return ReadNames(folder, names);
-  }
   const UniqueFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valid())
     return ErrnoError(errno);
@@ -125,7 +121,7 @@ FileError ListFolderAt(int folder, bool readable, bool read_before,
 
 bool NameListedAt(int folder, const std::string& name) {
   std::vector<std::string> names;
-  if (ListFolderAt(folder, false, false, names))
+  if (ListFolderAt(folder, false, names))
     return false;
   const std::string wanted = AnsiUpperCase(name);
   for (const std::string& listed : names) {

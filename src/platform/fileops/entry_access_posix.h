@@ -20,10 +20,9 @@ namespace oxl::platform {
 EntryStatus StatAt(int folder, const char* name);
 
 // The names the open folder `folder` lists (never "." or ".."). A folder open for reading
-// (`readable`) is read through that handle, from its start again when `read_before`; otherwise
-// it is opened for reading.
-FileError ListFolderAt(int folder, bool readable, bool read_before,
-                       std::vector<std::string>& names);
+// (`readable`) and never read yet is read through that handle; otherwise it is opened for
+// reading again.
+FileError ListFolderAt(int folder, bool readable, std::vector<std::string>& names);
 
 // True when the open folder `folder` lists `name`, in any letter case.
 bool NameListedAt(int folder, const std::string& name);

@@ -20,7 +20,7 @@ namespace oxl::platform {
 
 struct EntryFolder::State {
   Place place;
-  bool read_before = false;  // the folder's handle has been read: a listing starts it again
+  bool read_before = false;  // the folder's handle has been read: a listing opens a new one
 };
 
 namespace {
@@ -98,8 +98,10 @@ FileError EntryFolder::ListNames(std::vector<std::string>& names) const {
   names.clear();
   if (error_)
     return error_;
+  // Read once through the folder's own handle; afterwards through a new one, since a FUSE
+  // client may give nothing when a handle it has read is started again.
   const bool read_before = std::exchange(state_->read_before, true);
-  return ListFolderAt(state_->place.folder.get(), state_->place.readable, read_before, names);
+  return ListFolderAt(state_->place.folder.get(), state_->place.readable && !read_before, names);
 }
 
 bool EntryFolder::OnKnownLocalFileSystem() const {

@@ -93,8 +93,27 @@ FileError EntryFolder::RemoveFile(const std::string& name) const {
   return error_ ? error_ : platform::RemoveFile(path_ + name);
 }
 
+// Wine over some SMB clients (smbnetfs) renames a file through a handle it holds open, and the
+// client refuses to rename an open file: the file is then copied under its new name, and its old
+// name goes once the copy is complete. Cut off half-way, the old name still holds the file.
 FileError EntryFolder::Rename(const std::string& from, const std::string& to, bool replace) const {
-  return error_ ? error_ : RenameEntry(path_ + from, path_ + to, replace);
+  if (error_)
+    return error_;
+  const FileError renamed = RenameEntry(path_ + from, path_ + to, replace);
+  if (!renamed || renamed.category() != std::system_category() ||
+      (renamed.value() != ERROR_LOCK_VIOLATION && renamed.value() != ERROR_SHARING_VIOLATION) ||
+      Stat(from).kind != EntryKind::kFile) {
+    return renamed;
+  }
+  const std::wstring target = SystemPath(path_ + to);
+  const bool existed = Stat(to).Exists();
+  if (!::CopyFileW(SystemPath(path_ + from).c_str(), target.c_str(), replace ? FALSE : TRUE)) {
+    const FileError copied{static_cast<int>(::GetLastError()), std::system_category()};
+    if (!existed)
+      ::DeleteFileW(target.c_str());  // a part of the copy, under a name that was free
+    return copied;
+  }
+  return platform::RemoveFile(path_ + from);
 }
 
 FileError EntryFolder::CopyInto(const std::string& source, const EntryStatus&,

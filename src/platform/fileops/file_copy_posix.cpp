@@ -149,6 +149,18 @@ FileError WriteCopy(int in, const struct stat& st, const CopyRequest& request, i
   return error;
 }
 
+// Closes the copy. A failed one is flushed first all the same: a share's client may send what
+// was written only as the file is closed, after the call has returned, and the file then
+// reappears on its server after the program removed it.
+void CloseCopy(UniqueFd& out, FileError& error) {
+  if (!out.valid())
+    return;
+  if (error)
+    (void)::fsync(out.get());
+  if (::close(out.Release()) != 0 && !error)
+    error = ErrnoError(errno);
+}
+
 FileError CopyRegularFile(const std::string& source, int folder, const std::string& dest_name,
                           const CopyRequest& request, const std::string& temporary) {
   UniqueFd in;
@@ -164,8 +176,7 @@ FileError CopyRegularFile(const std::string& source, int folder, const std::stri
   if (request.in_place) {
     // Straight under its own name, which says it is unfinished until it is renamed.
     FileError error = WriteCopy(in.get(), st, request, folder, dest_name, out, unnamed, false);
-    if (out.valid() && ::close(out.Release()) != 0 && !error)
-      error = ErrnoError(errno);
+    CloseCopy(out, error);
     if (error && !(error == std::errc::file_exists))
       ::unlinkat(folder, dest_name.c_str(), 0);
     return error;
@@ -185,8 +196,7 @@ FileError CopyRegularFile(const std::string& source, int folder, const std::stri
     if (!error && !request.replace_existing)
       return {};
   }
-  if (out.valid() && ::close(out.Release()) != 0 && !error)
-    error = ErrnoError(errno);
+  CloseCopy(out, error);
   if (error) {
     if (waiting)
       ::unlinkat(folder, temporary.c_str(), 0);  // an incomplete copy

@@ -31,20 +31,49 @@ bool Gone(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+// How often a removal that the system reported done is tried again while the entry stays, and
+// the pause before each new try.
+constexpr int kRemovalAttempts = 30;
+constexpr DWORD kRemovalPauseMs = 100;
+
+// Whether the entry `path` is gone: no status, for want of the name.
+bool NoLongerThere(const std::wstring& path) {
+  return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES && Gone(::GetLastError());
+}
+
 // Removes one entry that is not entered: a file, a file link, or a folder link (a link is removed
 // as a folder entry, which removes the link and not what it leads to). A read-only attribute
 // is lifted first and put back if the entry stays. 0 or the system's error.
+//
+// Wine removes an entry once its last handle is closed, after the call has reported success, and
+// never learns whether that removal failed: a share's client (smbnetfs) refuses it now and then,
+// while it still holds the file that was just closed, and the entry stays for good. A removal
+// reported done is therefore checked, and made again while the entry stays; one that stays
+// through every try is reported as held by another program.
 DWORD RemoveEntry(const std::wstring& path, DWORD attributes) {
   const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   const bool read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
   if (read_only)
     ::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  const bool removed =
-      folder ? ::RemoveDirectoryW(path.c_str()) != 0 : ::DeleteFileW(path.c_str()) != 0;
-  const DWORD error = removed ? 0 : ::GetLastError();
-  if (!removed && read_only)
+  DWORD error = ERROR_SHARING_VIOLATION;
+  for (int attempt = 0; attempt < kRemovalAttempts; ++attempt) {
+    if (attempt > 0)
+      ::Sleep(kRemovalPauseMs);
+    const bool removed =
+        folder ? ::RemoveDirectoryW(path.c_str()) != 0 : ::DeleteFileW(path.c_str()) != 0;
+    if (!removed) {
+      error = ::GetLastError();
+      break;
+    }
+    if (NoLongerThere(path))
+      return 0;
+    error = ERROR_SHARING_VIOLATION;
+  }
+  if (Gone(error))
+    return 0;
+  if (read_only)
     ::SetFileAttributesW(path.c_str(), attributes);
-  return Gone(error) ? 0 : error;
+  return error;
 }
 
 // Removes a folder tree depth first: each level lists its folder once, removes its files and

@@ -51,38 +51,15 @@ ShellResult ShellDelete(const std::string& path, bool boxes) {
   return done;
 }
 
-namespace {
-
-std::error_code LastError() {
-  return {static_cast<int>(::GetLastError()), std::system_category()};
-}
-
-// Opens `path` as the given access needs it, sharing everything, only to learn whether it may
-// be: the open is closed at once.
-std::error_code OpenRefusal(const std::wstring& path, DWORD access, DWORD flags) {
-  const HANDLE handle =
-      ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, flags, nullptr);
-  if (handle == INVALID_HANDLE_VALUE)
-    return LastError();
-  ::CloseHandle(handle);
-  return {};
-}
-
-}  // namespace
-
-std::error_code DeleteRefusal(const std::string& path) {
-  return OpenRefusal(SystemPath(ExcludeTrailingPathDelimiter(path)), DELETE,
-                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
-}
-
-std::error_code CopyRefusal(const std::string& source, const std::string& dest) {
-  if (const std::error_code refused = OpenRefusal(SystemPath(source), GENERIC_READ, 0))
-    return refused;
+std::error_code CopyOntoFreeName(const std::string& source, const std::string& dest) {
   const std::wstring target = SystemPath(dest);
-  if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
-    return OpenRefusal(target, GENERIC_WRITE, 0);
-  return {};
+  if (::CopyFileW(SystemPath(source).c_str(), target.c_str(), TRUE))
+    return {};
+  const DWORD error = ::GetLastError();
+  // The name was free, or the copy failed before writing: what stands there now is the copy's.
+  if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+    ::DeleteFileW(target.c_str());
+  return {static_cast<int>(error != 0 ? error : ERROR_GEN_FAILURE), std::system_category()};
 }
 
 ShellResult ShellCopy(const std::string& source, const std::string& dest, bool boxes) {

@@ -1,6 +1,11 @@
 // The shell's file operation service, SHFileOperationW, for one path: a permanent deletion
 // without a question, and a silent copy that leaves an overwrite to the shell's own question.
 // With `boxes` false the shell shows nothing at all: no question, no progress, no error box.
+//
+// What the shell returns names no reason: Wine's turns every copy that fails into
+// ERROR_CANCELLED with `aborted` set, as if the user had cancelled, and drops the file API's
+// error; its deletion reports done a file that its client then keeps. Its callers learn the
+// outcome from the file system itself.
 #pragma once
 
 #include <string>
@@ -20,10 +25,9 @@ ShellResult ShellDelete(const std::string& path, bool boxes);
 // FO_COPY with FOF_SILENT: `dest` names the copy itself.
 ShellResult ShellCopy(const std::string& source, const std::string& dest, bool boxes);
 
-// Why the file API refuses what the shell could not do, asked without changing anything: the
-// shell's own numbers name no reason ("general failure" at best), the file API's do. Nothing
-// when the file API finds no fault.
-std::error_code DeleteRefusal(const std::string& path);
-std::error_code CopyRefusal(const std::string& source, const std::string& dest);
+// The copy the shell makes of a file onto a name that is free, through the file API and for paths
+// of any length: an entry that took the name meanwhile is kept and the copy fails; whatever a
+// failed copy wrote is removed. Nothing, or the system's error.
+std::error_code CopyOntoFreeName(const std::string& source, const std::string& dest);
 
 }  // namespace oxl::platform
