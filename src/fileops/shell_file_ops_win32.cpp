@@ -140,7 +140,11 @@ CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& sourc
   if (dest_status.LeadsToFolder())
     return fail(platform::FileErrc::kIsAFolder);
   const bool replacing = dest_status.Exists();
-  if (!ShellCanTake(source) || !ShellCanTake(dest))
+  // The shell overwrites a file where it stands, and on a share's client may remove it first:
+  // over an existing file on a share, the copy takes the file API's steps, which set the old
+  // file aside before the copy takes its name (fileops/into_place.h).
+  if (!ShellCanTake(source) || !ShellCanTake(dest) ||
+      (replacing && !folder.folder().OnKnownLocalFileSystem()))
     return CopyThroughFileApi(view, source, source_status, folder, dest, replacing, false);
   const bool boxes = view.SystemDialogsAllowed();
   if (!boxes && replacing && !view.ConfirmOverwrite(dest))

@@ -1,5 +1,6 @@
 // Replace on Linux keeps what made the replaced file the user's, never names a temporary file,
 // and a copy cut off by the end of the process leaves nothing behind.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -7,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "core/error_reason.h"
 #include "core/texts.h"
@@ -179,6 +184,48 @@ TEST(ReplacePosix, ACopyCutOffByTheEndOfTheProcessLeavesNoPartialFile) {
   EXPECT_TRUE(fs::is_empty(tree.FsPath("new")));
   EXPECT_EQ(tree.Names("old"), std::vector<std::string>{"modele.bin"});
   EXPECT_EQ(tree.Read("old/modele.bin"), "old");
+}
+
+// Replace by another name while the listed folders are exchanged with their neighbours, one after
+// the other, again and again (another user reorganising the tree): every step of an entry goes
+// through the folder it resolved, so whatever folder that is, it ends with one of the two files,
+// never with neither.
+TEST(ReplacePosix, FoldersExchangedDuringAReplaceByAnotherNameEachKeepAFile) {
+  constexpr int kPairs = 1000;
+  for (int round = 0; round < 3; ++round) {
+    TempTree tree;
+    tree.File("src/g.txt", "nouveau");
+    std::vector<std::string> listed;
+    for (int i = 0; i < kPairs; ++i) {
+      const std::string pair = "t/d" + std::to_string(i);
+      tree.File(pair + "/public/f2.txt", "public");
+      tree.File(pair + "/private/f2.txt", "private");
+      listed.push_back(tree.Path(pair + "/public/f2.txt"));
+    }
+    test::RecordingView view;
+    view.source = tree.Path("src/g.txt");
+    std::atomic<bool> done{false};
+    std::thread exchanger([&] {
+      for (int i = 0; !done; i = (i + 1) % kPairs) {
+        const std::string pair = tree.Path("t/d" + std::to_string(i));
+        ::renameat2(AT_FDCWD, (pair + "/public").c_str(), AT_FDCWD, (pair + "/private").c_str(),
+                    RENAME_EXCHANGE);
+      }
+    });
+    const CommandOutcome outcome =
+        ReplaceFilesExecute(view, ListOf(search::kFileImage, listed, tree.Root()));
+    done = true;
+    exchanger.join();
+    EXPECT_EQ(outcome.failed, 0u);
+    int neither = 0;
+    for (int i = 0; i < kPairs; ++i) {
+      for (const char* side : {"public", "private"}) {
+        const std::string folder = "t/d" + std::to_string(i) + "/" + side;
+        neither += !tree.Exists(folder + "/f2.txt") && !tree.Exists(folder + "/g.txt");
+      }
+    }
+    EXPECT_EQ(neither, 0) << "round " << round;
+  }
 }
 
 }  // namespace

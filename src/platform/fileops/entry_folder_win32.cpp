@@ -93,26 +93,57 @@ FileError EntryFolder::RemoveFile(const std::string& name) const {
   return error_ ? error_ : platform::RemoveFile(path_ + name);
 }
 
+namespace {
+
 // Wine over some SMB clients (smbnetfs) renames a file through a handle it holds open, and the
-// client refuses to rename an open file: the file is then copied under its new name, and its old
-// name goes once the copy is complete. Cut off half-way, the old name still holds the file.
+// client refuses to rename an open file: as in use, or, over an existing file, as if the file
+// renamed were not found, though it is still there.
+bool RenameRefused(const FileError& error) {
+  return error.category() == std::system_category() &&
+         (error.value() == ERROR_LOCK_VIOLATION || error.value() == ERROR_SHARING_VIOLATION ||
+          NameMissing(error));
+}
+
+// A copy of the file `from` under `to`, replacing an existing `to` only with `replace`; a part
+// of it under a name that was free goes.
+FileError CopyUnder(const std::string& from, const std::string& to, bool replace) {
+  const std::wstring target = SystemPath(to);
+  const bool existed = StatEntry(to).Exists();
+  if (::CopyFileW(SystemPath(from).c_str(), target.c_str(), replace ? FALSE : TRUE))
+    return {};
+  const FileError copied{static_cast<int>(::GetLastError()), std::system_category()};
+  if (!existed && !NameTaken(copied))
+    ::DeleteFileW(target.c_str());
+  return copied;
+}
+
+// A rename through a share's client, which keeps the status of a name it removed for a moment
+// (FUSE: a second by default): a rename that must not replace takes the name for a taken one
+// meanwhile, which the folder's listing, read afresh, tells, and it is tried again while the
+// listing shows the name free.
+FileError RenameAgainWhileStale(const std::string& from, const std::string& to, bool replace) {
+  FileError renamed = RenameEntry(from, to, replace);
+  for (int attempt = 0; renamed && !replace && NameTaken(renamed) && attempt < 20; ++attempt) {
+    if (NameListed(to))
+      break;
+    ::Sleep(50);
+    renamed = RenameEntry(from, to, replace);
+  }
+  return renamed;
+}
+
+}  // namespace
+
 FileError EntryFolder::Rename(const std::string& from, const std::string& to, bool replace) const {
   if (error_)
     return error_;
-  const FileError renamed = RenameEntry(path_ + from, path_ + to, replace);
-  if (!renamed || renamed.category() != std::system_category() ||
-      (renamed.value() != ERROR_LOCK_VIOLATION && renamed.value() != ERROR_SHARING_VIOLATION) ||
-      Stat(from).kind != EntryKind::kFile) {
+  const FileError renamed = RenameAgainWhileStale(path_ + from, path_ + to, replace);
+  if (!RenameRefused(renamed) || Stat(from).kind != EntryKind::kFile)
     return renamed;
-  }
-  const std::wstring target = SystemPath(path_ + to);
-  const bool existed = Stat(to).Exists();
-  if (!::CopyFileW(SystemPath(path_ + from).c_str(), target.c_str(), replace ? FALSE : TRUE)) {
-    const FileError copied{static_cast<int>(::GetLastError()), std::system_category()};
-    if (!existed)
-      ::DeleteFileW(target.c_str());  // a part of the copy, under a name that was free
+  // Refused: the file is copied under its new name, and its old name goes once the copy is
+  // complete. Cut off half-way, the old name still holds the file.
+  if (const FileError copied = CopyUnder(path_ + from, path_ + to, replace); copied)
     return copied;
-  }
   return platform::RemoveFile(path_ + from);
 }
 

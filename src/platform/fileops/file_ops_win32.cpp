@@ -212,14 +212,17 @@ FileError CopyIntoPlace(const std::string& source, const std::string& dest,
     ::SetFileAttributesW(waiting.c_str(), FILE_ATTRIBUTE_NORMAL);
     (void)DeleteFileUntilGone(waiting);
   };
-  if (!request.replace_existing || NameListed(dest, scope)) {
+  // A name that holds a file (the one a copy that must not replace found, or one that came
+  // meanwhile) stays, and the copy goes.
+  if (NameListed(dest, scope)) {
     discard_waiting();
     return error;
   }
-  // The old file went and the copy did not come: the copy takes the name now, by a rename or,
-  // where the client refuses renames (Wine over smbnetfs refuses them all), by a copy of its
-  // own. The client may take the removed name for an existing one for a moment (the status it
-  // keeps of it); meanwhile it is tried again.
+  // The name is free (a new file, or the old file went and the copy did not come): the copy
+  // takes it now, by a rename or, where the client refuses renames (Wine over smbnetfs renames
+  // through a handle it holds open, which that client refuses), by a copy of its own. The client
+  // may take a removed name for an existing one for a moment (the status it keeps of it);
+  // meanwhile it is tried again.
   for (int attempt = 0; attempt < kMendAttempts; ++attempt) {
     if (attempt > 0)
       std::this_thread::sleep_for(kMendPause);
