@@ -3,8 +3,11 @@
 // the primitive would stop without changing anything (a failure it would report, a « Non »).
 #include "fileops/dry_run.h"
 
+#include "fileops/entry_spelling.h"
+#include "fileops/folder_at_hand.h"
 #include "platform/fileops/file_ops.h"
 #include "platform/text/path.h"
+#include "search/standing_names.h"
 
 namespace oxl::fileops {
 
@@ -23,6 +26,34 @@ Change OverwriteOf(ExistingFiles existing) {
   return Change::kAskToOverwrite;
 }
 
+// The commands' own first questions of a folder: where its client may mix up two spellings of a
+// name, the command reports the entry and changes nothing there.
+bool SpellingTwinsIn(const std::string& entry, const std::string& name) {
+  FolderAtHand folder(platform::TreeScope::Anywhere(), entry);
+  return !folder.error() && folder.HoldsSpellingTwins(name);
+}
+
+// A listed file exists for the command also where it waits under a name of the program's own:
+// the command gives it its name back first.
+bool ListedExists(const std::string& listed) {
+  return platform::EntryExists(listed) || search::ListedFileExists(listed);
+}
+
+// Whether the source's name `target` is the listed entry itself, as the command judges it: the
+// same text, the same identity, or, where the client makes up an identity for each spelling,
+// another spelling that the folder's listing does not hold of its own.
+bool SameEntryAs(const std::string& listed, const std::string& target) {
+  if (target == listed || platform::SameEntry(target, listed))
+    return true;
+  FolderAtHand folder(platform::TreeScope::Anywhere(), listed);
+  const platform::EntryStatus listed_status = folder.folder().Stat(folder.folder().name());
+  const std::string target_name = platform::ExtractFileName(target);
+  const platform::EntryStatus target_status = folder.folder().Stat(target_name);
+  return !folder.error() &&
+         SameEntrySpelling(folder, NamedEntry{folder.folder().name(), listed_status},
+                           NamedEntry{target_name, target_status});
+}
+
 // A deletion that follows the answer about an existing file.
 Change DeleteAfter(Change overwrite) {
   return overwrite == Change::kAskToOverwrite ? Change::kAskToDelete : Change::kDelete;
@@ -34,9 +65,11 @@ std::vector<PlannedChange> PlanCopy(const std::string& source, const std::string
                                     ExistingFiles existing) {
   const std::string dest = folder + platform::ExtractFileName(source);
   // The copy refuses its own source and a folder in the way; it fails on a vanished source.
-  if (!platform::SourceFileExists(source) || platform::SameFile(source, dest))
+  if (!platform::SourceFileExists(source) || platform::SameFile(source, dest) ||
+      SpellingTwinsIn(dest, platform::ExtractFileName(dest))) {
     return {};
-  if (!platform::EntryExists(dest))
+  }
+  if (!ListedExists(dest))
     return {{Change::kWrite, dest}};
   if (platform::IsFolderEntry(dest))
     return {};
@@ -47,7 +80,8 @@ std::vector<PlannedChange> PlanDelete(const std::string& entry) {
   const std::string listed = platform::ExcludeTrailingPathDelimiter(entry);
   const bool folder_entry = platform::EndsWithPathDelimiter(entry);
   // Nothing left to delete, or a listed file that a folder has replaced: never removed.
-  if (!platform::EntryExists(listed) || (!folder_entry && platform::IsFolderEntry(listed)))
+  if (!(folder_entry ? platform::EntryExists(listed) : ListedExists(listed)) ||
+      (!folder_entry && platform::IsFolderEntry(listed)))
     return {};
   return {{Change::kDelete, entry}};
 }
@@ -59,13 +93,15 @@ std::vector<PlannedChange> PlanReplace(const std::string& source, const std::str
   const bool folder_entry = platform::EndsWithPathDelimiter(entry);
   const std::string listed = platform::ExcludeTrailingPathDelimiter(entry);
   const std::string target = platform::ExtractFilePath(entry) + platform::ExtractFileName(source);
-  if (!folder_entry && platform::IsFolderEntry(listed))
+  if (!folder_entry && (platform::IsFolderEntry(listed) ||
+                        SpellingTwinsIn(listed, platform::ExtractFileName(listed)) ||
+                        SpellingTwinsIn(listed, platform::ExtractFileName(source)))) {
     return {};  // reported and left alone
-  const bool same_entry =
-      !folder_entry && (target == listed || platform::SameEntry(target, listed));
+  }
+  const bool same_entry = !folder_entry && SameEntryAs(listed, target);
   if (same_entry) {
     // The copy takes the entry's place in one step, without a question.
-    return {{platform::EntryExists(listed) ? Change::kOverwrite : Change::kWrite, listed}};
+    return {{ListedExists(listed) ? Change::kOverwrite : Change::kWrite, listed}};
   }
   const bool target_taken = platform::EntryExists(target);
   if (target_taken && platform::SameFile(source, target))

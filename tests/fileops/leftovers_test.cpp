@@ -10,6 +10,7 @@
 
 #include "core/own_names.h"
 #include "fileops/batch_commands.h"
+#include "fileops/dry_run.h"
 #include "platform/fileops/run_identity.h"
 #include "platform/text/path.h"
 #include "support/found_lists.h"
@@ -126,11 +127,18 @@ TEST(Leftovers, TheNextSearchAndCommandPutRightWhatAnEndedRunLeftAndNothingElse)
                             }),
               0);
 
+    // The dry run names what the command does: it keeps a file that it gives its name back.
+    const std::string folder = platform::IncludeTrailingPathDelimiter(tree.Path("a"));
+    const std::vector<PlannedChange> plan =
+        PlanCopy(tree.Path("modele/A.txt"), folder, ExistingFiles::kKeep);
+    ASSERT_EQ(plan.size(), 1u);
+    EXPECT_EQ(plan.front().change,
+              std::string(c.name_holds_after) == "source" ? Change::kWrite : Change::kKeep);
+
     test::RecordingView view;
     view.source = tree.Path("modele/A.txt");  // any question about A.txt is answered "no"
-    const CommandOutcome outcome = CopyFilesExecute(
-        view, test::ListOf(search::kFolderImage,
-                           {platform::IncludeTrailingPathDelimiter(tree.Path("a"))}, tree.Root()));
+    const CommandOutcome outcome =
+        CopyFilesExecute(view, test::ListOf(search::kFolderImage, {folder}, tree.Root()));
     EXPECT_EQ(outcome.failed, 0u) << ::testing::PrintToString(view.file_errors);
     EXPECT_EQ(tree.Read("a/A.txt"), c.name_holds_after);
     Names own;

@@ -227,6 +227,11 @@ TYPED_TEST(ShareSafety, TwoSpellingsOnTheServerAreReportedAndBothKept) {
   std::ofstream(this->ServedPath("k/a/Consignes.odt")) << "un";
   std::ofstream(this->ServedPath("k/a/CONSIGNES.ODT")) << "deux";
   const std::string skipped = this->share().Path("k/a/CONSIGNES.ODT");
+  // The dry run names no change there, as the command makes none.
+  const ProgramRun plan = Oxl({"replace", this->share().Path("k"), "consignes.odt",
+                               this->Source("nouveau", "Consignes.odt"), "--overwrite=yes",
+                               "--skip", skipped, "--dry-run"});
+  EXPECT_EQ(plan.output, "") << plan.error;
   const ProgramRun replace =
       Oxl({"replace", this->share().Path("k"), "consignes.odt",
            this->Source("nouveau", "Consignes.odt"), "--overwrite=yes", "--skip", skipped});
