@@ -22,7 +22,7 @@ bool FolderAtHand::ListsExactly(const std::string& name) {
 
 bool FolderAtHand::HoldsSpellingTwins(const std::string& name) {
   const std::vector<std::string>* names = Names();
-  if (names == nullptr || folder_.OnKnownLocalFileSystem())
+  if (names == nullptr)
     return false;
   const std::string wanted = platform::AnsiUpperCase(name);
   std::size_t spellings = 0;
@@ -30,7 +30,8 @@ bool FolderAtHand::HoldsSpellingTwins(const std::string& name) {
     if (!IsTemporaryName(listed) && platform::AnsiUpperCase(listed) == wanted)
       ++spellings;
   }
-  return spellings > 1;
+  // The file system is asked last: on a share's client that question is a round trip.
+  return spellings > 1 && !folder_.OnKnownLocalFileSystem();
 }
 
 bool FolderAtHand::SettleLeftoversOf(const std::string& name, const std::string& also) {
