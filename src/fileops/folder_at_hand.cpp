@@ -34,7 +34,17 @@ bool FolderAtHand::HoldsSpellingTwins(const std::string& name) {
   return spellings > 1 && !folder_.OnKnownLocalFileSystem();
 }
 
-bool FolderAtHand::SettleLeftoversOf(const std::string& name, const std::string& also) {
+platform::EntryStatus FolderAtHand::StatAsSettled(const std::string& name) const {
+  platform::EntryStatus status = folder_.Stat(name);
+  if (!status.Exists() &&
+      std::find(held_as_planned_.begin(), held_as_planned_.end(), name) != held_as_planned_.end()) {
+    status.kind = platform::EntryKind::kFile;
+  }
+  return status;
+}
+
+bool FolderAtHand::SettleLeftoversOf(const std::string& name, const std::string& also,
+                                     bool as_planned) {
   const std::vector<std::string>* names = Names();
   if (names == nullptr)
     return false;  // an unreadable folder: nothing is touched on a guess
@@ -66,16 +76,21 @@ bool FolderAtHand::SettleLeftoversOf(const std::string& name, const std::string&
       case Settlement::kLeave:
         break;
       case Settlement::kRemove:
-        settled = !folder_.RemoveFile(candidate);
+        settled = as_planned || !folder_.RemoveFile(candidate);
         break;
       case Settlement::kRestore:
       case Settlement::kTakesName:
-        settled = !folder_.Rename(candidate, name, settlement == Settlement::kTakesName);
+        settled =
+            as_planned || !folder_.Rename(candidate, name, settlement == Settlement::kTakesName);
+        if (settled && as_planned)
+          held_as_planned_.push_back(name);
         held = held || settled;
         break;
     }
-    if (settled)
+    if (settled) {
       gone.push_back(candidate);
+      settled_any_ = true;
+    }
   }
   // The listing as it stands now, without reading it again.
   std::vector<std::string> now;

@@ -40,7 +40,14 @@ class FolderAtHand {
   // file or a whole copy takes the name back when the folder no longer lists it, and goes when it
   // does. The files of a run that may still be working are left alone. True when `also` was one
   // of the files put right and is gone.
-  bool SettleLeftoversOf(const std::string& name, const std::string& also = std::string());
+  // With `as_planned`, nothing is touched: the listing and StatAsSettled answer as if it had been
+  // done, for a dry run.
+  bool SettleLeftoversOf(const std::string& name, const std::string& also = std::string(),
+                         bool as_planned = false);
+  // The status of `name`, as SettleLeftoversOf left it or would have left it.
+  platform::EntryStatus StatAsSettled(const std::string& name) const;
+  // True once SettleLeftoversOf has put something right (or planned to).
+  bool SettledAny() const { return settled_any_; }
 
   // A free name of this run, of the kind `kind`, for a file of the name `name`.
   std::string OwnNameFor(const std::string& name, core::OwnNameKind kind);
@@ -54,6 +61,8 @@ class FolderAtHand {
   platform::EntryFolder folder_;
   std::optional<std::vector<std::string>> listing_;
   bool unreadable_ = false;
+  std::vector<std::string> held_as_planned_;  // names a planned settling gave a file back
+  bool settled_any_ = false;
 };
 
 }  // namespace oxl::fileops

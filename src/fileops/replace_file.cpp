@@ -2,6 +2,7 @@
 
 #include "core/error_reason.h"
 #include "core/texts.h"
+#include "fileops/dry_run.h"
 #include "fileops/entry_spelling.h"
 #include "fileops/folder_at_hand.h"
 #include "fileops/into_place.h"
@@ -18,11 +19,35 @@ using platform::FileError;
 
 using platform::EntryStatus;
 
+// The dry run's side of the questions an entry asks: nothing is reported, and the overwrite
+// question is answered as the real run will answer it, yes where it will ask.
+class PlanningDialogue final : public core::FileOpsDialogue {
+ public:
+  explicit PlanningDialogue(ExistingFiles existing) : existing_(existing) {}
+  bool ConfirmOverwrite(const std::string&) override { return existing_ != ExistingFiles::kKeep; }
+  void ReportFileError(const std::string&) override {}
+  // What an existing file replaced becomes in the plan, and a deletion after it.
+  Change Overwrite() const {
+    return existing_ == ExistingFiles::kAsk ? Change::kAskToOverwrite : Change::kOverwrite;
+  }
+  static Change DeleteAfter(Change overwrite) {
+    return overwrite == Change::kAskToOverwrite ? Change::kAskToDelete : Change::kDelete;
+  }
+
+ private:
+  ExistingFiles existing_;
+};
+
+// One entry's decisions, taken once: carried out by the command, or, with a plan, written into
+// it for the dry run without changing anything.
 class EntryReplacement {
  public:
   EntryReplacement(core::FileOpsDialogue& view, const std::string& source, const std::string& entry,
-                   const platform::TreeScope& scope)
-      : view_(view),
+                   const platform::TreeScope& scope, const PlanningDialogue* planning = nullptr,
+                   std::vector<PlannedChange>* plan = nullptr)
+      : planning_(planning),
+        plan_(plan),
+        view_(view),
         source_(source),
         entry_(entry),
         scope_(scope),
@@ -51,13 +76,19 @@ class EntryReplacement {
          SameEntrySpelling(folder_, listed, NamedEntry{source_name_, source_status_}))) {
       return;  // it already is the source
     }
-    // Copies of the source's name that an earlier run left unfinished go first; a listed entry
-    // that was one of them is then done with.
+    // What ended runs left for the source's name and for the listed one is put right first; a
+    // listed entry that was one of those files is then done with.
     if (folder_entry_) {
-      RemoveLeftoversOf(target_, scope_);
-    } else if (const bool gone = folder_.SettleLeftoversOf(source_name_, listed_name);
-               IsTemporaryNameOf(listed_name, source_name_) && (gone || !listed_status_.Exists())) {
-      return;
+      if (!Planning())
+        RemoveLeftoversOf(target_, scope_);
+    } else {
+      const bool gone = folder_.SettleLeftoversOf(source_name_, listed_name, Planning());
+      if (listed_name != source_name_)
+        folder_.SettleLeftoversOf(listed_name, std::string(), Planning());
+      if (IsTemporaryNameOf(listed_name, source_name_) && (gone || !listed_status_.Exists()))
+        return;
+      if (folder_.SettledAny())
+        listed_status_ = folder_.StatAsSettled(listed_name);
     }
     if (!folder_entry_ && listed_status_.kind == platform::EntryKind::kFolder) {
       view_.ReportFileError(core::texts::NowAFolder(entry_));
@@ -72,7 +103,7 @@ class EntryReplacement {
     }
     target_status_ = folder_entry_                 ? platform::StatEntry(target_)
                      : source_name_ == listed_name ? listed_status_
-                                                   : folder_.folder().Stat(source_name_);
+                                                   : folder_.StatAsSettled(source_name_);
     // The source's name in that folder may be the listed entry itself: the same text, or what
     // the file system takes for the same entry (another letter case where it ignores case).
     // Then the copy simply takes the entry's place, as it would under the same name.
@@ -81,13 +112,20 @@ class EntryReplacement {
     if (target_taken) {
       if (platform::SameFile(source_status_, target_status_)) {
         // The source already lives there under its name.
-        DeleteListedBesideTarget();
+        if (Planning())
+          Plan(Change::kDelete, listed_);
+        else
+          DeleteListedBesideTarget();
         return;
       }
-      if (!view_.ConfirmOverwrite(target_))
+      if (!view_.ConfirmOverwrite(target_)) {
+        Plan(Change::kKeep, target_);  // the whole entry stays as it is
         return;
+      }
     }
-    if (folder_entry_)
+    if (Planning())
+      PlanSteps(same_entry, target_taken);
+    else if (folder_entry_)
       ReplaceFolder();
     else if (same_entry)
       ReplaceInPlace();
@@ -96,6 +134,29 @@ class EntryReplacement {
   }
 
  private:
+  bool Planning() const { return plan_ != nullptr; }
+  void Plan(Change change, const std::string& path) {
+    if (plan_ != nullptr)
+      plan_->push_back({change, path});
+  }
+
+  // The steps below, as the dry run names them.
+  void PlanSteps(bool same_entry, bool target_taken) {
+    const Change onto_target = target_taken ? planning_->Overwrite() : Change::kWrite;
+    if (folder_entry_) {
+      // The folder goes first, then the copy goes inside the new, empty folder of its name.
+      Plan(PlanningDialogue::DeleteAfter(onto_target), entry_);
+      Plan(onto_target, target_);
+    } else if (same_entry) {
+      // The copy takes the entry's place in one step, without a question.
+      Plan(listed_status_.Exists() ? Change::kOverwrite : Change::kWrite, listed_);
+    } else {
+      Plan(onto_target, target_);
+      if (listed_status_.Exists())
+        Plan(PlanningDialogue::DeleteAfter(onto_target), listed_);
+    }
+  }
+
   void Fail(FileError error, const std::string& note = std::string()) {
     view_.ReportFileError(core::texts::CannotReplace(entry_, core::FileErrorReason(error)) + note);
   }
@@ -227,6 +288,8 @@ class EntryReplacement {
     }
   }
 
+  const PlanningDialogue* planning_;
+  std::vector<PlannedChange>* plan_;
   core::FileOpsDialogue& view_;
   const std::string& source_;
   const std::string& entry_;
@@ -246,6 +309,17 @@ class EntryReplacement {
 void ReplaceWithSource(core::FileOpsDialogue& view, const std::string& source,
                        const std::string& entry, const platform::TreeScope& scope) {
   EntryReplacement(view, source, entry, scope).Run();
+}
+
+std::vector<PlannedChange> PlanReplace(const std::string& source, const std::string& entry,
+                                       ExistingFiles existing) {
+  std::vector<PlannedChange> plan;
+  if (!platform::SourceFileExists(source))
+    return plan;
+  PlanningDialogue planning(existing);
+  EntryReplacement(planning, source, entry, platform::TreeScope::Anywhere(), &planning, &plan)
+      .Run();
+  return plan;
 }
 
 }  // namespace oxl::fileops

@@ -132,8 +132,14 @@ TEST(Leftovers, TheNextSearchAndCommandPutRightWhatAnEndedRunLeftAndNothingElse)
     const std::vector<PlannedChange> plan =
         PlanCopy(tree.Path("modele/A.txt"), folder, ExistingFiles::kKeep);
     ASSERT_EQ(plan.size(), 1u);
-    EXPECT_EQ(plan.front().change,
-              std::string(c.name_holds_after) == "source" ? Change::kWrite : Change::kKeep);
+    const bool given_back = std::string(c.name_holds_after) != "source";
+    EXPECT_EQ(plan.front().change, given_back ? Change::kKeep : Change::kWrite);
+    const std::vector<PlannedChange> replace_plan =
+        PlanReplace(tree.Path("modele/A.txt"), tree.Path("a/A.txt"), ExistingFiles::kOverwrite);
+    ASSERT_EQ(replace_plan.size(), 1u);
+    EXPECT_EQ(replace_plan.front().change, given_back ? Change::kOverwrite : Change::kWrite);
+    EXPECT_EQ(tree.Names("a").size(), c.left.size() + (c.name_holds != nullptr ? 1 : 0))
+        << "the dry runs changed nothing";
 
     test::RecordingView view;
     view.source = tree.Path("modele/A.txt");  // any question about A.txt is answered "no"
