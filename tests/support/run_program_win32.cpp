@@ -27,6 +27,18 @@ void AppendQuoted(const std::wstring& argument, std::wstring& line) {
   line.push_back(L'"');
 }
 
+// The command line of `application` with `arguments`, each quoted.
+std::wstring CommandLine(const std::wstring& application,
+                         const std::vector<std::string>& arguments) {
+  std::wstring line;
+  AppendQuoted(application, line);
+  for (const std::string& argument : arguments) {
+    line.push_back(L' ');
+    AppendQuoted(platform::Wide(argument), line);
+  }
+  return line;
+}
+
 std::string ReadAll(HANDLE from) {
   std::string text;
   char buffer[65536];
@@ -51,12 +63,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
                       const std::string& input) {
   ProgramRun run;
   const std::wstring application = platform::Wide(program);
-  std::wstring line;
-  AppendQuoted(application, line);
-  for (const std::string& argument : arguments) {
-    line.push_back(L' ');
-    AppendQuoted(platform::Wide(argument), line);
-  }
+  std::wstring line = CommandLine(application, arguments);
 
   HANDLE in_read, in_write, out_read, out_write, err_read, err_write;
   if (!MakePipe(in_read, in_write, true) || !MakePipe(out_read, out_write, false) ||
@@ -103,12 +110,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
 bool RunProgramKilledAfter(const std::string& program, const std::vector<std::string>& arguments,
                            std::chrono::milliseconds after) {
   const std::wstring application = platform::Wide(program);
-  std::wstring line;
-  AppendQuoted(application, line);
-  for (const std::string& argument : arguments) {
-    line.push_back(L' ');
-    AppendQuoted(platform::Wide(argument), line);
-  }
+  std::wstring line = CommandLine(application, arguments);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
