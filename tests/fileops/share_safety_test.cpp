@@ -101,19 +101,22 @@ class ShareSafety : public Client {
       const std::optional<std::string> served = Served(i);
       ASSERT_TRUE(served.has_value());
       EXPECT_NE(std::find(contents.begin(), contents.end(), *served), contents.end()) << *served;
-      EXPECT_EQ(OwnNames(i, nullptr, kUnfinishedMayStay), Names{});
+      EXPECT_EQ(OwnNames(i, nullptr, UnfinishedMayStay()), Names{});
     }
   }
 
+  // Whether an unfinished copy that a killed run was writing may reach the server after the next
+  // run removed it. Wine removes a file once the last handle of it closes, and smbnetfs refuses
+  // that removal now and then while it still holds the file itself, which Wine never hears of;
+  // rclone sends a file only once it is closed, and the kill closes it. No search lists such a
+  // copy, and each later run in that folder removes it again.
+  static constexpr bool UnfinishedMayStay() {
 #ifdef _WIN32
-  // Wine removes a file once the last handle of it closes, and smbnetfs refuses that removal now
-  // and then while it still holds the file itself, which Wine never hears of: an unfinished copy
-  // that a killed run was writing may stay on the server though its removal was reported done.
-  // No search lists it, and each later run in that folder removes it again.
-  static constexpr bool kUnfinishedMayStay = true;
+    return true;
 #else
-  static constexpr bool kUnfinishedMayStay = false;
+    return std::is_same_v<Client, RcloneShareTest>;
 #endif
+  }
 
   static std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
