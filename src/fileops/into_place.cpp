@@ -30,7 +30,9 @@ PlacedCopy SetAsideThenPlace(FolderAtHand& folder, const std::string& source,
   request.temporary = copy;
   placed.error = at.CopyInto(source, source_status, copy, request);
   if (placed.error) {
-    DiscardCopy(folder, copy, placed);
+    // A name found taken was never this copy's.
+    if (!platform::NameTaken(placed.error))
+      DiscardCopy(folder, copy, placed);
     return placed;
   }
   const std::string& old_file = step.old_file;
