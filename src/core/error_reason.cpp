@@ -28,6 +28,8 @@ std::string_view OwnCaseText(FileErrc error) {
       return "c'est un lien, qui n'a pas pu être enlevé ; ce vers quoi il mène est gardé";
     case FileErrc::kRootMoved:
       return "le dossier de recherche a été déplacé ou remplacé depuis la recherche";
+    case FileErrc::kFolderMoved:
+      return "son dossier a été déplacé ou remplacé pendant la commande : rien n'y est changé";
     case FileErrc::kSpellingTwins:
       return "le dossier tient aussi ce nom sous une autre casse, et ce système de fichiers peut "
              "prendre l'un pour l'autre : rien n'est changé";

@@ -36,6 +36,8 @@ TEST(FileErrorReason, EachCategoryReadsInFrench) {
        "c'est un lien, qui n'a pas pu être enlevé ; ce vers quoi il mène est gardé"},
       {FileErrc::kRootMoved,
        "le dossier de recherche a été déplacé ou remplacé depuis la recherche"},
+      {FileErrc::kFolderMoved,
+       "son dossier a été déplacé ou remplacé pendant la commande : rien n'y est changé"},
       {FileErrc::kSpellingTwins,
        "le dossier tient aussi ce nom sous une autre casse, et ce système de fichiers peut prendre "
        "l'un pour l'autre : rien n'est changé"},

@@ -12,7 +12,9 @@
 #include "core/error_reason.h"
 #include "core/texts.h"
 #include "fileops/batch_commands.h"
+#include "platform/fileops/entry_folder.h"
 #include "platform/fileops/file_error.h"
+#include "platform/fileops/file_ops.h"
 #include "support/found_lists.h"
 #include "support/recording_view.h"
 #include "support/temp_tree.h"
@@ -148,6 +150,22 @@ TEST(DeleteOnAMovingRoot, StopsOnceTheRootIsReplacedAndTouchesNothingInTheNewFol
   EXPECT_EQ(
       view.file_errors.front(),
       core::texts::StoppedRootMoved(root, core::FileErrorReason(platform::FileErrc::kRootMoved)));
+}
+
+// Windows acts on paths: a folder moved away while a command works in it, and another put under
+// its name, is never changed through the path in its place.
+TEST(EntryFolderWin32, AStepInAFolderMovedAndReplacedMeanwhileChangesNothing) {
+  test::TempTree tree;
+  tree.File("a/x.txt", "walked");
+  const platform::TreeScope scope(tree.Root());
+  const platform::EntryFolder folder(scope, tree.Path("a/x.txt"));
+  ASSERT_FALSE(folder.error());
+  ASSERT_FALSE(platform::RenameEntry(tree.Path("a"), tree.Path("a-moved"), false));
+  tree.File("a/x.txt", "other");
+  EXPECT_EQ(folder.RemoveFile("x.txt"), platform::FileErrc::kFolderMoved);
+  EXPECT_EQ(folder.Rename("x.txt", "y.txt", false), platform::FileErrc::kFolderMoved);
+  EXPECT_EQ(tree.Read("a/x.txt"), "other");
+  EXPECT_EQ(tree.Read("a-moved/x.txt"), "walked");
 }
 
 }  // namespace

@@ -49,7 +49,24 @@ EntryStatus StatEntry(const std::string& path) {
   return status;
 }
 
-struct EntryFolder::State {};
+// Windows acts on paths: the folder's identity, taken as it is resolved, tells before each step
+// that changes something whether its path still leads to it, and not to a folder put in its
+// place since (another user reorganising the share).
+struct EntryFolder::State {
+  std::optional<FileIdentity> identity;
+  std::wstring folder;  // the folder itself, as the file API takes it
+};
+
+namespace {
+
+FileError FolderMoved(const EntryFolder::State& state) {
+  if (!state.identity)
+    return {};
+  const std::optional<FileIdentity> now = IdentifyPath(state.folder);
+  return now && *now == *state.identity ? FileError() : FileError(FileErrc::kFolderMoved);
+}
+
+}  // namespace
 
 EntryFolder::EntryFolder(const TreeScope& scope, const std::string& entry, bool create_missing)
     : state_(std::make_unique<State>()) {
@@ -60,6 +77,10 @@ EntryFolder::EntryFolder(const TreeScope& scope, const std::string& entry, bool 
   // A chain that cannot be created shows up as the failure of what is done in it.
   if (!error_ && create_missing)
     (void)CreateFolderChain(ExtractFileDir(trimmed), scope);
+  if (!error_) {
+    state_->folder = SystemPath(ExtractFileDir(trimmed));
+    state_->identity = IdentifyPath(state_->folder);
+  }
 }
 
 EntryFolder::~EntryFolder() = default;
@@ -90,7 +111,11 @@ bool EntryFolder::OnKnownLocalFileSystem() const {
 }
 
 FileError EntryFolder::RemoveFile(const std::string& name) const {
-  return error_ ? error_ : platform::RemoveFile(path_ + name);
+  if (error_)
+    return error_;
+  if (const FileError moved = FolderMoved(*state_); moved)
+    return moved;
+  return platform::RemoveFile(path_ + name);
 }
 
 namespace {
@@ -137,6 +162,8 @@ FileError RenameAgainWhileStale(const std::string& from, const std::string& to, 
 FileError EntryFolder::Rename(const std::string& from, const std::string& to, bool replace) const {
   if (error_)
     return error_;
+  if (const FileError moved = FolderMoved(*state_); moved)
+    return moved;
   const FileError renamed = RenameAgainWhileStale(path_ + from, path_ + to, replace);
   if (!RenameRefused(renamed) || Stat(from).kind != EntryKind::kFile)
     return renamed;
@@ -151,6 +178,8 @@ FileError EntryFolder::CopyInto(const std::string& source, const EntryStatus&,
                                 const std::string& name, const CopyRequest& request) const {
   if (error_)
     return error_;
+  if (const FileError moved = FolderMoved(*state_); moved)
+    return moved;
   CopyRequest in_folder = request;
   in_folder.temporary = path_ + request.temporary;
   return CopyIntoPlace(source, path_ + name, in_folder);

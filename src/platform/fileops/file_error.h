@@ -19,6 +19,7 @@ enum class FileErrc {
   kRootMoved,            // the search's root is no longer the folder the search walked
   kLinkNotRemoved,       // a link could not be removed as itself; what it leads to is kept
   kSpellingTwins,        // the folder holds two spellings of the name that its client may mix up
+  kFolderMoved,          // the entry's folder was moved or replaced while the command ran
 };
 
 const std::error_category& ProgramErrorCategory();
