@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -21,6 +22,7 @@ namespace oxl::platform {
 struct EntryFolder::State {
   Place place;
   bool read_before = false;  // the folder's handle has been read: a listing opens a new one
+  mutable std::optional<bool> known_local;  // asked once: on a share's client, a round trip
 };
 
 namespace {
@@ -105,8 +107,12 @@ FileError EntryFolder::ListNames(std::vector<std::string>& names) const {
 }
 
 bool EntryFolder::OnKnownLocalFileSystem() const {
-  struct statfs fs;
-  return !error_ && ::fstatfs(state_->place.folder.get(), &fs) == 0 && KnownLocal(fs.f_type);
+  if (!state_->known_local) {
+    struct statfs fs;
+    state_->known_local =
+        !error_ && ::fstatfs(state_->place.folder.get(), &fs) == 0 && KnownLocal(fs.f_type);
+  }
+  return *state_->known_local;
 }
 
 FileError EntryFolder::RemoveFile(const std::string& name) const {
