@@ -29,7 +29,8 @@ std::string_view OwnCaseText(FileErrc error) {
     case FileErrc::kRootMoved:
       return "le dossier de recherche a été déplacé ou remplacé depuis la recherche";
     case FileErrc::kFolderMoved:
-      return "son dossier a été déplacé ou remplacé pendant la commande : rien n'y est changé";
+      return "son dossier n'est plus celui que la recherche a parcouru (il a été déplacé ou "
+             "remplacé) : le programme n'y change plus rien";
     case FileErrc::kSpellingTwins:
       return "le dossier tient aussi ce nom sous une autre casse, et ce système de fichiers peut "
              "prendre l'un pour l'autre : rien n'est changé";

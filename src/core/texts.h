@@ -81,10 +81,15 @@ inline std::string MountPointKept(const std::string& path) {
   return "« " + path +
          " » est le point de montage d'un autre système de fichiers : il n'est pas vidé";
 }
-// The search's root was renamed or replaced while a command ran: the command stops there.
-inline std::string StoppedRootMoved(const std::string& root, const std::string& reason) {
-  return "Commande arrêtée avant « " + root + " » : " + reason +
-         " ; rien n'a été fait dans l'autre dossier";
+// A folder of the search (its root, or the folder of an entry) is no longer the one the search
+// walked: the command starts no entry more. Only the entries already at work when it changed
+// can have reached the folder put in its place; the sentence says so, as it is.
+inline constexpr std::string_view kNotTheWalkedFolder =
+    "ce n'est plus le dossier que la recherche a parcouru : il a été déplacé ou remplacé";
+inline std::string StoppedFolderMoved(const std::string& folder, const std::string& reason) {
+  return "Commande arrêtée : « " + folder + " » : " + reason +
+         ". Aucune entrée n'a été commencée depuis ; seules celles déjà en cours à ce moment ont "
+         "pu agir dans le dossier mis à sa place. Relancez la recherche";
 }
 // Where a failed step left data under one of the program's own names, added to its report.
 inline std::string OldFileWaits(const std::string& path) {

@@ -106,11 +106,18 @@ CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
     ButtonOffDuringLoop off(view, command);
     const std::size_t active = found.ActiveCount();
     core::ProgressPace pace(std::chrono::milliseconds(100));
-    bool root_moved = false;
-    bool withdrawn = false;  // an entry whose question came after Échap
-    EntryPipeline pipeline(
-        operation, [&scope] { return scope.RootStillInPlace(); }, in_flight,
-        dialogue.SystemDialogsAllowed());
+    bool root_moved = false;  // the command stopped for a folder that is not the one walked
+    bool withdrawn = false;   // an entry whose question came after Échap
+    // Once a folder of the search is found not to be the one walked, no entry starts: the
+    // folders beside it may have been moved with it.
+    const auto still_walked_tree = [&scope]() -> platform::FileError {
+      if (const platform::FileError moved = scope.RootStillInPlace(); moved)
+        return moved;
+      return scope.watch().FirstRefused() ? platform::FileErrc::kFolderMoved
+                                          : platform::FileError();
+    };
+    EntryPipeline pipeline(operation, still_walked_tree, in_flight,
+                           dialogue.SystemDialogsAllowed());
     const auto show_progress = [&] {
       view.SetProgressText(core::texts::CommandProgress(outcome.Handled(), active));
       view.LetCommandShowProgress();
@@ -121,6 +128,21 @@ CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
     const auto stop_issuing = [&] {
       issuing = false;
       pipeline.WithdrawQuestions();
+    };
+    // Said once, when the command stops for a folder that is not the one walked; the entries
+    // left count as one operation that did not go through.
+    const auto report_stop = [&](const platform::FileError& reason) {
+      if (root_moved)
+        return;
+      root_moved = true;
+      outcome.Add(EntryOutcome::kFailed);
+      const std::optional<std::string> folder = scope.watch().FirstRefused();
+      dialogue.ReportFileError(
+          reason == platform::FileErrc::kFolderMoved && folder
+              ? core::texts::StoppedFolderMoved(*folder,
+                                                std::string(core::texts::kNotTheWalkedFolder))
+              : core::texts::StoppedFolderMoved(found.SearchRoot(), core::FileErrorReason(reason)));
+      stop_issuing();
     };
     for (;;) {
       while (issuing && entries.Left() && pipeline.HasRoom()) {
@@ -154,13 +176,7 @@ CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
           if (report.refused) {
             // Said once; the entries after it whose check went through before the move did
             // their work, and count.
-            if (!root_moved) {
-              dialogue.ReportFileError(core::texts::StoppedRootMoved(
-                  found.SearchRoot(), core::FileErrorReason(report.refused)));
-              outcome.Add(EntryOutcome::kFailed);
-              root_moved = true;
-              stop_issuing();
-            }
+            report_stop(report.refused);
             break;
           }
           for (const std::string& failure : report.failures)
@@ -169,6 +185,8 @@ CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
                                     : report.declined        ? EntryOutcome::kKept
                                                              : EntryOutcome::kDone;
           outcome.Add(Graver(report.returned, told));
+          if (scope.watch().FirstRefused())
+            report_stop(platform::FileErrc::kFolderMoved);
           break;
         }
         case EntryPipeline::Front::kRunning:
@@ -221,7 +239,7 @@ class CommandScope {
  public:
   explicit CommandScope(const search::FoundList& found) {
     if (!found.SearchRoot().empty())
-      own_.emplace(found.SearchRoot(), found.SearchRootIdentity());
+      own_.emplace(found.SearchRoot(), found.SearchRootIdentity(), found.WalkedFolders());
   }
   const platform::TreeScope& get() const { return own_ ? *own_ : platform::TreeScope::Anywhere(); }
 

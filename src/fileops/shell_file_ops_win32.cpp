@@ -106,6 +106,18 @@ bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
         RemovalFailureText(path, SystemError(platform::win32_error::kFileNotFound)));
     return false;
   }
+  // Its folder no longer the one the search walked: nothing is touched there.
+  const std::string folder =
+      platform::ExtractFilePath(platform::ExcludeTrailingPathDelimiter(path));
+  if (const std::error_code moved = platform::CheckFolderBeforeChange(scope, folder); moved) {
+    view.ReportFileError(RemovalFailureText(path, moved));
+    return false;
+  }
+  struct RecordAfter {
+    const platform::TreeScope& scope;
+    const std::string& folder;
+    ~RecordAfter() { platform::AfterOwnChange(scope, folder); }
+  } record_after{scope, folder};
   // The shell would take a folder whole: a file that a folder has replaced is left alone.
   if (what == platform::Removal::kFileOnly && platform::IsFolderEntry(path)) {
     view.ReportFileError(RemovalFailureText(path, platform::FileErrc::kNowAFolder));

@@ -5,12 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/fileops/tree_scope.h"
+#include "platform/walk/folder_stamp.h"
 
 #include "search/found_paths.h"
 #include "search/image_index.h"
@@ -45,9 +47,14 @@ class FoundList {
   const std::optional<platform::FolderIdentity>& SearchRootIdentity() const {
     return search_root_identity_;
   }
-  void SetSearchRoot(std::string root, std::optional<platform::FolderIdentity> identity = {}) {
+  // The stamps of the folders the entries lie in, and of the listed folders, as the search read
+  // them; null for a list that no search filled.
+  const std::shared_ptr<const platform::WalkedFolders>& WalkedFolders() const { return walked_; }
+  void SetSearchRoot(std::string root, std::optional<platform::FolderIdentity> identity = {},
+                     std::shared_ptr<const platform::WalkedFolders> walked = nullptr) {
     search_root_ = std::move(root);
     search_root_identity_ = identity;
+    walked_ = std::move(walked);
   }
 
   void Clear();
@@ -90,6 +97,7 @@ class FoundList {
   std::uint8_t found_image_index_ = 0;
   std::string search_root_;
   std::optional<platform::FolderIdentity> search_root_identity_;
+  std::shared_ptr<const platform::WalkedFolders> walked_;
   int update_depth_ = 0;
   bool reset_pending_ = false;
   FoundListObserver* observer_ = nullptr;

@@ -1,6 +1,7 @@
 #include "search/search_command.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -80,8 +81,10 @@ void SearchExecute(core::MainView& view, FoundList& found, const core::StopSigna
       return view.ProcessPendingEvents() && !stop.Raised();
     };
     const bool file_mode = filter.find('.') != std::string::npos;
+    auto walked = std::make_shared<platform::WalkedFolders>();
     WalkOptions options;
     options.folders_read = &folders_read;
+    options.walked = walked.get();
     TellTheView listener(view);
     options.listener = &listener;
     const bool completed = file_mode ? FindFilesContaining(root, filter, paths, pending, options)
@@ -94,7 +97,8 @@ void SearchExecute(core::MainView& view, FoundList& found, const core::StopSigna
     }
     view.SetProgressText(std::string());
     found.SetFoundImageIndex(file_mode ? kFileImage : kFolderImage);
-    found.SetSearchRoot(platform::IncludeTrailingPathDelimiter(root), root_identity);
+    found.SetSearchRoot(platform::IncludeTrailingPathDelimiter(root), root_identity,
+                        std::move(walked));
     view.SetCountText(file_mode ? core::texts::FilesFound(paths.Count())
                                 : core::texts::FoldersFound(paths.Count()));
     found.Refill(std::move(paths));

@@ -63,6 +63,7 @@ struct Frame {
   std::size_t path_length = 0;   // length of the folder's path, delimiter included
   std::size_t upper_length = 0;  // the same for its upper-cased form
   bool path_matches = false;     // the folder's own path holds the filter: all below match
+  bool stamp_recorded = false;   // its stamp is among the walked folders'
 };
 
 // A loop over an explicit stack rather than recursion, so that trees of any depth fit.
@@ -96,6 +97,7 @@ class TreeWalk {
     root.path_length = path_.size();
     root.upper_length = upper_.size();
     root.path_matches = upper_.find(filter_upper_) != std::string::npos;
+    root.stamp_recorded = false;
 
     const char delimiter = platform::PathDelim();
     std::size_t depth = 0;
@@ -119,16 +121,22 @@ class TreeWalk {
           if (!stands_for.empty() && stands_for != name &&
               (frame.path_matches || NameCompletesMatch(frame, stands_for))) {
             AppendPath(frame.path_length, stands_for, false);
+            RecordStamp(frame);
           }
           if (stands_for != name)
             continue;
         }
-        if (matches)
+        if (matches) {
           AppendPath(frame.path_length, name, false);
+          RecordStamp(frame);
+        }
         continue;
       }
-      if (list_folders_ && matches)
+      const bool listed = list_folders_ && matches;
+      if (listed) {
         AppendPath(frame.path_length, name, true);
+        RecordStamp(frame);
+      }
       if (pending_ && !pending_())
         return false;  // the reader closes what is open
       path_.resize(frame.path_length);
@@ -148,6 +156,9 @@ class TreeWalk {
       child.next = 0;
       child.path_length = path_.size();
       child.path_matches = matches;
+      child.stamp_recorded = false;
+      if (listed)
+        RecordStamp(child);
       if (!matches) {
         // upper_ still ends with this name, as NameCompletesMatch left it. The delimiter is part
         // of what the folder adds to its children's paths: a filter ending with it may match now.
@@ -163,6 +174,15 @@ class TreeWalk {
   void CountFolderRead() {
     if (options_.folders_read != nullptr)
       ++*options_.folders_read;
+  }
+
+  // The stamp of the folder of `frame`, once: path_ begins with its path.
+  void RecordStamp(Frame& frame) {
+    if (options_.walked == nullptr || frame.stamp_recorded)
+      return;
+    frame.stamp_recorded = true;
+    options_.walked->Record(std::string_view(path_).substr(0, frame.path_length),
+                            frame.listing->stamp());
   }
 
   // path_ holds the folder that could not be read.

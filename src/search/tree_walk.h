@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/walk/folder_stamp.h"
 #include "search/found_paths.h"
 
 namespace oxl::search {
@@ -39,6 +40,9 @@ struct WalkOptions {
   std::size_t* folders_read = nullptr;
   // When set, told of what the walk finds and of the folders it cannot read.
   WalkListener* listener = nullptr;
+  // When set, receives the stamp of each folder a listed entry lies in, and of each listed
+  // folder, as the walk read it: the commands check against it that they act in those folders.
+  platform::WalkedFolders* walked = nullptr;
 };
 
 // Appends the full path of every file at any depth below `folder` whose full path contains

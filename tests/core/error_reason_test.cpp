@@ -37,7 +37,8 @@ TEST(FileErrorReason, EachCategoryReadsInFrench) {
       {FileErrc::kRootMoved,
        "le dossier de recherche a été déplacé ou remplacé depuis la recherche"},
       {FileErrc::kFolderMoved,
-       "son dossier a été déplacé ou remplacé pendant la commande : rien n'y est changé"},
+       "son dossier n'est plus celui que la recherche a parcouru (il a été déplacé ou remplacé) : "
+       "le programme n'y change plus rien"},
       {FileErrc::kSpellingTwins,
        "le dossier tient aussi ce nom sous une autre casse, et ce système de fichiers peut prendre "
        "l'un pour l'autre : rien n'est changé"},

@@ -149,7 +149,7 @@ TEST(DeleteOnAMovingRoot, StopsOnceTheRootIsReplacedAndTouchesNothingInTheNewFol
   ASSERT_EQ(view.file_errors.size(), 1u);
   EXPECT_EQ(
       view.file_errors.front(),
-      core::texts::StoppedRootMoved(root, core::FileErrorReason(platform::FileErrc::kRootMoved)));
+      core::texts::StoppedFolderMoved(root, core::FileErrorReason(platform::FileErrc::kRootMoved)));
 }
 
 // Windows acts on paths: a folder moved away while a command works in it, and another put under

@@ -61,7 +61,7 @@ TEST(CommandsOnAMovingRoot, DeleteStopsOnceTheRootIsReplacedAndTouchesNothingInT
   ASSERT_EQ(view.file_errors.size(), 1u);
   EXPECT_EQ(
       view.file_errors.front(),
-      core::texts::StoppedRootMoved(root, core::FileErrorReason(platform::FileErrc::kRootMoved)));
+      core::texts::StoppedFolderMoved(root, core::FileErrorReason(platform::FileErrc::kRootMoved)));
   const auto left = std::distance(fs::directory_iterator(mount->StoredPath("ancienne")),
                                   fs::directory_iterator());
   EXPECT_GT(left, 0);

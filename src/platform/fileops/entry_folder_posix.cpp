@@ -3,8 +3,6 @@
 #include "platform/fileops/entry_folder.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,12 +12,14 @@
 #include <utility>
 
 #include "platform/fileops/entry_access_posix.h"
+#include "platform/fileops/file_system_kind_posix.h"
 #include "platform/fileops/tree_scope_posix.h"
 #include "platform/text/path.h"
 
 namespace oxl::platform {
 
 struct EntryFolder::State {
+  const TreeScope* scope = nullptr;
   Place place;
   bool read_before = false;  // the folder's handle has been read: a listing opens a new one
   mutable std::optional<bool> known_local;  // asked once: on a share's client, a round trip
@@ -45,29 +45,11 @@ FileError UnlessBusy(const Step& step) {
   return error;
 }
 
-// The file systems whose renames over a file take one step and whose names are exact.
-bool KnownLocal(long type) {
-  switch (static_cast<unsigned long>(type)) {
-    case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4 share it
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case 0xF2F52010:  // f2fs
-    case 0x2FC12FC1:  // zfs
-    case OVERLAYFS_SUPER_MAGIC:
-    case NFS_SUPER_MAGIC:
-    case 0xFF534D42:  // the kernel's SMB client
-    case 0xFE534D42:  // the kernel's SMB client, SMB2 and later
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 EntryFolder::EntryFolder(const TreeScope& scope, const std::string& entry, bool create_missing)
     : state_(std::make_unique<State>()) {
+  state_->scope = &scope;
   const std::string trimmed = ExcludeTrailingPathDelimiter(entry, kPosixPathStyle);
   path_ = ExtractFilePath(trimmed, kPosixPathStyle);
   name_ = ExtractFileName(trimmed, kPosixPathStyle);
@@ -108,9 +90,9 @@ FileError EntryFolder::ListNames(std::vector<std::string>& names) const {
 
 bool EntryFolder::OnKnownLocalFileSystem() const {
   if (!state_->known_local) {
-    struct statfs fs;
+    // The kernel's own clients rename over a file in one step and keep every name as given.
     state_->known_local =
-        !error_ && ::fstatfs(state_->place.folder.get(), &fs) == 0 && KnownLocal(fs.f_type);
+        !error_ && KindOfFileSystem(state_->place.folder.get()) != FileSystemKind::kOther;
   }
   return *state_->known_local;
 }
@@ -118,9 +100,11 @@ bool EntryFolder::OnKnownLocalFileSystem() const {
 FileError EntryFolder::RemoveFile(const std::string& name) const {
   if (error_)
     return error_;
-  return UnlessBusy([&] {
-    return ::unlinkat(state_->place.folder.get(), name.c_str(), 0) == 0 ? FileError()
-                                                                        : ErrnoError(errno);
+  return ChangeIn(*state_->scope, state_->place, [&] {
+    return UnlessBusy([&] {
+      return ::unlinkat(state_->place.folder.get(), name.c_str(), 0) == 0 ? FileError()
+                                                                          : ErrnoError(errno);
+    });
   });
 }
 
@@ -128,16 +112,20 @@ FileError EntryFolder::Rename(const std::string& from, const std::string& to, bo
   if (error_)
     return error_;
   const int folder = state_->place.folder.get();
-  return UnlessBusy(
-      [&] { return platform::Rename(folder, from.c_str(), folder, to.c_str(), replace); });
+  return ChangeIn(*state_->scope, state_->place, [&] {
+    return UnlessBusy(
+        [&] { return platform::Rename(folder, from.c_str(), folder, to.c_str(), replace); });
+  });
 }
 
 FileError EntryFolder::CopyInto(const std::string& source, const EntryStatus& source_status,
                                 const std::string& name, const CopyRequest& request) const {
   if (error_)
     return error_;
-  return CopyIntoFolder(source, source_status, state_->place.folder.get(), name, request,
-                        request.temporary);
+  return ChangeIn(*state_->scope, state_->place, [&] {
+    return CopyIntoFolder(source, source_status, state_->place.folder.get(), name, request,
+                          request.temporary);
+  });
 }
 
 }  // namespace oxl::platform

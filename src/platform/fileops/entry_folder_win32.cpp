@@ -52,24 +52,48 @@ EntryStatus StatEntry(const std::string& path) {
 // Windows acts on paths: the folder's identity, taken as it is resolved, tells before each step
 // that changes something whether its path still leads to it, and not to a folder put in its
 // place since (another user reorganising the share).
+// Beyond that, the folder's stamp is checked against the search's (folder_watch.h): off the
+// local drives its last write time too, since a share's client may make its identity up. Under
+// Wine the times come from the attributes the Linux kernel keeps for a while (FUSE: a second by
+// default): a folder the server replaced within that time is not seen at once.
 struct EntryFolder::State {
+  const TreeScope* scope = nullptr;
   std::optional<FileIdentity> identity;
   std::wstring folder;  // the folder itself, as the file API takes it
 };
 
 namespace {
 
-FileError FolderMoved(const EntryFolder::State& state) {
-  if (!state.identity)
-    return {};
-  const std::optional<FileIdentity> now = IdentifyPath(state.folder);
-  return now && *now == *state.identity ? FileError() : FileError(FileErrc::kFolderMoved);
+// Empty while the folder is the one resolved, and the one the search walked.
+FileError CheckBeforeChange(const EntryFolder& folder, const EntryFolder::State& state) {
+  const std::optional<FolderStamp> now = FolderStampNow(folder.path());
+  if (state.identity) {
+    const FolderIdentity resolved{
+        state.identity->volume,
+        (static_cast<std::uint64_t>(state.identity->index_high) << 32) | state.identity->index_low};
+    if (!now || !now->identity || !(*now->identity == resolved))
+      return FileErrc::kFolderMoved;
+  }
+  return CheckFolderBeforeChange(*state.scope, folder.path(), now);
+}
+
+// `change` made in the folder, checked before and recorded after. On Windows the check and the
+// change are two steps: a folder replaced between them is not seen.
+template <typename Change>
+FileError ChangeIn(const EntryFolder& folder, const EntryFolder::State& state,
+                   const Change& change) {
+  if (const FileError moved = CheckBeforeChange(folder, state); moved)
+    return moved;
+  const FileError error = change();
+  AfterOwnChange(*state.scope, folder.path());
+  return error;
 }
 
 }  // namespace
 
 EntryFolder::EntryFolder(const TreeScope& scope, const std::string& entry, bool create_missing)
     : state_(std::make_unique<State>()) {
+  state_->scope = &scope;
   const std::string trimmed = ExcludeTrailingPathDelimiter(entry);
   path_ = ExtractFilePath(trimmed);
   name_ = ExtractFileName(trimmed);
@@ -103,19 +127,13 @@ FileError EntryFolder::ListNames(std::vector<std::string>& names) const {
 // A share, by its UNC name or through a network drive, may be reached through any client: only
 // the local drives are known.
 bool EntryFolder::OnKnownLocalFileSystem() const {
-  if (error_ || path_.size() < 3 || path_[0] == '\\' || path_[1] != ':')
-    return false;
-  const wchar_t drive[] = {static_cast<wchar_t>(path_[0]), L':', L'\\', 0};
-  const UINT type = ::GetDriveTypeW(drive);
-  return type == DRIVE_FIXED || type == DRIVE_REMOVABLE || type == DRIVE_RAMDISK;
+  return !error_ && OnLocalDrive(path_);
 }
 
 FileError EntryFolder::RemoveFile(const std::string& name) const {
   if (error_)
     return error_;
-  if (const FileError moved = FolderMoved(*state_); moved)
-    return moved;
-  return platform::RemoveFile(path_ + name);
+  return ChangeIn(*this, *state_, [&] { return platform::RemoveFile(path_ + name); });
 }
 
 namespace {
@@ -162,27 +180,25 @@ FileError RenameAgainWhileStale(const std::string& from, const std::string& to, 
 FileError EntryFolder::Rename(const std::string& from, const std::string& to, bool replace) const {
   if (error_)
     return error_;
-  if (const FileError moved = FolderMoved(*state_); moved)
-    return moved;
-  const FileError renamed = RenameAgainWhileStale(path_ + from, path_ + to, replace);
-  if (!RenameRefused(renamed) || Stat(from).kind != EntryKind::kFile)
-    return renamed;
-  // Refused: the file is copied under its new name, and its old name goes once the copy is
-  // complete. Cut off half-way, the old name still holds the file.
-  if (const FileError copied = CopyUnder(path_ + from, path_ + to, replace); copied)
-    return copied;
-  return platform::RemoveFile(path_ + from);
+  return ChangeIn(*this, *state_, [&] {
+    const FileError renamed = RenameAgainWhileStale(path_ + from, path_ + to, replace);
+    if (!RenameRefused(renamed) || Stat(from).kind != EntryKind::kFile)
+      return renamed;
+    // Refused: the file is copied under its new name, and its old name goes once the copy is
+    // complete. Cut off half-way, the old name still holds the file.
+    if (const FileError copied = CopyUnder(path_ + from, path_ + to, replace); copied)
+      return copied;
+    return platform::RemoveFile(path_ + from);
+  });
 }
 
 FileError EntryFolder::CopyInto(const std::string& source, const EntryStatus&,
                                 const std::string& name, const CopyRequest& request) const {
   if (error_)
     return error_;
-  if (const FileError moved = FolderMoved(*state_); moved)
-    return moved;
   CopyRequest in_folder = request;
   in_folder.temporary = path_ + request.temporary;
-  return CopyIntoPlace(source, path_ + name, in_folder);
+  return ChangeIn(*this, *state_, [&] { return CopyIntoPlace(source, path_ + name, in_folder); });
 }
 
 }  // namespace oxl::platform

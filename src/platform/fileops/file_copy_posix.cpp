@@ -239,7 +239,10 @@ FileError CopyIntoPlace(const std::string& source, const std::string& dest,
   const std::string temporary = request.temporary.empty()
                                     ? std::string()
                                     : ExtractFileName(request.temporary, kPosixPathStyle);
-  return CopyIntoFolder(source, source_status, place.folder.get(), place.name, request, temporary);
+  return ChangeIn(scope, place, [&] {
+    return CopyIntoFolder(source, source_status, place.folder.get(), place.name, request,
+                          temporary);
+  });
 }
 
 }  // namespace oxl::platform

@@ -58,8 +58,15 @@ FileError RenameEntry(const std::string& from, const std::string& to, bool repla
     return error;
   if (const FileError error = ResolvePlace(scope, to, target); error)
     return error;
-  return Rename(source.folder.get(), source.name.c_str(), target.folder.get(), target.name.c_str(),
-                replace);
+  if (const FileError moved = CheckBeforeChange(scope, source); moved)
+    return moved;
+  return ChangeIn(scope, target, [&] {
+    const FileError error = Rename(source.folder.get(), source.name.c_str(), target.folder.get(),
+                                   target.name.c_str(), replace);
+    if (source.folder_path != target.folder_path)
+      AfterOwnChange(scope, source);
+    return error;
+  });
 }
 
 FileError ListNamesBeside(const std::string& path, std::vector<std::string>& names,
@@ -93,8 +100,10 @@ FileError RemoveFile(const std::string& path, const TreeScope& scope) {
   Place place;
   if (const FileError error = ResolvePlace(scope, path, place); error)
     return error;
-  return ::unlinkat(place.folder.get(), place.name.c_str(), 0) == 0 ? FileError()
-                                                                    : ErrnoError(errno);
+  return ChangeIn(scope, place, [&] {
+    return ::unlinkat(place.folder.get(), place.name.c_str(), 0) == 0 ? FileError()
+                                                                      : ErrnoError(errno);
+  });
 }
 
 FileError CreateFolderChain(const std::string& folder, const TreeScope& scope) {

@@ -94,8 +94,8 @@ bool IsFolderAt(int folder_fd, const dirent* entry) {
 // up, the parent is reopened through ".." and checked to be the folder that was left.
 class FolderTreeRemoval {
  public:
-  FolderTreeRemoval(std::string shown_path, const RemovalFailure& failed)
-      : top_path_(std::move(shown_path)), failed_(failed) {}
+  FolderTreeRemoval(std::string shown_path, const RemovalFailure& failed, const TreeScope& scope)
+      : top_path_(std::move(shown_path)), failed_(failed), scope_(scope) {}
 
   bool Remove(int parent_fd, const std::string& name) {
     UniqueFd fd = OpenSubfolder(parent_fd, name.c_str());
@@ -161,6 +161,13 @@ class FolderTreeRemoval {
     Level level{std::move(name), {}, {}, false};
     if (::fstat(fd.get(), &level.identity) != 0) {
       failed_(PathOf(level.name), ErrnoError(errno));
+      return false;
+    }
+    // A folder the search walked that is no longer the one it walked (a share's server moved it
+    // and put another there): nothing more of the tree is removed.
+    if (const FileError moved = CheckFolderBeforeChange(scope_, fd.get(), PathOf(level.name) + "/");
+        moved) {
+      failed_(PathOf(level.name), moved);
       return false;
     }
     current_ = std::move(fd);
@@ -235,6 +242,7 @@ class FolderTreeRemoval {
 
   std::string top_path_;
   const RemovalFailure& failed_;
+  const TreeScope& scope_;
   std::vector<Level> levels_;
   UniqueFd current_;
   Mount top_mount_;
@@ -257,6 +265,16 @@ bool RemovePermanently(const std::string& path, const RemovalFailure& failed, Re
   }
   const int folder = place.folder.get();
   const char* name = place.name.c_str();
+  if (const FileError moved = CheckBeforeChange(scope, place); moved) {
+    failed(path, moved);
+    return false;
+  }
+  // Whatever is removed below, the holding folder's own change is recorded once it is done.
+  struct RecordAfter {
+    const TreeScope& scope;
+    const Place& place;
+    ~RecordAfter() { AfterOwnChange(scope, place); }
+  } record_after{scope, place};
   const FileError error = UnlinkIn(folder, name, 0, Within::kHoldingFolder);
   if (!error)
     return true;
@@ -269,7 +287,7 @@ bool RemovePermanently(const std::string& path, const RemovalFailure& failed, Re
     failed(path, FileErrc::kNowAFolder);
     return false;
   }
-  return FolderTreeRemoval(target, failed).Remove(folder, place.name);
+  return FolderTreeRemoval(target, failed, scope).Remove(folder, place.name);
 }
 
 }  // namespace oxl::platform

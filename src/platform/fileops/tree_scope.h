@@ -14,7 +14,9 @@
 #include <string>
 #include <system_error>
 
+#include "platform/fileops/folder_watch.h"
 #include "platform/walk/folder_identity.h"
+#include "platform/walk/folder_stamp.h"
 
 namespace oxl::platform {
 
@@ -31,8 +33,11 @@ class TreeScope {
   // The tree below `root`, a folder path. The root is opened at once; when it cannot be, or when
   // it is no longer the folder `expected` that the search walked (the root itself replaced since,
   // by a link or another folder), every path resolved in this scope fails with the reason.
+  // `walked`: the stamps of the folders the search read, which every change in one of them is
+  // checked against (folder_watch.h).
   explicit TreeScope(const std::string& root,
-                     const std::optional<FolderIdentity>& expected = std::nullopt);
+                     const std::optional<FolderIdentity>& expected = std::nullopt,
+                     std::shared_ptr<const WalkedFolders> walked = nullptr);
   ~TreeScope();
   TreeScope(const TreeScope&) = delete;
   TreeScope& operator=(const TreeScope&) = delete;
@@ -45,6 +50,9 @@ class TreeScope {
   // empty for Anywhere().
   FileError RootStillInPlace() const;
 
+  // The folders the search walked, as changes in them must find them.
+  const FolderWatch& watch() const { return watch_; }
+
   // Each platform's own.
   struct State;
   const State& state() const { return *state_; }
@@ -52,6 +60,7 @@ class TreeScope {
  private:
   TreeScope();
   std::unique_ptr<State> state_;
+  FolderWatch watch_;
 };
 
 }  // namespace oxl::platform

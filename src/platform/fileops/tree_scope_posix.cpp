@@ -134,8 +134,9 @@ std::optional<FolderIdentity> IdentifyFolder(const std::string& path) {
                         static_cast<std::uint64_t>(st.st_ino)};
 }
 
-TreeScope::TreeScope(const std::string& root, const std::optional<FolderIdentity>& expected)
-    : state_(std::make_unique<State>()) {
+TreeScope::TreeScope(const std::string& root, const std::optional<FolderIdentity>& expected,
+                     std::shared_ptr<const WalkedFolders> walked)
+    : state_(std::make_unique<State>()), watch_(std::move(walked)) {
   state_->anywhere = false;
   state_->root = root;
   if (state_->root.empty() || state_->root.back() != '/')
@@ -205,6 +206,7 @@ FileError ResolvePlace(const TreeScope& tree, const std::string& path, Place& ou
   if (parts.empty())
     return Refused(scope);  // the top of the file system, or the root
   out.name = std::string(parts.back());
+  out.folder_path.assign(trimmed, 0, trimmed.size() - out.name.size());
   parts.pop_back();
   if (out.name == "." || out.name == "..")
     return Refused(scope);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/fileops/file_ops.h"
@@ -27,10 +28,36 @@ struct TreeScope::State {
 };
 
 struct Place {
-  UniqueFd folder;        // handle of the folder that holds the entry (O_PATH unless `readable`)
-  std::string name;       // the entry's name in it
-  bool readable = false;  // `folder` is open for reading: it can be listed as it is
+  UniqueFd folder;          // handle of the folder that holds the entry (O_PATH unless `readable`)
+  std::string name;         // the entry's name in it
+  bool readable = false;    // `folder` is open for reading: it can be listed as it is
+  std::string folder_path;  // the folder's path, with its delimiter, as the entry's path gives it
+  // How changes in the folder are checked (CheckBeforeChange), once asked.
+  mutable std::optional<bool> changes_stay_in_folder;
+  mutable bool stamp_fresh = false;  // its stamp was read just after the last change there
 };
+
+// Empty when the folder of `place` is still the one the search walked, as far as its file system
+// shows (FolderWatch); kFolderMoved otherwise. Where changes made through an open folder stay in
+// that folder wherever it goes (local disks, NFS), its identity is enough, and the kernel holds
+// it. Elsewhere (the share clients, which act on paths) the folder's stamp is asked of the file
+// system itself, past the attributes the kernel keeps for a while.
+FileError CheckBeforeChange(const TreeScope& scope, const Place& place);
+// The same for the open folder `fd` of the path `folder_path` (with its delimiter).
+FileError CheckFolderBeforeChange(const TreeScope& scope, int fd, const std::string& folder_path);
+// After a change made in the folder of `place`: what the folder shows now is what it should show.
+void AfterOwnChange(const TreeScope& scope, const Place& place);
+
+// `change` (returning a FileError) made in the folder of `place`, checked before and recorded
+// after.
+template <typename Change>
+FileError ChangeIn(const TreeScope& scope, const Place& place, const Change& change) {
+  if (const FileError moved = CheckBeforeChange(scope, place); moved)
+    return moved;
+  const FileError error = change();
+  AfterOwnChange(scope, place);
+  return error;
+}
 
 // Finds the folder holding `path` (a trailing delimiter is ignored) and the path's last name.
 // With `create_folders`, missing folders of the chain are created on the way, within the tree.

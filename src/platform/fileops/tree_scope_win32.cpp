@@ -14,6 +14,7 @@
 
 #include "platform/text/system_path_win32.h"
 #include "platform/walk/file_identity_win32.h"
+#include "platform/walk/file_time_win32.h"
 
 namespace oxl::platform {
 
@@ -25,8 +26,10 @@ struct TreeScope::State {
 TreeScope::TreeScope() : state_(std::make_unique<State>()) {}
 // Windows acts on the paths as given; the root's identity, the one the search saw when it is
 // given, is checked by RootStillInPlace.
-TreeScope::TreeScope(const std::string& root, const std::optional<FolderIdentity>& expected)
-    : state_(std::make_unique<State>(State{root, expected ? expected : IdentifyFolder(root)})) {}
+TreeScope::TreeScope(const std::string& root, const std::optional<FolderIdentity>& expected,
+                     std::shared_ptr<const WalkedFolders> walked)
+    : state_(std::make_unique<State>(State{root, expected ? expected : IdentifyFolder(root)})),
+      watch_(std::move(walked)) {}
 
 // A root whose identity could not be taken (a server that gives none) is not checked.
 FileError TreeScope::RootStillInPlace() const {
@@ -137,6 +140,51 @@ std::error_code CheckBeneath(const TreeScope& scope, const std::string& path) {
 const TreeScope& TreeScope::Anywhere() {
   static const TreeScope anywhere;
   return anywhere;
+}
+
+bool OnLocalDrive(const std::string& path) {
+  if (path.size() < 3 || path[0] == '\\' || path[1] != ':')
+    return false;
+  const wchar_t drive[] = {static_cast<wchar_t>(path[0]), L':', L'\\', 0};
+  const UINT type = ::GetDriveTypeW(drive);
+  return type == DRIVE_FIXED || type == DRIVE_REMOVABLE || type == DRIVE_RAMDISK;
+}
+
+std::optional<FolderStamp> FolderStampNow(const std::string& folder) {
+  const std::string trimmed =
+      folder.size() > 3 ? ExcludeTrailingPathDelimiter(folder) : folder;  // "C:\" stays
+  const HANDLE handle = ::CreateFileW(SystemPath(trimmed).c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+  ::CloseHandle(handle);
+  if (!known)
+    return std::nullopt;
+  FolderStamp stamp;
+  stamp.identity =
+      FolderIdentity{info.dwVolumeSerialNumber,
+                     (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  stamp.modified_ns = NsSince1970(info.ftLastWriteTime);
+  return stamp;
+}
+
+FileError CheckFolderBeforeChange(const TreeScope& scope, const std::string& folder,
+                                  const std::optional<FolderStamp>& now) {
+  return scope.watch().Check(folder, now, !OnLocalDrive(folder));
+}
+
+FileError CheckFolderBeforeChange(const TreeScope& scope, const std::string& folder) {
+  if (!scope.watch().Watches(folder))
+    return {};
+  return CheckFolderBeforeChange(scope, folder, FolderStampNow(folder));
+}
+
+void AfterOwnChange(const TreeScope& scope, const std::string& folder) {
+  if (scope.watch().Watches(folder))
+    scope.watch().TookOwnChange(folder, FolderStampNow(folder), !OnLocalDrive(folder));
 }
 
 }  // namespace oxl::platform

@@ -2,6 +2,7 @@
 // has been checked beneath the scope's root.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/fileops/file_error.h"
@@ -15,5 +16,24 @@ namespace oxl::platform {
 // is met on the way up from where the link leads. kOutsideTree otherwise. The last part itself is
 // not followed: a link there is acted on as itself. Always empty for TreeScope::Anywhere().
 std::error_code CheckBeneath(const TreeScope& scope, const std::string& path);
+
+// True when `path` lies on a local drive of this machine: a share, by its UNC name or through a
+// network drive, may be reached through any client.
+bool OnLocalDrive(const std::string& path);
+
+// The stamp of the folder `folder` (a path) now: its identity and its last write time, through a
+// handle of its own.
+std::optional<FolderStamp> FolderStampNow(const std::string& folder);
+
+// Empty while the folder `folder` (path with its delimiter) shows what it should (folder_watch.h):
+// off the local drives its last write time too, since a share's client may make its identity
+// up. `now` is its stamp, when already read. kFolderMoved otherwise. Under Wine the times come
+// from the attributes the Linux kernel keeps for a while (FUSE: a second by default): a folder
+// the server replaced within that time is not seen at once.
+FileError CheckFolderBeforeChange(const TreeScope& scope, const std::string& folder,
+                                  const std::optional<FolderStamp>& now);
+FileError CheckFolderBeforeChange(const TreeScope& scope, const std::string& folder);
+// After a change of the command's own in `folder`: what it shows now is what it should show.
+void AfterOwnChange(const TreeScope& scope, const std::string& folder);
 
 }  // namespace oxl::platform

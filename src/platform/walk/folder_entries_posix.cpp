@@ -17,13 +17,31 @@ bool IsDotOrDotDot(const char* name) {
 
 }  // namespace
 
-std::optional<FolderId> IdentifyOpenFolder(int fd) {
+std::optional<FolderId> IdentifyOpenFolder(int fd, FolderStamp* stamp) {
   struct statx st;
   // AT_STATX_DONT_SYNC: what the kernel learnt when opening is enough to tell a folder again.
-  if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &st) != 0)
+  if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO | STATX_MTIME | STATX_CTIME,
+              &st) != 0) {
     return std::nullopt;
-  return FolderId{static_cast<dev_t>(makedev(st.stx_dev_major, st.stx_dev_minor)),
-                  static_cast<ino_t>(st.stx_ino)};
+  }
+  const FolderId id{static_cast<dev_t>(makedev(st.stx_dev_major, st.stx_dev_minor)),
+                    static_cast<ino_t>(st.stx_ino)};
+  if (stamp != nullptr)
+    *stamp = StampOf(st);
+  return id;
+}
+
+FolderStamp StampOf(const struct statx& st) {
+  FolderStamp stamp;
+  stamp.identity = FolderIdentity{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino};
+  const auto ns = [](const struct statx_timestamp& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+  };
+  if ((st.stx_mask & STATX_MTIME) != 0)
+    stamp.modified_ns = ns(st.stx_mtime);
+  if ((st.stx_mask & STATX_CTIME) != 0)
+    stamp.changed_ns = ns(st.stx_ctime);
+  return stamp;
 }
 
 LinkKind ClassifyLink(int fd, const char* name) {

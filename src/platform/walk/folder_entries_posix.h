@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <optional>
@@ -17,7 +18,11 @@ constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY |
 
 // The identity of the folder open as `fd`, as the kernel already holds it since the open: no
 // request reaches the file system (a share is not asked again for what the open just told).
-std::optional<FolderId> IdentifyOpenFolder(int fd);
+// With `stamp`, the folder's stamp as the open found it is written there too.
+std::optional<FolderId> IdentifyOpenFolder(int fd, FolderStamp* stamp = nullptr);
+
+// The stamp of a folder from its status.
+FolderStamp StampOf(const struct statx& st);
 
 enum class LinkKind { kFile, kFolder };
 

@@ -1,7 +1,9 @@
 #include "platform/walk/folder_listing_win32.h"
 
+#include <cstdint>
 #include <optional>
 
+#include "platform/walk/file_time_win32.h"
 #include "platform/walk/folder_place_win32.h"
 
 #include "platform/text/system_path_win32.h"
@@ -48,8 +50,15 @@ bool ReadFolderListing(std::string_view path, EntryFilter filter, FolderListingB
   out.Clear();
   do {
     const DWORD attributes = data.dwFileAttributes;
-    if (IsDotOrDotDot(data.cFileName))
+    if (IsDotOrDotDot(data.cFileName)) {
+      // The folder's own entry: its times as the enumeration began.
+      if (data.cFileName[1] == L'\0') {
+        FolderStamp stamp;
+        stamp.modified_ns = NsSince1970(data.ftLastWriteTime);
+        out.SetStamp(stamp);
+      }
       continue;
+    }
     const bool is_folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (filter == EntryFilter::kVisibleFolders &&
         (!is_folder || (attributes & kSkippedByFolderWalks) != 0)) {

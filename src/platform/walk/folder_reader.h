@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/walk/folder_stamp.h"
+
 namespace oxl::platform {
 
 enum class EntryFilter {
@@ -35,7 +37,11 @@ class FolderListing {
   void Clear() {
     names_.clear();
     entries_.clear();
+    stamp_ = {};
   }
+  // The folder's own stamp, as the read found it before the first entry.
+  const FolderStamp& stamp() const { return stamp_; }
+  void SetStamp(const FolderStamp& stamp) { stamp_ = stamp; }
   void Add(std::string_view name, bool is_folder, bool is_link = false) {
     entries_.push_back({static_cast<std::uint32_t>(names_.size()),
                         static_cast<std::uint32_t>(name.size()), is_folder, is_link});
@@ -59,6 +65,7 @@ class FolderListing {
  private:
   std::string names_;  // every name, one after the other: one allocation per folder, not per name
   std::vector<Entry> entries_;
+  FolderStamp stamp_;
 };
 
 class FolderTreeReader {

@@ -97,7 +97,8 @@ struct FolderTreeReader::State {
 
   // Takes ownership of `fd`, reads the folder and pushes it as the innermost level.
   bool Enter(int fd, std::string name, FolderListing& out) {
-    const std::optional<FolderId> identity = IdentifyOpenFolder(fd);
+    FolderStamp stamp;
+    const std::optional<FolderId> identity = IdentifyOpenFolder(fd, &stamp);
     if (!identity)
       return CloseAndFail(fd);
     const FolderId id = *identity;
@@ -108,6 +109,7 @@ struct FolderTreeReader::State {
     ++open_handles;
     out.Clear();
     ReadEntries(fd, out);
+    out.SetStamp(stamp);
     // A folder without subfolders never opens a child: its handle is not needed any more.
     if (!out.HasFolders())
       CloseHandle(levels.back());

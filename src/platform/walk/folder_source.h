@@ -47,6 +47,7 @@ class FolderSource {
     FolderHandle parent = kNoHandle;   // the folder above it, when it had to be opened again
     std::optional<FolderIdentity> id;  // where the open tells it; always for a link's target
     bool through_link = false;         // the last step is a link to a folder
+    FolderStamp stamp;                 // the folder's, where the open tells it
   };
   enum class Open { kOpened, kRefused, kNoHandleLeft };
 

@@ -27,8 +27,8 @@ FolderIdentity ToIdentity(const FolderId& id) {
                         static_cast<std::uint64_t>(id.inode)};
 }
 
-std::optional<FolderIdentity> IdentityOf(int fd) {
-  const std::optional<FolderId> id = IdentifyOpenFolder(fd);
+std::optional<FolderIdentity> IdentityOf(int fd, FolderStamp* stamp = nullptr) {
+  const std::optional<FolderId> id = IdentifyOpenFolder(fd, stamp);
   if (!id)
     return std::nullopt;
   return ToIdentity(*id);
@@ -87,7 +87,7 @@ FolderSource::Open FolderSource::OpenFolder(FolderWay way, bool /*listed_as_link
     if (fd < 0)
       return OutOfHandles() ? Open::kNoHandleLeft : Open::kRefused;
     out.handle = fd;
-    out.id = IdentityOf(fd);
+    out.id = IdentityOf(fd, &out.stamp);
     if (!out.id)
       return Open::kRefused;
     return Open::kOpened;
@@ -127,7 +127,7 @@ FolderSource::Open FolderSource::OpenFolder(FolderWay way, bool /*listed_as_link
     return out_of_handles ? Open::kNoHandleLeft : Open::kRefused;
   }
   out.handle = fd;
-  out.id = IdentityOf(fd);
+  out.id = IdentityOf(fd, &out.stamp);
   return out.id ? Open::kOpened : Open::kRefused;
 }
 
@@ -136,6 +136,7 @@ bool FolderSource::ListFolder(FolderWay /*way*/, const Opened& opened, Scratch& 
   const int fd = static_cast<int>(opened.handle);
   ReadFolderEntries(fd, state_->filter, scratch.buffer, out,
                     [fd](const char* name) { return ClassifyLink(fd, name); });
+  out.SetStamp(opened.stamp);
   return true;
 }
 
