@@ -3,9 +3,12 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 namespace oxl::platform {
 
@@ -13,6 +16,24 @@ namespace {
 
 bool IsDotOrDotDot(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+constexpr unsigned long kFuseMagic = 0x65735546;
+
+// True for a FUSE file system, a share's client: the attributes the kernel keeps of its folders
+// may be a second old (its default), and a stamp is asked of the client itself. Asked once a
+// file system.
+bool KernelMayHoldOldTimes(int fd, dev_t device) {
+  static std::mutex lock;
+  static std::unordered_map<dev_t, bool> known;
+  const std::lock_guard<std::mutex> hold(lock);
+  const auto found = known.find(device);
+  if (found != known.end())
+    return found->second;
+  struct statfs fs;
+  const bool fuse = ::fstatfs(fd, &fs) == 0 && static_cast<unsigned long>(fs.f_type) == kFuseMagic;
+  known.emplace(device, fuse);
+  return fuse;
 }
 
 }  // namespace
@@ -26,8 +47,16 @@ std::optional<FolderId> IdentifyOpenFolder(int fd, FolderStamp* stamp) {
   }
   const FolderId id{static_cast<dev_t>(makedev(st.stx_dev_major, st.stx_dev_minor)),
                     static_cast<ino_t>(st.stx_ino)};
-  if (stamp != nullptr)
+  if (stamp != nullptr) {
     *stamp = StampOf(st);
+    // The stamp is taken before the folder is listed, as its file system shows it now.
+    struct statx fresh;
+    if (KernelMayHoldOldTimes(fd, id.device) &&
+        ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_INO | STATX_MTIME | STATX_CTIME,
+                &fresh) == 0) {
+      *stamp = StampOf(fresh);
+    }
+  }
   return id;
 }
 
