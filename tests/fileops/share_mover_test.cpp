@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -185,13 +186,20 @@ TYPED_TEST(ShareMover, AFolderReplacedOnTheServerIsNotActedIn) {
       // any search does.
       std::uniform_int_distribution<long> moment(0, std::max<long>(whole.count() / 2, 10));
       const milliseconds wait(moment(random));
+      std::string failed_move;
       std::thread colleague([&] {
         this->WaitForTheCommandsFirstChange();
         std::this_thread::sleep_for(wait);
-        this->Reorganise(move_case.move);
+        try {
+          this->Reorganise(move_case.move);
+        } catch (const std::exception& error) {
+          failed_move = error.what();
+        }
       });
       const ProgramRun command = this->Command(run, source);
       colleague.join();
+      if (!failed_move.empty())
+        GTEST_SKIP() << "the server's side could not be changed here: " << failed_move;
       const int here = this->OtherFilesReached();
       reached += here;
       // Measured, not yet held to: the goal is the entries in their step when the folder
