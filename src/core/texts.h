@@ -84,6 +84,13 @@ inline std::string MountPointKept(const std::string& path) {
 // A folder of the search (its root, or the folder of an entry) is no longer the one the search
 // walked: the command starts no entry more. Only the entries already at work when it changed
 // can have reached the folder put in its place; the sentence says so, as it is.
+// Said before a command where the share's client keeps what it shows of the server's folders.
+inline std::string FoldersCannotBeChecked(const std::string& client) {
+  return "Ce partage passe par " + client +
+         ", qui répond de ce qu'il garde en mémoire : le programme ne peut pas vérifier que ses "
+         "dossiers sont toujours ceux que la recherche a parcourus. Si quelqu'un les déplace sur "
+         "le serveur pendant la commande, elle peut agir dans les dossiers mis à leur place";
+}
 inline constexpr std::string_view kNotTheWalkedFolder =
     "ce n'est plus le dossier que la recherche a parcouru : il a été déplacé ou remplacé";
 inline std::string StoppedFolderMoved(const std::string& folder, const std::string& reason) {

@@ -50,10 +50,12 @@ EntryOutcome Graver(EntryOutcome returned, EntryOutcome told) {
   return EntryOutcome::kDone;
 }
 
-// The folder an entry's operation changes, upper-cased, with its final delimiter: two entries
-// whose folders are the same or one within the other are never in flight together. A file
-// entry changes its folder; a folder entry receives the copy, or goes from its parent folder.
-std::string PlaceOf(Command command, const std::string& path) {
+// The folder an entry's operation changes, with its final delimiter: two entries whose folders
+// are the same (by path, letter case aside, or by the identity the search took) or one within
+// the other are never in flight together. A file entry changes its folder; a folder entry
+// receives the copy, or goes from its parent folder.
+EntryPipeline::Place PlaceOf(Command command, const std::string& path,
+                             const platform::WalkedFolders* walked) {
   std::string folder;
   if (!platform::EndsWithPathDelimiter(path))
     folder = platform::ExtractFilePath(path);
@@ -61,7 +63,11 @@ std::string PlaceOf(Command command, const std::string& path) {
     folder = path;
   else
     folder = platform::ExtractFilePath(platform::ExcludeTrailingPathDelimiter(path));
-  return platform::AnsiUpperCase(folder);
+  EntryPipeline::Place place;
+  if (const platform::WalkedFolders::Walked* seen = walked ? walked->Find(folder) : nullptr)
+    place.identity = seen->stamp.identity;
+  place.path = platform::AnsiUpperCase(folder);
+  return place;
 }
 
 // The entries a command acts on, in list order, with what is left to do.
@@ -101,6 +107,9 @@ CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
   outcome.started = true;
   if (found.Count() == 0)
     return outcome;
+  // Said before anything is changed, never passed over.
+  if (const std::string client = scope.ClientThatCannotBeChecked(); !client.empty())
+    view.ShowError(core::texts::FoldersCannotBeChecked(client));
   CommandDialogue dialogue(view);
   {
     ButtonOffDuringLoop off(view, command);
@@ -153,7 +162,7 @@ CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
           break;
         }
         const std::string path = entries.Path();
-        const std::string place = PlaceOf(command, path);
+        const EntryPipeline::Place place = PlaceOf(command, path, found.WalkedFolders().get());
         if (pipeline.PlaceBusy(place))
           break;  // after the entry before it in that folder
         pipeline.Issue(path, place);

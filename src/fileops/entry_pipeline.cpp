@@ -12,7 +12,7 @@ struct EntryPipeline::Slot {
   enum class State { kQueued, kRunning, kAsking, kFinished };
 
   std::string path;
-  std::string place;
+  Place place;
   State state = State::kQueued;
   std::string question;        // the path asked about, while kAsking
   std::optional<bool> answer;  // set by the issuing thread, taken by the worker
@@ -91,17 +91,20 @@ bool EntryPipeline::Empty() const {
   return slots_.empty();
 }
 
-bool EntryPipeline::PlaceBusy(const std::string& place) const {
+bool EntryPipeline::PlaceBusy(const Place& place) const {
   const std::lock_guard<std::mutex> hold(lock_);
   for (const auto& slot : slots_) {
-    if (slot->state != Slot::State::kFinished &&
-        (Within(place, slot->place) || Within(slot->place, place)))
+    if (slot->state == Slot::State::kFinished)
+      continue;
+    const Place& busy = slot->place;
+    if (Within(place.path, busy.path) || Within(busy.path, place.path) ||
+        (place.identity && busy.identity && *place.identity == *busy.identity))
       return true;
   }
   return false;
 }
 
-void EntryPipeline::Issue(const std::string& path, const std::string& place) {
+void EntryPipeline::Issue(const std::string& path, const Place& place) {
   auto slot = std::make_unique<Slot>();
   slot->path = path;
   slot->place = place;

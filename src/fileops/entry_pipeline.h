@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "core/file_ops_dialogue.h"
 #include "fileops/command_outcome.h"
 #include "platform/fileops/tree_scope.h"
+#include "platform/walk/folder_identity.h"
 
 namespace oxl::fileops {
 
@@ -56,12 +58,18 @@ class EntryPipeline {
 
   bool HasRoom() const;
   bool Empty() const;
-  // True while an entry issued earlier and not yet finished works on the folder `place` or on
-  // a folder above or below it (places are folder paths ending with the delimiter, in the form
-  // the caller compares them in): an entry of that place must wait for it.
-  bool PlaceBusy(const std::string& place) const;
+  // The folder an entry works on: its path, ending with the delimiter, in the form the caller
+  // compares paths in, and its identity where the search took one.
+  struct Place {
+    std::string path;
+    std::optional<platform::FolderIdentity> identity;
+  };
+  // True while an entry issued earlier and not yet finished works on the folder `place`, found
+  // by its identity or by its path, or on a folder above or below its path: an entry of that
+  // place must wait for it. A folder reached by two paths (a bind mount) is one place.
+  bool PlaceBusy(const Place& place) const;
   // Starts the operation on `path`, which works on the folder `place`.
-  void Issue(const std::string& path, const std::string& place);
+  void Issue(const std::string& path, const Place& place);
 
   // What the earliest entry not yet taken back is doing.
   enum class Front { kRunning, kAsking, kFinished };

@@ -121,21 +121,21 @@ class TreeWalk {
           if (!stands_for.empty() && stands_for != name &&
               (frame.path_matches || NameCompletesMatch(frame, stands_for))) {
             AppendPath(frame.path_length, stands_for, false);
-            RecordStamp(frame);
+            RecordStamp(depth);
           }
           if (stands_for != name)
             continue;
         }
         if (matches) {
           AppendPath(frame.path_length, name, false);
-          RecordStamp(frame);
+          RecordStamp(depth);
         }
         continue;
       }
       const bool listed = list_folders_ && matches;
       if (listed) {
         AppendPath(frame.path_length, name, true);
-        RecordStamp(frame);
+        RecordStamp(depth);
       }
       if (pending_ && !pending_())
         return false;  // the reader closes what is open
@@ -158,7 +158,7 @@ class TreeWalk {
       child.path_matches = matches;
       child.stamp_recorded = false;
       if (listed)
-        RecordStamp(child);
+        RecordStamp(depth + 1);
       if (!matches) {
         // upper_ still ends with this name, as NameCompletesMatch left it. The delimiter is part
         // of what the folder adds to its children's paths: a filter ending with it may match now.
@@ -176,13 +176,20 @@ class TreeWalk {
       ++*options_.folders_read;
   }
 
-  // The stamp of the folder of `frame`, once: path_ begins with its path.
-  void RecordStamp(Frame& frame) {
+  // The stamps of the folder of frame `depth`, where an entry lies or which is listed, and of
+  // the folder that holds it, which vouches for it (the root vouches for itself); once a folder.
+  // path_ begins with the folder's path.
+  void RecordStamp(std::size_t depth) {
+    Frame& frame = frames_[depth];
     if (options_.walked == nullptr || frame.stamp_recorded)
       return;
     frame.stamp_recorded = true;
-    options_.walked->Record(std::string_view(path_).substr(0, frame.path_length),
-                            frame.listing->stamp());
+    const std::string_view path(path_);
+    options_.walked->Record(path.substr(0, frame.path_length), frame.listing->stamp(), depth == 0);
+    if (depth > 0) {
+      const Frame& parent = frames_[depth - 1];
+      options_.walked->Record(path.substr(0, parent.path_length), parent.listing->stamp(), true);
+    }
   }
 
   // path_ holds the folder that could not be read.

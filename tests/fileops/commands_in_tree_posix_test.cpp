@@ -197,6 +197,39 @@ TEST(CommandsInTree, ARemovedFolderNeverEmptiesAFileSystemMountedInside) {
   EXPECT_EQ(tree.Read("root/site/disk/precious.txt"), "keep");
 }
 
+// A folder bound a second time inside the tree (a bind mount) is one folder under two paths: its
+// two entries are never in flight together, so each copy finds the other's file there and
+// overwrites it, as one entry after the other would.
+TEST(CommandsInTree, AFolderReachedByTwoPathsIsOnePlace) {
+  TempTree tree;
+  tree.Folder("root/cible1");
+  tree.Folder("root/cible2");
+  tree.File("modele.txt", "new");
+  if (::mount(tree.Path("root/cible1").c_str(), tree.Path("root/cible2").c_str(), nullptr, MS_BIND,
+              nullptr) != 0) {
+    GTEST_SKIP() << "no folder can be bound here: " << std::strerror(errno);
+  }
+  struct Unbind {
+    std::string path;
+    ~Unbind() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unbind{tree.Path("root/cible2")};
+  for (int run = 0; run < 40; ++run) {
+    SCOPED_TRACE(run);
+    std::filesystem::remove(tree.FsPath("root/cible1/modele.txt"));
+    test::RecordingView view;
+    view.root = tree.Path("root");
+    view.filter = "cible";
+    view.source = tree.Path("modele.txt");
+    view.overwrite_answers = {true, true};
+    search::FoundList found;
+    search::SearchExecute(view, found);
+    ASSERT_EQ(found.Count(), 2u);
+    EXPECT_EQ(CopyFilesExecute(view, found).failed, 0u);
+    EXPECT_EQ(view.file_errors, std::vector<std::string>{});
+    EXPECT_EQ(tree.Read("root/cible1/modele.txt"), "new");
+  }
+}
+
 TEST(CommandsInTree, AFullDiskLeavesTheListedFileAsItWasAndNoPartOfTheCopy) {
   TempTree tree;
   tree.Folder("root/small");

@@ -68,7 +68,9 @@ TEST_F(CommandsOnRclone, CopyPutsTheFileIntoEveryListedFolder) {
   ExpectDoneInBothFolders(core::texts::FilesCopied(2));
 }
 
-// That client carries out each rename over the listed file as a removal then a rename.
+// That client carries out each rename over the listed file as a removal then a rename. It
+// answers every status question from what it keeps, so the command first says that it cannot
+// check that the folders are still those the search walked.
 TEST_F(CommandsOnRclone, ReplacePutsTheFileInPlaceOfEveryListedOne) {
   share().File("a/consignes.odt", "ancien a");
   share().File("b/consignes.odt", "ancien b");
@@ -78,6 +80,8 @@ TEST_F(CommandsOnRclone, ReplacePutsTheFileInPlaceOfEveryListedOne) {
                          share().Root()));
   EXPECT_TRUE(outcome.AllDone());
   ExpectDoneInBothFolders(core::texts::FilesReplaced(2));
+  // That client answers from what it keeps: the command says it cannot check its folders.
+  EXPECT_EQ(view.errors, Names{core::texts::FoldersCannotBeChecked("rclone")});
 }
 
 }  // namespace

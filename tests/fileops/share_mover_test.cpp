@@ -4,8 +4,7 @@
 // subfolder is replaced by a link to a folder outside the tree. Afterwards the server's folders
 // are read: the files of the other folder are all there, untouched, but for at most the entries
 // that were already in their step when the folder changed (one a folder at most: no two entries
-// of one folder are in flight together). The counts are printed and kept as test properties;
-// the goal is not reached yet on every client, so they are measured rather than asserted.
+// of one folder are in flight together). The counts are printed and kept as test properties.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -83,12 +82,15 @@ class ShareMover : public Client {
         WriteFile(Served("top" + relative), "walked");
       }
     }
+    // Wine cannot set a folder's times; there the other folders are older by the time taken to
+    // write the walked ones, which its times show.
+    std::error_code untimed;
     const auto an_hour_ago = fs::last_write_time(Served("other")) - std::chrono::hours(1);
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Served("other"))) {
       if (entry.is_directory())
-        fs::last_write_time(entry.path(), an_hour_ago);
+        fs::last_write_time(entry.path(), an_hour_ago, untimed);
     }
-    fs::last_write_time(Served("other"), an_hour_ago);
+    fs::last_write_time(Served("other"), an_hour_ago, untimed);
   }
 
   fs::path Served(const std::string& relative) const {
@@ -202,12 +204,12 @@ TYPED_TEST(ShareMover, AFolderReplacedOnTheServerIsNotActedIn) {
         GTEST_SKIP() << "the server's side could not be changed here: " << failed_move;
       const int here = this->OtherFilesReached();
       reached += here;
-      // Measured, not yet held to: the goal is the entries in their step when the folder
-      // changed, one a folder at most, and the runs show more (see the README).
-      if (here > kFolders)
-        std::printf("run %d: %d files of the other folder reached\n", run, here);
-      if (command.status != 0)
+      // Only the entries in their step when the folder changed, one a folder at most.
+      EXPECT_LE(here, kFolders) << command.error;
+      if (command.status != 0) {
         ++stopped;
+        EXPECT_NE(command.error.find("Commande arrêtée"), std::string::npos) << command.error;
+      }
     }
     this->RecordProperty(std::string("reached ") + move_case.name, reached);
     this->RecordProperty(std::string("stopped ") + move_case.name, stopped);

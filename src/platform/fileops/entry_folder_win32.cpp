@@ -66,15 +66,12 @@ namespace {
 
 // Empty while the folder is the one resolved, and the one the search walked.
 FileError CheckBeforeChange(const EntryFolder& folder, const EntryFolder::State& state) {
-  const std::optional<FolderStamp> now = FolderStampNow(folder.path());
   if (state.identity) {
-    const FolderIdentity resolved{
-        state.identity->volume,
-        (static_cast<std::uint64_t>(state.identity->index_high) << 32) | state.identity->index_low};
-    if (!now || !now->identity || !(*now->identity == resolved))
+    const std::optional<FileIdentity> now = IdentifyPath(state.folder);
+    if (!now || !(*now == *state.identity))
       return FileErrc::kFolderMoved;
   }
-  return CheckFolderBeforeChange(*state.scope, folder.path(), now);
+  return CheckFolderBeforeChange(*state.scope, folder.path());
 }
 
 // `change` made in the folder, checked before and recorded after. On Windows the check and the

@@ -1,6 +1,12 @@
-// The checks of FolderWatch on Linux: what an open folder shows of itself now.
+// The checks of FolderWatch on Linux: what an open folder, and the folder that holds it, show of
+// themselves now.
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "platform/fileops/file_system_kind_posix.h"
 #include "platform/fileops/tree_scope_posix.h"
@@ -10,23 +16,35 @@ namespace oxl::platform {
 
 namespace {
 
-// `fresh`: asked of the file system itself; a FUSE client is sent the request even where the
-// kernel still holds the folder's attributes.
-std::optional<FolderStamp> StampNow(int fd, bool fresh) {
+// The stamp of `name` within the open folder `fd` ("" for the folder itself). `fresh`: asked of
+// the file system itself; a FUSE client is sent the request even where the kernel still holds
+// the folder's attributes.
+std::optional<FolderStamp> StampNow(int fd, const char* name, bool fresh) {
   struct statx st;
   const int sync = fresh ? AT_STATX_FORCE_SYNC : AT_STATX_DONT_SYNC;
-  if (::statx(fd, "", AT_EMPTY_PATH | sync, STATX_INO | STATX_MTIME | STATX_CTIME, &st) != 0)
+  const int flags = (name[0] == '\0' ? AT_EMPTY_PATH : 0) | sync;
+  if (::statx(fd, name, flags, STATX_INO | STATX_MTIME | STATX_CTIME, &st) != 0)
     return std::nullopt;
   return StampOf(st);
 }
 
+bool ChangesStayIn(int fd) {
+  const FileSystemKind kind = KindOfFileSystem(fd);
+  return kind == FileSystemKind::kLocalDisk || kind == FileSystemKind::kNfs;
+}
+
 bool ChangesStayInFolder(const Place& place) {
-  if (!place.changes_stay_in_folder) {
-    const FileSystemKind kind = KindOfFileSystem(place.folder.get());
-    place.changes_stay_in_folder =
-        kind == FileSystemKind::kLocalDisk || kind == FileSystemKind::kNfs;
-  }
+  if (!place.changes_stay_in_folder)
+    place.changes_stay_in_folder = ChangesStayIn(place.folder.get());
   return *place.changes_stay_in_folder;
+}
+
+// The voucher's stamp now, seen from the open folder `fd` of `folder`: the folder itself, or
+// the one that holds it. The kernel finds the latter from the folder's own way down, as the
+// client's requests name it.
+std::optional<FolderStamp> VoucherNow(int fd, const std::string& folder,
+                                      const std::string& voucher) {
+  return StampNow(fd, voucher == folder ? "" : "..", true);
 }
 
 }  // namespace
@@ -35,31 +53,82 @@ FileError CheckFolderBeforeChange(const TreeScope& scope, int fd, const std::str
   const FolderWatch& watch = scope.watch();
   if (!watch.Watches(folder_path))
     return {};
-  const FileSystemKind kind = KindOfFileSystem(fd);
-  const bool stays = kind == FileSystemKind::kLocalDisk || kind == FileSystemKind::kNfs;
-  return watch.Check(folder_path, StampNow(fd, !stays), !stays);
+  const bool stays = ChangesStayIn(fd);
+  return watch.Check(folder_path, StampNow(fd, "", !stays), !stays);
 }
 
 FileError CheckBeforeChange(const TreeScope& scope, const Place& place) {
   const FolderWatch& watch = scope.watch();
-  if (!watch.Watches(place.folder_path))
+  const std::optional<std::string> voucher = watch.VoucherFor(place.folder_path);
+  if (!voucher)
     return {};
+  // The open folder keeps the changes where it is: its identity says it is the one walked.
   if (ChangesStayInFolder(place))
-    return watch.Check(place.folder_path, StampNow(place.folder.get(), false), false);
+    return watch.Check(place.folder_path, StampNow(place.folder.get(), "", false), false);
+  if (watch.Refused(place.folder_path))
+    return FileErrc::kFolderMoved;
   if (place.stamp_fresh) {
-    // Read just after the last change there, with nothing of ours in between.
+    // Asked just after the last change there, with nothing of ours in between.
     place.stamp_fresh = false;
-    return watch.Refused(place.folder_path) ? FileError(FileErrc::kFolderMoved) : FileError();
+    return {};
   }
-  return watch.Check(place.folder_path, StampNow(place.folder.get(), true), true);
+  const int fd = place.folder.get();
+  if (const FileError moved =
+          watch.Check(*voucher, VoucherNow(fd, place.folder_path, *voucher), true);
+      moved) {
+    return moved;
+  }
+  if (*voucher != place.folder_path && watch.KeepsOwnStamp(place.folder_path))
+    return watch.Check(place.folder_path, StampNow(fd, "", true), true);
+  return {};
 }
 
 void AfterOwnChange(const TreeScope& scope, const Place& place) {
   const FolderWatch& watch = scope.watch();
-  if (!watch.Watches(place.folder_path) || ChangesStayInFolder(place))
+  const std::optional<std::string> voucher = watch.VoucherFor(place.folder_path);
+  if (!voucher || ChangesStayInFolder(place))
     return;
-  watch.TookOwnChange(place.folder_path, StampNow(place.folder.get(), true), true);
+  const int fd = place.folder.get();
+  const bool by_itself = *voucher == place.folder_path;
+  const std::optional<FolderStamp> folder_now =
+      by_itself || watch.KeepsOwnStamp(place.folder_path) ? StampNow(fd, "", true) : std::nullopt;
+  const std::optional<FolderStamp> voucher_now =
+      by_itself ? std::nullopt : VoucherNow(fd, place.folder_path, *voucher);
+  watch.TookOwnChange(place.folder_path, folder_now, *voucher, voucher_now, true);
   place.stamp_fresh = true;
+}
+
+std::string TreeScope::ClientThatCannotBeChecked() const {
+  const State& scope = state();
+  if (scope.anywhere || scope.open_error)
+    return {};
+  struct statx st;
+  if (::statx(scope.root_fd.get(), "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MNT_ID, &st) !=
+          0 ||
+      (st.stx_mask & STATX_MNT_ID) == 0) {
+    return {};
+  }
+  // "ID PARENT MAJOR:MINOR ROOT MOUNT-POINT OPTIONS [TAGS...] - TYPE SOURCE OPTIONS"
+  std::ifstream mounts("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(mounts, line)) {
+    std::istringstream fields(line);
+    std::uint64_t id = 0;
+    if (!(fields >> id) || id != st.stx_mnt_id)
+      continue;
+    const std::size_t dash = line.find(" - ");
+    if (dash == std::string::npos)
+      return {};
+    std::istringstream rest(line.substr(dash + 3));
+    std::string type;
+    rest >> type;
+    for (const char* client : {"rclone", "sshfs"}) {
+      if (type == std::string("fuse.") + client)
+        return client;
+    }
+    return {};
+  }
+  return {};
 }
 
 }  // namespace oxl::platform

@@ -1,5 +1,7 @@
 #include "platform/fileops/folder_watch.h"
 
+#include "platform/text/path.h"
+
 namespace oxl::platform {
 
 namespace {
@@ -11,6 +13,11 @@ bool SameIdentityWhereKnown(const FolderStamp& a, const FolderStamp& b) {
 // A time of `now` that is not before the one of `before`, where both know it.
 bool NotEarlier(std::int64_t before, std::int64_t now) {
   return before == 0 || now == 0 || now >= before;
+}
+
+// The folder that holds `folder` (a path with its delimiter), with its delimiter.
+std::string HoldingFolder(const std::string& folder) {
+  return ExtractFilePath(ExcludeTrailingPathDelimiter(folder));
 }
 
 }  // namespace
@@ -25,15 +32,35 @@ bool SameStampedFolder(const FolderStamp& expected, const FolderStamp& now, bool
   return expected.changed_ns == 0 || now.changed_ns == 0 || now.changed_ns == expected.changed_ns;
 }
 
+std::optional<std::string> FolderWatch::VoucherFor(const std::string& folder) const {
+  if (!walked_)
+    return std::nullopt;
+  const std::string holder = HoldingFolder(folder);
+  if (!holder.empty() && holder != folder && walked_->Find(holder) != nullptr)
+    return holder;
+  if (walked_->Find(folder) != nullptr)
+    return folder;
+  return std::nullopt;
+}
+
 bool FolderWatch::Watches(const std::string& folder) const {
-  const std::lock_guard<std::mutex> hold(lock_);
-  return ExpectedLocked(folder) != nullptr;
+  return walked_ && walked_->Find(folder) != nullptr;
+}
+
+bool FolderWatch::KeepsOwnStamp(const std::string& folder) const {
+  if (!walked_)
+    return false;
+  const WalkedFolders::Walked* walked = walked_->Find(folder);
+  constexpr std::int64_t kSecond = 1'000'000'000;
+  return walked != nullptr && (walked->vouches || (walked->stamp.modified_ns != 0 &&
+                                                   walked->stamp.modified_ns % kSecond == 0));
 }
 
 const FolderStamp* FolderWatch::ExpectedLocked(const std::string& folder) const {
   if (const auto own = since_own_change_.find(folder); own != since_own_change_.end())
     return &own->second;
-  return walked_ ? walked_->Find(folder) : nullptr;
+  const WalkedFolders::Walked* walked = walked_ ? walked_->Find(folder) : nullptr;
+  return walked ? &walked->stamp : nullptr;
 }
 
 void FolderWatch::RefuseLocked(const std::string& folder) const {
@@ -57,19 +84,30 @@ FileError FolderWatch::Check(const std::string& folder, const std::optional<Fold
   return {};
 }
 
-void FolderWatch::TookOwnChange(const std::string& folder, const std::optional<FolderStamp>& now,
-                                bool times) const {
+void FolderWatch::TookOwnChange(const std::string& folder,
+                                const std::optional<FolderStamp>& folder_now,
+                                const std::string& voucher,
+                                const std::optional<FolderStamp>& voucher_now, bool times) const {
+  const bool by_itself = voucher == folder;
+  if (!by_itself && Check(voucher, voucher_now, times)) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    RefuseLocked(folder);
+    return;
+  }
+  if (!by_itself && !KeepsOwnStamp(folder))
+    return;
   const std::lock_guard<std::mutex> hold(lock_);
   const FolderStamp* expected = ExpectedLocked(folder);
   if (expected == nullptr || refused_.count(folder) != 0)
     return;
-  if (!now || !SameIdentityWhereKnown(*expected, *now) ||
-      (times && (!NotEarlier(expected->modified_ns, now->modified_ns) ||
-                 !NotEarlier(expected->changed_ns, now->changed_ns)))) {
+  if (!folder_now || !SameIdentityWhereKnown(*expected, *folder_now) ||
+      (times && by_itself &&
+       (!NotEarlier(expected->modified_ns, folder_now->modified_ns) ||
+        !NotEarlier(expected->changed_ns, folder_now->changed_ns)))) {
     RefuseLocked(folder);
     return;
   }
-  FolderStamp next = *now;
+  FolderStamp next = *folder_now;
   if (!next.identity)
     next.identity = expected->identity;
   since_own_change_[folder] = next;

@@ -1,11 +1,19 @@
 // The folders a command may change in, as the search walked them. Where a share's client
 // resolves every path afresh on its server, a folder the server moved away and replaced by
 // another of the same names is, to the client, the same folder: its open handle, its path and
-// its made-up identity all lead into the other one. Only what the folder shows of itself tells
-// them apart: its identity where the file system gives a stable one, otherwise the server's
-// times. So before each change in a folder, what it shows now is compared with what the search
-// saw there, or with what it showed after the command's own last change there; a folder that
-// shows anything else is not changed, and stays refused until the end of the command.
+// its made-up identity all lead into the other one. Only what the folders show of themselves
+// tells them apart: their identity where the file system gives a stable one, otherwise the
+// server's times.
+//
+// A change in a folder is vouched for by the folder that holds it: replacing a folder, or any
+// folder above it, changes that one (a rename or a removal in it, or the folder itself put in
+// another's place), while the command's own changes never touch it. So before each change the
+// holding folder must show what the search saw there; after it, the holding folder is asked
+// again, which tells that the change was made in the folder the search walked, and the changed
+// folder's new times are kept where it vouches for folders of its own. The search's root, whose
+// holding folder lies outside the tree, vouches for itself: a change in it is checked against
+// its own times, and kept in step with the command's own changes there. A folder that shows
+// anything else is not changed, and stays refused until the end of the command.
 #pragma once
 
 #include <memory>
@@ -27,25 +35,38 @@ class FolderWatch {
   explicit FolderWatch(std::shared_ptr<const WalkedFolders> walked = nullptr)
       : walked_(std::move(walked)) {}
 
-  // True when the search left a stamp of `folder` (its path with the delimiter).
+  // The folder whose stamp vouches for a change in `folder` (paths with their delimiter): the
+  // folder that holds it, where the search left a stamp of it, else `folder` itself where it
+  // left one; nothing where it left neither.
+  std::optional<std::string> VoucherFor(const std::string& folder) const;
+  // True when the search left a stamp of `folder` itself.
   bool Watches(const std::string& folder) const;
 
-  // Empty when `now`, what the folder `folder` shows now, is what it should show; also when the
+  // Empty when `now`, what the folder `folder` shows now, is what it should show (its own stamp,
+  // not its voucher's); also when the
   // search left no stamp of it. With `times`, its times must match besides its identity: where
   // the identity is made up for a path, they are all that tells the server's folders apart.
   // Otherwise kFolderMoved, from now on for every change in that folder.
   FileError Check(const std::string& folder, const std::optional<FolderStamp>& now,
                   bool times) const;
 
-  // After a change of the command's own in `folder`: `now`, read just after it, is what the
-  // folder should show from then on, when it follows from what it showed before (the same
-  // identity, no earlier time). A folder that shows an earlier time is not the one changed: it
-  // is refused.
-  void TookOwnChange(const std::string& folder, const std::optional<FolderStamp>& now,
+  // After a change of the command's own in `folder`, vouched for by `voucher`: `voucher_now`,
+  // read after the change, must still be what the voucher should show (when it is not `folder`
+  // itself), or `folder` is refused. `folder_now`, read after the change too, is then what
+  // `folder` should show from then on, where it vouches for anything; when it vouches for
+  // itself, its times must not be earlier than those expected.
+  void TookOwnChange(const std::string& folder, const std::optional<FolderStamp>& folder_now,
+                     const std::string& voucher, const std::optional<FolderStamp>& voucher_now,
                      bool times) const;
 
   // True once a check or a change found `folder` not to be the one it should be.
   bool Refused(const std::string& folder) const;
+  // True when the stamp of `folder` is compared before a change, and so read again after each
+  // change of the command's own there: it vouches for a folder, itself included, or its times
+  // are whole seconds. A client that shows whole seconds (gvfs) leaves the holding folder the
+  // same when a folder in it is replaced within the second of its last change; the folder's own
+  // times then tell.
+  bool KeepsOwnStamp(const std::string& folder) const;
 
   // The first folder refused, or nothing.
   std::optional<std::string> FirstRefused() const;

@@ -50,6 +50,12 @@ class TreeScope {
   // empty for Anywhere().
   FileError RootStillInPlace() const;
 
+  // The name of the share's client the root lies on where that client answers every status
+  // question from what it keeps for minutes (rclone's mount, sshfs): there a folder the server
+  // replaced shows what the old one showed, and the checks of watch() cannot see it. Empty
+  // elsewhere.
+  std::string ClientThatCannotBeChecked() const;
+
   // The folders the search walked, as changes in them must find them.
   const FolderWatch& watch() const { return watch_; }
 

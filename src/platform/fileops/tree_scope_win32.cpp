@@ -142,6 +142,11 @@ const TreeScope& TreeScope::Anywhere() {
   return anywhere;
 }
 
+// Windows' own clients ask the server; under Wine, the Linux client is not known here.
+std::string TreeScope::ClientThatCannotBeChecked() const {
+  return {};
+}
+
 bool OnLocalDrive(const std::string& path) {
   if (path.size() < 3 || path[0] == '\\' || path[1] != ':')
     return false;
@@ -171,20 +176,32 @@ std::optional<FolderStamp> FolderStampNow(const std::string& folder) {
   return stamp;
 }
 
-FileError CheckFolderBeforeChange(const TreeScope& scope, const std::string& folder,
-                                  const std::optional<FolderStamp>& now) {
-  return scope.watch().Check(folder, now, !OnLocalDrive(folder));
-}
-
 FileError CheckFolderBeforeChange(const TreeScope& scope, const std::string& folder) {
-  if (!scope.watch().Watches(folder))
+  const FolderWatch& watch = scope.watch();
+  const std::optional<std::string> voucher = watch.VoucherFor(folder);
+  if (!voucher)
     return {};
-  return CheckFolderBeforeChange(scope, folder, FolderStampNow(folder));
+  if (watch.Refused(folder))
+    return FileErrc::kFolderMoved;
+  const bool times = !OnLocalDrive(folder);
+  if (const FileError moved = watch.Check(*voucher, FolderStampNow(*voucher), times); moved)
+    return moved;
+  if (*voucher != folder && watch.KeepsOwnStamp(folder))
+    return watch.Check(folder, FolderStampNow(folder), times);
+  return {};
 }
 
 void AfterOwnChange(const TreeScope& scope, const std::string& folder) {
-  if (scope.watch().Watches(folder))
-    scope.watch().TookOwnChange(folder, FolderStampNow(folder), !OnLocalDrive(folder));
+  const FolderWatch& watch = scope.watch();
+  const std::optional<std::string> voucher = watch.VoucherFor(folder);
+  if (!voucher)
+    return;
+  const bool by_itself = *voucher == folder;
+  const std::optional<FolderStamp> folder_now =
+      by_itself || watch.KeepsOwnStamp(folder) ? FolderStampNow(folder) : std::nullopt;
+  const std::optional<FolderStamp> voucher_now =
+      by_itself ? std::nullopt : FolderStampNow(*voucher);
+  watch.TookOwnChange(folder, folder_now, *voucher, voucher_now, !OnLocalDrive(folder));
 }
 
 }  // namespace oxl::platform

@@ -25,13 +25,11 @@ bool OnLocalDrive(const std::string& path);
 // handle of its own.
 std::optional<FolderStamp> FolderStampNow(const std::string& folder);
 
-// Empty while the folder `folder` (path with its delimiter) shows what it should (folder_watch.h):
-// off the local drives its last write time too, since a share's client may make its identity
-// up. `now` is its stamp, when already read. kFolderMoved otherwise. Under Wine the times come
-// from the attributes the Linux kernel keeps for a while (FUSE: a second by default): a folder
-// the server replaced within that time is not seen at once.
-FileError CheckFolderBeforeChange(const TreeScope& scope, const std::string& folder,
-                                  const std::optional<FolderStamp>& now);
+// Empty while the folder that vouches for `folder` (path with its delimiter) shows what it should
+// (folder_watch.h): off the local drives its last write time too, since a share's client may
+// make its identity up. kFolderMoved otherwise. Under Wine the times come from the attributes
+// the Linux kernel keeps for a while (FUSE: a second by default): a folder the server replaced
+// within that time is not seen at once.
 FileError CheckFolderBeforeChange(const TreeScope& scope, const std::string& folder);
 // After a change of the command's own in `folder`: what it shows now is what it should show.
 void AfterOwnChange(const TreeScope& scope, const std::string& folder);

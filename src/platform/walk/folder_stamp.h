@@ -24,22 +24,30 @@ struct FolderStamp {
 };
 
 // The stamps of the folders a search read, by their path as the search wrote it (ending with
-// the delimiter).
+// the delimiter): the folders its entries lie in, each listed folder, and the folder that holds
+// each of them, whose stamp vouches for them (see FolderWatch).
 class WalkedFolders {
  public:
-  // The first stamp recorded for a path holds.
-  void Record(std::string_view folder, const FolderStamp& stamp) {
-    if (stamp.Known())
-      stamps_.try_emplace(std::string(folder), stamp);
+  struct Walked {
+    FolderStamp stamp;
+    bool vouches = false;  // it holds a folder of the record, or it is the search's root
+  };
+
+  // The first stamp recorded for a path holds; `vouches` adds to what was recorded.
+  void Record(std::string_view folder, const FolderStamp& stamp, bool vouches) {
+    if (!stamp.Known())
+      return;
+    Walked& walked = stamps_.try_emplace(std::string(folder), Walked{stamp, vouches}).first->second;
+    walked.vouches = walked.vouches || vouches;
   }
-  const FolderStamp* Find(const std::string& folder) const {
+  const Walked* Find(const std::string& folder) const {
     const auto found = stamps_.find(folder);
     return found == stamps_.end() ? nullptr : &found->second;
   }
   std::size_t size() const { return stamps_.size(); }
 
  private:
-  std::unordered_map<std::string, FolderStamp> stamps_;
+  std::unordered_map<std::string, Walked> stamps_;
 };
 
 }  // namespace oxl::platform
