@@ -4,7 +4,8 @@
 // subfolder is replaced by a link to a folder outside the tree. Afterwards the server's folders
 // are read: the files of the other folder are all there, untouched, but for at most the entries
 // that were already in their step when the folder changed (one a folder at most: no two entries
-// of one folder are in flight together). The counts are printed and kept as test properties.
+// of one folder, nor of a folder and one within it, are in flight together). The counts are printed
+// and kept as test properties.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,8 +31,14 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
+// Smaller under Wine, where every file written and every run of the program costs much more.
+#ifdef _WIN32
+constexpr int kFolders = 4;
+constexpr int kFilesPerFolder = 10;
+#else
 constexpr int kFolders = 8;
 constexpr int kFilesPerFolder = 40;
+#endif
 constexpr int kRunsPerCase = 20;
 
 // What the colleague does on the server, within the test's served folder.
@@ -75,9 +82,11 @@ class ShareMover : public Client {
   void MakeTrees() {
     std::error_code ignored;
     fs::remove_all(Served(""), ignored);
-    for (int d = 0; d < kFolders; ++d) {
+    // Files in the root itself too: the folder that holds the root vouches for them.
+    for (int d = 0; d <= kFolders; ++d) {
+      const std::string folder = d < kFolders ? "/root/" + Numbered("d", d) + "/" : "/root/";
       for (int f = 0; f < kFilesPerFolder; ++f) {
-        const std::string relative = "/root/" + Numbered("d", d) + "/" + Numbered("f", f) + ".txt";
+        const std::string relative = folder + Numbered("f", f) + ".txt";
         WriteFile(Served("other" + relative), "other");
         WriteFile(Served("top" + relative), "walked");
       }
@@ -112,6 +121,14 @@ class ShareMover : public Client {
         if (!error && names != kFilesPerFolder)
           return;
       }
+      std::error_code error;
+      int names = 0;
+      for (fs::directory_iterator it(Served("top/root"), error), end; !error && it != end;
+           it.increment(error)) {
+        ++names;
+      }
+      if (!error && names != kFolders + kFilesPerFolder)
+        return;
       std::this_thread::sleep_for(milliseconds(1));
     }
   }
@@ -146,7 +163,7 @@ class ShareMover : public Client {
       if (it->is_regular_file() && !it->is_symlink() && ReadFile(it->path()) == "other")
         ++untouched;
     }
-    return kFolders * kFilesPerFolder - untouched;
+    return (kFolders + 1) * kFilesPerFolder - untouched;
   }
 
   ProgramRun Command(int run, const std::string& source) {
@@ -205,7 +222,7 @@ TYPED_TEST(ShareMover, AFolderReplacedOnTheServerIsNotActedIn) {
       const int here = this->OtherFilesReached();
       reached += here;
       // Only the entries in their step when the folder changed, one a folder at most.
-      EXPECT_LE(here, kFolders) << command.error;
+      EXPECT_LE(here, kFolders + 1) << command.error;
       if (command.status != 0) {
         ++stopped;
         EXPECT_NE(command.error.find("Commande arrêtée"), std::string::npos) << command.error;

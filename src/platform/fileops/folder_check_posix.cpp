@@ -10,6 +10,7 @@
 
 #include "platform/fileops/file_system_kind_posix.h"
 #include "platform/fileops/tree_scope_posix.h"
+#include "platform/text/path.h"
 #include "platform/walk/folder_entries_posix.h"
 
 namespace oxl::platform {
@@ -48,6 +49,15 @@ std::optional<FolderStamp> VoucherNow(int fd, const std::string& folder,
 }
 
 }  // namespace
+
+void VouchForRoot(TreeScope& scope) {
+  const TreeScope::State& state = scope.state();
+  const std::string holder =
+      ExtractFilePath(ExcludeTrailingPathDelimiter(state.root, kPosixPathStyle), kPosixPathStyle);
+  if (ChangesStayIn(state.root_fd.get()))
+    return;
+  scope.watch().SetRootVoucher(state.root, holder, StampNow(state.root_fd.get(), "..", true));
+}
 
 FileError CheckFolderBeforeChange(const TreeScope& scope, int fd, const std::string& folder_path) {
   const FolderWatch& watch = scope.watch();

@@ -32,9 +32,21 @@ bool SameStampedFolder(const FolderStamp& expected, const FolderStamp& now, bool
   return expected.changed_ns == 0 || now.changed_ns == 0 || now.changed_ns == expected.changed_ns;
 }
 
+void FolderWatch::SetRootVoucher(const std::string& root, const std::string& holder,
+                                 const std::optional<FolderStamp>& stamp) {
+  if (!stamp || holder.empty() || holder == root || !walked_ || walked_->Find(root) == nullptr)
+    return;
+  const std::lock_guard<std::mutex> hold(lock_);
+  root_ = root;
+  root_holder_ = holder;
+  since_own_change_[holder] = *stamp;
+}
+
 std::optional<std::string> FolderWatch::VoucherFor(const std::string& folder) const {
   if (!walked_)
     return std::nullopt;
+  if (!root_.empty() && folder == root_)
+    return root_holder_;
   const std::string holder = HoldingFolder(folder);
   if (!holder.empty() && holder != folder && walked_->Find(holder) != nullptr)
     return holder;

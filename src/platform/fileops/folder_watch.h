@@ -10,9 +10,10 @@
 // another's place), while the command's own changes never touch it. So before each change the
 // holding folder must show what the search saw there; after it, the holding folder is asked
 // again, which tells that the change was made in the folder the search walked, and the changed
-// folder's new times are kept where it vouches for folders of its own. The search's root, whose
-// holding folder lies outside the tree, vouches for itself: a change in it is checked against
-// its own times, and kept in step with the command's own changes there. A folder that shows
+// folder's new times are kept where it vouches for folders of its own. A change in the search's
+// root, whose holding folder lies outside the tree, is checked against
+// its own times, kept in step with the command's own changes there, and by the folder that holds
+// it, as the command found that one when it began. A folder that shows
 // anything else is not changed, and stays refused until the end of the command.
 #pragma once
 
@@ -34,6 +35,11 @@ class FolderWatch {
  public:
   explicit FolderWatch(std::shared_ptr<const WalkedFolders> walked = nullptr)
       : walked_(std::move(walked)) {}
+
+  // The search's root `root` is vouched for by the folder that holds it, outside the tree,
+  // `holder`, whose stamp `stamp` the command took as it began (the search read nothing there).
+  void SetRootVoucher(const std::string& root, const std::string& holder,
+                      const std::optional<FolderStamp>& stamp);
 
   // The folder whose stamp vouches for a change in `folder` (paths with their delimiter): the
   // folder that holds it, where the search left a stamp of it, else `folder` itself where it
@@ -80,6 +86,8 @@ class FolderWatch {
   mutable std::unordered_map<std::string, FolderStamp> since_own_change_;
   mutable std::unordered_set<std::string> refused_;
   mutable std::optional<std::string> first_refused_;
+  std::string root_;         // the search's root, where SetRootVoucher was told
+  std::string root_holder_;  // the folder that holds it
 };
 
 // True when `now` is `expected`: the same identity where both tell one, and with `times` the

@@ -58,6 +58,7 @@ class TreeScope {
 
   // The folders the search walked, as changes in them must find them.
   const FolderWatch& watch() const { return watch_; }
+  FolderWatch& watch() { return watch_; }
 
   // Each platform's own.
   struct State;

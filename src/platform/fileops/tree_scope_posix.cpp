@@ -155,6 +155,7 @@ TreeScope::TreeScope(const std::string& root, const std::optional<FolderIdentity
   }
   state_->identity = now;
   state_->tree.SetRoot(state_->root_fd.get(), FolderId{st.st_dev, st.st_ino});
+  VouchForRoot(*this);
 }
 
 FileError TreeScope::RootStillInPlace() const {

@@ -45,6 +45,8 @@ struct Place {
 FileError CheckBeforeChange(const TreeScope& scope, const Place& place);
 // The same for the open folder `fd` of the path `folder_path` (with its delimiter).
 FileError CheckFolderBeforeChange(const TreeScope& scope, int fd, const std::string& folder_path);
+// Tells the scope's watch the stamp of the folder that holds its root, as it is now.
+void VouchForRoot(TreeScope& scope);
 // After a change made in the folder of `place`: what the folder shows now is what it should show.
 void AfterOwnChange(const TreeScope& scope, const Place& place);
 

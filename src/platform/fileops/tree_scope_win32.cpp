@@ -29,7 +29,12 @@ TreeScope::TreeScope() : state_(std::make_unique<State>()) {}
 TreeScope::TreeScope(const std::string& root, const std::optional<FolderIdentity>& expected,
                      std::shared_ptr<const WalkedFolders> walked)
     : state_(std::make_unique<State>(State{root, expected ? expected : IdentifyFolder(root)})),
-      watch_(std::move(walked)) {}
+      watch_(std::move(walked)) {
+  // Off the local drives, the folder that holds the root vouches for changes in the root.
+  const std::string holder = ExtractFilePath(ExcludeTrailingPathDelimiter(root));
+  if (!root.empty() && !OnLocalDrive(root))
+    watch_.SetRootVoucher(IncludeTrailingPathDelimiter(root), holder, FolderStampNow(holder));
+}
 
 // A root whose identity could not be taken (a server that gives none) is not checked.
 FileError TreeScope::RootStillInPlace() const {
