@@ -163,21 +163,14 @@ bool OnLocalDrive(const std::string& path) {
 std::optional<FolderStamp> FolderStampNow(const std::string& folder) {
   const std::string trimmed =
       folder.size() > 3 ? ExcludeTrailingPathDelimiter(folder) : folder;  // "C:\" stays
-  const HANDLE handle = ::CreateFileW(SystemPath(trimmed).c_str(), 0,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE)
-    return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION info;
-  const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
-  ::CloseHandle(handle);
-  if (!known)
+  const std::optional<BY_HANDLE_FILE_INFORMATION> info = PathInformation(SystemPath(trimmed));
+  if (!info)
     return std::nullopt;
   FolderStamp stamp;
-  stamp.identity =
-      FolderIdentity{info.dwVolumeSerialNumber,
-                     (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-  stamp.modified_ns = NsSince1970(info.ftLastWriteTime);
+  stamp.identity = FolderIdentity{
+      info->dwVolumeSerialNumber,
+      (static_cast<std::uint64_t>(info->nFileIndexHigh) << 32) | info->nFileIndexLow};
+  stamp.modified_ns = NsSince1970(info->ftLastWriteTime);
   return stamp;
 }
 

@@ -3,6 +3,14 @@
 namespace oxl::platform {
 
 std::optional<FileIdentity> IdentifyPath(const std::wstring& path, bool follow_links) {
+  const std::optional<BY_HANDLE_FILE_INFORMATION> info = PathInformation(path, follow_links);
+  if (!info)
+    return std::nullopt;
+  return FileIdentity{info->dwVolumeSerialNumber, info->nFileIndexHigh, info->nFileIndexLow};
+}
+
+std::optional<BY_HANDLE_FILE_INFORMATION> PathInformation(const std::wstring& path,
+                                                          bool follow_links) {
   // Backup semantics let the same call open folders; no access right is asked for.
   const HANDLE handle = ::CreateFileW(
       path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -15,7 +23,7 @@ std::optional<FileIdentity> IdentifyPath(const std::wstring& path, bool follow_l
   ::CloseHandle(handle);
   if (!known)
     return std::nullopt;
-  return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+  return info;
 }
 
 }  // namespace oxl::platform

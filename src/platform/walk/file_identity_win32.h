@@ -21,4 +21,9 @@ struct FileIdentity {
 // SystemPath (system_path_win32.h) for a full path of any length.
 std::optional<FileIdentity> IdentifyPath(const std::wstring& path, bool follow_links = true);
 
+// What the file system tells of the file or folder at the end of `path` through a handle of its
+// own (identity, times, size), links followed unless `follow_links` is false.
+std::optional<BY_HANDLE_FILE_INFORMATION> PathInformation(const std::wstring& path,
+                                                          bool follow_links = true);
+
 }  // namespace oxl::platform
