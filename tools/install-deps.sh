@@ -40,6 +40,8 @@ if [ $want_linux = 1 ]; then
   # A real SMB share for the tests (tools/smb-share.sh): the Samba server, its client to see
   # when it serves, and the FUSE SMB client that mounts it as a desktop does.
   packages+=(samba smbclient smbnetfs)
+  # Its network namespace of its own, so that the machine's port 445 is left alone.
+  packages+=(iproute2)
   # The same share as the Linux desktop mounts it: gvfsd on a session bus, its FUSE view.
   packages+=(gvfs-fuse gvfs-backends)
   # One more client of that share that users meet: rclone's FUSE mount, which keeps letter case.

@@ -19,12 +19,47 @@
 #       mount (its smb remote, as guest), where the package rclone is: that client keeps letter
 #       case, so it can list two spellings that the server holds as one file.
 #
-# Needs root, a free port 445, /dev/fuse and the Debian packages samba, smbclient and smbnetfs
-# (tools/install-deps.sh linux installs them). For benchmarks, by hand:
+# Needs root, /dev/fuse and the Debian packages samba, smbclient and smbnetfs (tools/install-deps.sh
+# linux installs them). The server and the clients that reach it run in a network namespace of
+# their own (iproute2's ip netns, entered with nsenter), with a loopback of their own: port 445 of
+# the machine, and a Samba that serves it, are left alone. Where no namespace can be made, they
+# use the machine's loopback, and port 445 must be free. For benchmarks, by hand:
 #   tools/smb-share.sh up /tmp/served /tmp/smb-share      ...      tools/smb-share.sh down /tmp/smb-share
 set -eu
 
-usage() { sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() { sed -n '2,/^set -eu/p' "$0" | grep '^#' | sed 's/^# \{0,1\}//' >&2; exit 2; }
+
+# The share's own network namespace, named after STATE, so that two test runs never meet. Sets
+# IN_NET to the command prefix that enters it (empty: the machine's own network).
+IN_NET=()
+netns_name() { echo "oxl-smb-$(printf '%s' "$1" | md5sum | cut -c1-12)"; }
+net_up() {
+  local state=$1 ns
+  ns=$(netns_name "$(realpath "$state")")
+  IN_NET=()
+  command -v ip >/dev/null && command -v nsenter >/dev/null || return 0
+  ip netns list 2>/dev/null | grep -qw "$ns" || ip netns add "$ns" 2>/dev/null || return 0
+  if ! nsenter "--net=/run/netns/$ns" ip link set lo up 2>/dev/null; then
+    ip netns delete "$ns" 2>/dev/null || true
+    return 0
+  fi
+  echo "$ns" >"$state/run/netns"
+  IN_NET=(nsenter "--net=/run/netns/$ns")
+}
+net_down() {
+  local state=$1
+  [ -f "$state/run/netns" ] || return 0
+  ip netns delete "$(cat "$state/run/netns")" 2>/dev/null || true
+  rm -f "$state/run/netns"
+}
+# The namespace `up` made for STATE, for the clients started after it.
+net_enter() {
+  local state=$1
+  IN_NET=()
+  [ -f "$state/run/netns" ] && IN_NET=(nsenter "--net=/run/netns/$(cat "$state/run/netns")")
+  return 0
+}
+in_net() { "${IN_NET[@]}" "$@"; }
 
 unlink_wine_share() {
   local prefix=${1:-}
@@ -45,7 +80,7 @@ gvfs_up() {
     2>>"$state/log.dbus")
   printf '%s\n' "$address" >"$state/run/dbus.address"
   export DBUS_SESSION_BUS_ADDRESS=$address
-  /usr/libexec/gvfsd --no-fuse >"$state/log.gvfsd" 2>&1 </dev/null &
+  in_net /usr/libexec/gvfsd --no-fuse >"$state/log.gvfsd" 2>&1 </dev/null &
   echo $! >"$state/run/gvfsd.pid"
   /usr/libexec/gvfsd-fuse "$state/xdg/gvfs" -f >"$state/log.gvfsd-fuse" 2>&1 </dev/null &
   echo $! >"$state/run/gvfsd-fuse.pid"
@@ -79,7 +114,7 @@ rclone_up() {
   mkdir -p "$view" "$state/rclone-cache"
   printf '[serveur]\ntype = smb\nhost = 127.0.0.1\nuser = guest\npass =\n' >"$state/rclone.conf"
   chmod 600 "$state/rclone.conf"
-  RCLONE_CONFIG="$state/rclone.conf" rclone mount serveur:partage "$view" --vfs-cache-mode off \
+  RCLONE_CONFIG="$state/rclone.conf" in_net rclone mount serveur:partage "$view" --vfs-cache-mode off \
     --cache-dir "$state/rclone-cache" --log-file "$state/log.rclone" </dev/null >/dev/null 2>&1 &
   echo $! >"$state/run/rclone.pid"
   for _ in $(seq 80); do
@@ -117,6 +152,7 @@ down() {
     for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     rm -f "$state/run/smbd.pid" 2>/dev/null || true
   fi
+  net_down "$state"
 }
 
 # Why this machine cannot give a share, or nothing.
@@ -165,14 +201,18 @@ CONF
   printf 'include "/etc/smbnetfs.conf"\nsmb_query_browsers false\nhost localhost\nauth "guest" ""\n' \
     >"$state/home/.smb/smbnetfs.conf"
   chmod 600 "$state"/home/.smb/*
-  if (exec 3<>/dev/tcp/127.0.0.1/445) 2>/dev/null; then
+  net_up "$state"
+  if in_net bash -c 'exec 3<>/dev/tcp/127.0.0.1/445' 2>/dev/null; then
     echo "smb-share: port 445 is taken by another server (another share started by hand?)" >&2
     return 1
   fi
-  smbd -s "$state/smb.conf" -D
+  in_net smbd -s "$state/smb.conf" -D
   local _
-  for _ in $(seq 80); do smbclient -N //127.0.0.1/partage -c ls >/dev/null 2>&1 && break; sleep 0.25; done
-  HOME="$state/home" smbnetfs "$state/mnt" >/dev/null 2>&1
+  for _ in $(seq 80); do
+    in_net smbclient -N //127.0.0.1/partage -c ls >/dev/null 2>&1 && break
+    sleep 0.25
+  done
+  HOME="$state/home" in_net smbnetfs "$state/mnt" >/dev/null 2>&1
   for _ in $(seq 80); do ls "$state/mnt/localhost/partage" >/dev/null 2>&1 && break; sleep 0.25; done
   if ! ls "$state/mnt/localhost/partage" >/dev/null 2>&1; then
     echo "smb-share: the share did not mount (see $state/log.*)" >&2
@@ -211,6 +251,7 @@ case "$cmd" in
       exit 0
     fi
     share=$(up "$2" "$3" "${4:-${WINEPREFIX:-}}")
+    net_enter "$3"
     printf 'share=%s\nserved=%s\n' "$share" "$(realpath "$2")" >"$3/share.txt"
     echo "smb-share: $share"
     if ! [ -x /usr/libexec/gvfsd-fuse ] || ! command -v gio >/dev/null || ! command -v dbus-daemon >/dev/null; then
