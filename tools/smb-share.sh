@@ -29,6 +29,21 @@ set -eu
 
 usage() { sed -n '2,/^set -eu/p' "$0" | grep '^#' | sed 's/^# \{0,1\}//' >&2; exit 2; }
 
+# True when PATH is a mount point, also one whose FUSE client has died: the kernel still lists
+# it, while every access to it fails (so that mountpoint(1) cannot tell).
+is_mounted() {
+  local path
+  path=$(realpath -m "$1")
+  awk -v p="$path" '$2 == p { found = 1 } END { exit !found }' /proc/self/mounts
+}
+
+# Unmounts PATH, a FUSE mount whose client may have died.
+unmount() {
+  is_mounted "$1" || return 0
+  fusermount3 -u "$1" 2>/dev/null || fusermount -u "$1" 2>/dev/null || umount -l "$1" 2>/dev/null ||
+    true
+}
+
 # The share's own network namespace, named after STATE, so that two test runs never meet. Sets
 # IN_NET to the command prefix that enters it (empty: the machine's own network).
 IN_NET=()
@@ -80,9 +95,12 @@ gvfs_up() {
     2>>"$state/log.dbus")
   printf '%s\n' "$address" >"$state/run/dbus.address"
   export DBUS_SESSION_BUS_ADDRESS=$address
-  in_net /usr/libexec/gvfsd --no-fuse >"$state/log.gvfsd" 2>&1 </dev/null &
+  # In a session of their own: they outlive the shell that started them.
+  # Not through in_net: a function run in the background is a shell of its own, whose id the
+  # pid file would hold.
+  "${IN_NET[@]}" setsid /usr/libexec/gvfsd --no-fuse >"$state/log.gvfsd" 2>&1 </dev/null &
   echo $! >"$state/run/gvfsd.pid"
-  /usr/libexec/gvfsd-fuse "$state/xdg/gvfs" -f >"$state/log.gvfsd-fuse" 2>&1 </dev/null &
+  setsid /usr/libexec/gvfsd-fuse "$state/xdg/gvfs" -f >"$state/log.gvfsd-fuse" 2>&1 </dev/null &
   echo $! >"$state/run/gvfsd-fuse.pid"
   for _ in $(seq 40); do mountpoint -q "$state/xdg/gvfs" && break; sleep 0.1; done
   timeout 30 gio mount -a smb://127.0.0.1/partage </dev/null >>"$state/log.gvfsd" 2>&1 || return 1
@@ -94,8 +112,7 @@ gvfs_up() {
 
 gvfs_down() {
   local state=$1 name
-  mountpoint -q "$state/xdg/gvfs" 2>/dev/null && { fusermount3 -u "$state/xdg/gvfs" 2>/dev/null ||
-    umount -l "$state/xdg/gvfs" 2>/dev/null || true; }
+  unmount "$state/xdg/gvfs"
   for name in gvfsd-fuse gvfsd dbus; do
     [ -f "$state/run/$name.pid" ] || continue
     kill "$(cat "$state/run/$name.pid")" 2>/dev/null || true
@@ -114,7 +131,8 @@ rclone_up() {
   mkdir -p "$view" "$state/rclone-cache"
   printf '[serveur]\ntype = smb\nhost = 127.0.0.1\nuser = guest\npass =\n' >"$state/rclone.conf"
   chmod 600 "$state/rclone.conf"
-  RCLONE_CONFIG="$state/rclone.conf" in_net rclone mount serveur:partage "$view" --vfs-cache-mode off \
+  RCLONE_CONFIG="$state/rclone.conf" "${IN_NET[@]}" setsid rclone mount serveur:partage "$view" \
+    --vfs-cache-mode off \
     --cache-dir "$state/rclone-cache" --log-file "$state/log.rclone" </dev/null >/dev/null 2>&1 &
   echo $! >"$state/run/rclone.pid"
   for _ in $(seq 80); do
@@ -128,8 +146,7 @@ rclone_up() {
 
 rclone_down() {
   local state=$1 pid
-  mountpoint -q "$state/rclone-mnt" 2>/dev/null && { fusermount3 -u "$state/rclone-mnt" 2>/dev/null ||
-    umount -l "$state/rclone-mnt" 2>/dev/null || true; }
+  unmount "$state/rclone-mnt"
   [ -f "$state/run/rclone.pid" ] || return 0
   pid=$(cat "$state/run/rclone.pid")
   kill "$pid" 2>/dev/null || true
@@ -141,10 +158,7 @@ down() {
   local state=$1
   rclone_down "$state"
   gvfs_down "$state"
-  if mountpoint -q "$state/mnt" 2>/dev/null; then
-    fusermount3 -u "$state/mnt" 2>/dev/null || fusermount -u "$state/mnt" 2>/dev/null ||
-      umount -l "$state/mnt" 2>/dev/null || true
-  fi
+  unmount "$state/mnt"
   if [ -f "$state/run/smbd.pid" ]; then
     local pid
     pid=$(cat "$state/run/smbd.pid")
