@@ -201,8 +201,13 @@ TYPED_TEST(ShareMover, AFolderReplacedOnTheServerIsNotActedIn) {
     SCOPED_TRACE(move_case.name);
     // A whole run's length on this client, measured first.
     this->MakeTrees();
+    // Under Wine the kernel may still show the times of the folders made a moment ago in their
+    // place: its second is waited out, so that this run needs not stop.
+    if (!kFreshTimes)
+      std::this_thread::sleep_for(milliseconds(1100));
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_EQ(this->Command(0, source).status, 0);
+    const ProgramRun first = this->Command(0, source);
+    ASSERT_EQ(first.status, 0) << first.error;
     const auto whole =
         std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - started);
     int stopped = 0;
