@@ -21,8 +21,8 @@
 #
 # Needs root, /dev/fuse and the Debian packages samba, smbclient and smbnetfs (tools/install-deps.sh
 # linux installs them). The server and the clients that reach it run in a network namespace of
-# their own (iproute2's ip netns, entered with nsenter), with a loopback of their own: port 445 of
-# the machine, and a Samba that serves it, are left alone. Where no namespace can be made, they
+# their own (made by unshare, entered with nsenter, its loopback brought up with iproute2's ip):
+# port 445 of the machine, and a Samba that serves it, are left alone. Where no namespace can be made, they
 # use the machine's loopback, and port 445 must be free. For benchmarks, by hand:
 #   tools/smb-share.sh up /tmp/served /tmp/smb-share      ...      tools/smb-share.sh down /tmp/smb-share
 set -eu
@@ -44,34 +44,40 @@ unmount() {
     true
 }
 
-# The share's own network namespace, named after STATE, so that two test runs never meet. Sets
-# IN_NET to the command prefix that enters it (empty: the machine's own network).
+# The share's own network namespace, held by a process of its own (its id in STATE/run/netns.pid)
+# rather than by a mount, so that nothing of it stays once that process ends. Sets IN_NET to the
+# command prefix that enters it (empty: the machine's own network).
 IN_NET=()
-netns_name() { echo "oxl-smb-$(printf '%s' "$1" | md5sum | cut -c1-12)"; }
 net_up() {
-  local state=$1 ns
-  ns=$(netns_name "$(realpath "$state")")
+  local state=$1 holder _
   IN_NET=()
-  command -v ip >/dev/null && command -v nsenter >/dev/null || return 0
-  ip netns list 2>/dev/null | grep -qw "$ns" || ip netns add "$ns" 2>/dev/null || return 0
-  if ! nsenter "--net=/run/netns/$ns" ip link set lo up 2>/dev/null; then
-    ip netns delete "$ns" 2>/dev/null || true
+  command -v unshare >/dev/null && command -v nsenter >/dev/null && command -v ip >/dev/null ||
+    return 0
+  setsid unshare --net sleep infinity </dev/null >/dev/null 2>&1 &
+  holder=$!
+  for _ in $(seq 100); do
+    [ "$(readlink "/proc/$holder/ns/net" 2>/dev/null)" != "$(readlink /proc/self/ns/net)" ] && break
+    kill -0 "$holder" 2>/dev/null || return 0
+    sleep 0.02
+  done
+  if ! nsenter "--net=/proc/$holder/ns/net" ip link set lo up 2>/dev/null; then
+    kill "$holder" 2>/dev/null || true
     return 0
   fi
-  echo "$ns" >"$state/run/netns"
-  IN_NET=(nsenter "--net=/run/netns/$ns")
+  echo "$holder" >"$state/run/netns.pid"
+  IN_NET=(nsenter "--net=/proc/$holder/ns/net")
 }
 net_down() {
   local state=$1
-  [ -f "$state/run/netns" ] || return 0
-  ip netns delete "$(cat "$state/run/netns")" 2>/dev/null || true
-  rm -f "$state/run/netns"
+  [ -f "$state/run/netns.pid" ] || return 0
+  kill "$(cat "$state/run/netns.pid")" 2>/dev/null || true
+  rm -f "$state/run/netns.pid"
 }
 # The namespace `up` made for STATE, for the clients started after it.
 net_enter() {
   local state=$1
   IN_NET=()
-  [ -f "$state/run/netns" ] && IN_NET=(nsenter "--net=/run/netns/$(cat "$state/run/netns")")
+  [ -f "$state/run/netns.pid" ] && IN_NET=(nsenter "--net=/proc/$(cat "$state/run/netns.pid")/ns/net")
   return 0
 }
 in_net() { "${IN_NET[@]}" "$@"; }
