@@ -147,9 +147,15 @@ const TreeScope& TreeScope::Anywhere() {
   return anywhere;
 }
 
-// Windows' own clients ask the server; under Wine, the Linux client is not known here.
+// Under Wine a share's folders show the times the Linux kernel keeps of them for a while (FUSE:
+// a second by default), and a Windows program cannot ask past them: a folder the server replaced
+// within that time is not seen in time. Off Wine, no client of Windows is known to hide them so.
 std::string TreeScope::ClientThatCannotBeChecked() const {
-  return {};
+  static const bool wine =
+      ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  if (!wine || state_->root.empty() || OnLocalDrive(state_->root))
+    return {};
+  return "Wine";
 }
 
 bool OnLocalDrive(const std::string& path) {
