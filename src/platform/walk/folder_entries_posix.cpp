@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <mutex>
-#include <unordered_map>
 
 namespace oxl::platform {
 
@@ -21,18 +19,19 @@ bool IsDotOrDotDot(const char* name) {
 constexpr unsigned long kFuseMagic = 0x65735546;
 
 // True for a FUSE file system, a share's client: the attributes the kernel keeps of its folders
-// may be a second old (its default), and a stamp is asked of the client itself. Asked once a
-// file system.
+// may be a second old (its default), and a stamp is asked of the client itself. Each reading
+// thread keeps the answer for the file system it met last: a walk seldom leaves one, and the
+// walk's threads share nothing for it.
 bool KernelMayHoldOldTimes(int fd, dev_t device) {
-  static std::mutex lock;
-  static std::unordered_map<dev_t, bool> known;
-  const std::lock_guard<std::mutex> hold(lock);
-  const auto found = known.find(device);
-  if (found != known.end())
-    return found->second;
-  struct statfs fs;
-  const bool fuse = ::fstatfs(fd, &fs) == 0 && static_cast<unsigned long>(fs.f_type) == kFuseMagic;
-  known.emplace(device, fuse);
+  thread_local bool known = false;
+  thread_local dev_t known_device = 0;
+  thread_local bool fuse = false;
+  if (!known || known_device != device) {
+    struct statfs fs;
+    fuse = ::fstatfs(fd, &fs) == 0 && static_cast<unsigned long>(fs.f_type) == kFuseMagic;
+    known_device = device;
+    known = true;
+  }
   return fuse;
 }
 
