@@ -15,11 +15,13 @@
 #   bench/command_bench.sh [--medium M[,M...]] [--entries N] [--runs R] [--cases C[,C...]]
 #                          [--oxl PATH] [--oxl-before PATH] [--oxl-exe PATH]
 #                          [--oxl-exe-before PATH] [--work FOLDER] [--check-only]
-# --medium  mirror (default): ../shared/tools/slowfs answering each request after 1 ms and
-#           caching nothing (-o entry_timeout=0,attr_timeout=0, SLOWFS_THREADS server threads,
-#           default 128); local: the work folder's own disk; smb: a real SMB share
-#           (tools/smb-share.sh, needs root and port 445); wine: the Windows build under Wine on
-#           the mirror mapped as s: (copy and delete), beside the Linux oxl and xargs -P16.
+# --medium  smb: a real SMB share (tools/smb-share.sh fixture-up, needs root) through smbnetfs;
+#           gvfs: the same share through gvfs-fuse, as the Linux desktop mounts it; mirror:
+#           ../shared/tools/slowfs answering each request after 1 ms and caching nothing
+#           (-o entry_timeout=0,attr_timeout=0, SLOWFS_THREADS server threads, default 128);
+#           local: the work folder's own disk; wine: the Windows build under Wine on the mirror
+#           mapped as s: (copy and delete), beside the Linux oxl and xargs -P16. Default:
+#           smb,gvfs,mirror where the share can start here, else mirror (and it says why).
 # --entries N  class folders (default 2000; 20 for a quick run).
 # --runs R     timed runs of each command (default 3; 2 on the mirror, the share and Wine from
 #              500 entries up).
@@ -35,7 +37,7 @@ cd "$(dirname "$0")/.."
 
 usage() { sed -n '2,33p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 
-media=mirror entries=2000 runs= cases=copy,keep,replace,delete work=/tmp/oxl-commands
+media= entries=2000 runs= cases=copy,keep,replace,delete work=/tmp/oxl-commands
 oxl= oxl_before= oxl_exe= oxl_exe_before= check_only=0
 while [ $# -gt 0 ]; do
   option=$1 value=
@@ -127,22 +129,35 @@ listing() {
     LC_ALL=C sort -k3 && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 -r md5sum)
 }
 
+# The real share (tools/smb-share.sh fixture-up: smbnetfs and gvfs-fuse), started once.
+share_up() {
+  [ -f "$work/smb-state/share.txt" ] && [ ${#smb_states[@]} -gt 0 ] && return
+  smb_states+=("$work/smb-state")
+  bash tools/smb-share.sh fixture-up "$work/smb-source" "$work/smb-state" >&2
+  if grep -q '^unavailable=' "$work/smb-state/share.txt"; then
+    echo "command_bench: no share: $(sed -n 's/^unavailable=//p' "$work/smb-state/share.txt")" >&2
+    exit 1
+  fi
+}
+
 # One medium: sets backing (the local folder the medium shows), root (the tree as the programs
 # see it) and win_root (the same tree for the Windows build).
 setup_medium() {
   local medium=$1
   backing=$work/$medium-source/tree win_root=
-  mkdir -p "$backing"
   case $medium in
     local) root=$backing ;;
     mirror)
       mirror_of "$work/mirror-source" "$work/mirror"
       root=$work/mirror/tree ;;
-    smb)
-      local share
-      share=$(bash tools/smb-share.sh up "$work/smb-source" "$work/smb-state" | tail -1)
-      smb_states+=("$work/smb-state")
-      root=$share/tree ;;
+    smb | gvfs)
+      # One share for both clients: the same server and the same folder behind it.
+      share_up
+      backing=$work/smb-source/tree
+      local view
+      view=$(sed -n "s/^$([ "$medium" = smb ] && echo share || echo gvfs)=//p" "$work/smb-state/share.txt")
+      [ -n "$view" ] || { echo "command_bench: no $medium view of the share: $(cat "$work/smb-state/share.txt")" >&2; exit 1; }
+      root=$view/tree ;;
     wine)
       # The mirror through bench/wine_mirror.sh, with its Wine prefix in the work folder: a
       # prefix in the build folder would be taken for the build's own programs.
@@ -152,8 +167,9 @@ setup_medium() {
       trap cleanup EXIT
       mounts+=("$work/wine-mirror") wine_up=1
       root=$work/wine-mirror/tree win_root='s:\tree' ;;
-    *) echo "command_bench: unknown medium $medium (mirror, local, smb, wine)" >&2; exit 2 ;;
+    *) echo "command_bench: unknown medium $medium (smb, gvfs, mirror, local, wine)" >&2; exit 2 ;;
   esac
+  mkdir -p "$backing"
 }
 
 # One case on the current medium: sets title, state (the start: base or copied), names and
@@ -248,6 +264,18 @@ check() {
   done
 }
 
+if [ -z "$media" ]; then
+  # The real share first, where this machine can start it.
+  if (share_up) >/dev/null 2>&1; then
+    media=smb
+    grep -q '^gvfs=' "$work/smb-state/share.txt" && media+=,gvfs
+    media+=,mirror
+    bash tools/smb-share.sh down "$work/smb-state" >/dev/null 2>&1 || true
+  else
+    echo "command_bench: no real share here ($(sed -n 's/^unavailable=//p' "$work/smb-state/share.txt" 2>/dev/null || true)): the mirror only" >&2
+    media=mirror
+  fi
+fi
 IFS=, read -r -a medium_list <<<"$media"
 IFS=, read -r -a case_list <<<"$cases"
 for medium in "${medium_list[@]}"; do
@@ -271,7 +299,8 @@ for medium in "${medium_list[@]}"; do
   case $medium in
     mirror) where="1 ms mirror, ${SLOWFS_THREADS:-128} server threads" ;;
     local) where="local disk" ;;
-    smb) where="real SMB share (smbnetfs)" ;;
+    smb) where="real SMB share through smbnetfs" ;;
+    gvfs) where="real SMB share through gvfs-fuse" ;;
     wine) where="Windows build under Wine, 1 ms mirror on s:" ;;
   esac
   python3 - "$entries" "$where" "$medium_runs" "${results[@]}" <<'PY' | tee "$work/$medium-$entries.md"
