@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <string_view>
+#include <thread>
 
 #include "platform/fileops/file_ops.h"
 #include "platform/fileops/tree_scope_posix.h"
@@ -159,9 +161,21 @@ FileError OpenForReading(const std::string& path, UniqueFd& fd) {
 }
 
 FileError Rename(int from_fd, const char* from, int to_fd, const char* to, bool replace) {
-  if (replace)
-    return ::renameat(from_fd, from, to_fd, to) == 0 ? FileError() : ErrnoError(errno);
-  return RenameWithoutReplacing(from_fd, from, to_fd, to);
+  const auto once = [&] {
+    if (replace)
+      return ::renameat(from_fd, from, to_fd, to) == 0 ? FileError() : ErrnoError(errno);
+    return RenameWithoutReplacing(from_fd, from, to_fd, to);
+  };
+  // An SMB server refuses to rename a file that is open (EBUSY), and a FUSE client is told of a
+  // close only after the program has moved on: a copy just written may still be open there for
+  // a moment. A file held open by someone else stays busy past these 1.3 s and is reported so.
+  FileError error = once();
+  for (int wait_ms = 10; error == std::errc::device_or_resource_busy && wait_ms <= 640;
+       wait_ms *= 2) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
+    error = once();
+  }
+  return error;
 }
 
 FileError RenameIntoPlace(int folder, const char* waiting, const char* name, bool replace) {
