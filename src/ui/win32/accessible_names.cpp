@@ -3,8 +3,12 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <cwchar>
 #include <memory>
 #include <utility>
+
+#include "search/image_index.h"
+#include "ui/win32/reader_texts.h"
 
 namespace oxl::ui::win32 {
 
@@ -38,6 +42,37 @@ std::wstring ListRowText(HWND list, int row) {
                                       reinterpret_cast<LPARAM>(&item));
   text.resize(static_cast<std::size_t>(length));
   return text;
+}
+
+// A row shows the picture of an entry switched off, as the found list draws it.
+bool RowSwitchedOff(HWND list, int row) {
+  LVITEMW item{};
+  item.mask = LVIF_IMAGE;
+  item.iItem = row;
+  return SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) != FALSE &&
+         item.iImage == search::kInactiveImage;
+}
+
+std::wstring HeaderText(HWND header) {
+  std::wstring text(32768, L'\0');
+  HDITEMW item{};
+  item.mask = HDI_TEXT;
+  item.pszText = text.data();
+  item.cchTextMax = static_cast<int>(text.size());
+  if (SendMessageW(header, HDM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) == FALSE)
+    return {};
+  text.resize(wcslen(text.c_str()));
+  return text;
+}
+
+// A click of the mouse in the middle of the header's only item, as the user makes it.
+void ClickHeader(HWND header) {
+  RECT item{};
+  if (SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item)) == FALSE)
+    return;
+  const LPARAM middle = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+  PostMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+  PostMessageW(header, WM_LBUTTONUP, 0, middle);
 }
 
 BSTR Bstr(const std::wstring& text) {
@@ -126,6 +161,11 @@ class ReaderObject final : public IAccessible {
       *value = Bstr(TextOf(control_));  // the filter typed so far
       return S_OK;
     }
+    if (naming_.role == ReaderRole::kList && PartOf(child) >= 0) {
+      *value = Bstr(RowSwitchedOff(control_, PartOf(child)) ? reader_texts::kEntryOff
+                                                            : reader_texts::kEntryOn);
+      return S_OK;
+    }
     *value = nullptr;
     return S_FALSE;
   }
@@ -153,10 +193,14 @@ class ReaderObject final : public IAccessible {
     VariantInit(state);
     state->vt = VT_I4;
     state->lVal = STATE_SYSTEM_READONLY;
-    if (naming_.role == ReaderRole::kList &&
-        (SendMessageW(control_, LVM_GETITEMSTATE, static_cast<WPARAM>(part), LVIS_SELECTED) &
+    if (naming_.role != ReaderRole::kList)
+      return S_OK;
+    if ((SendMessageW(control_, LVM_GETITEMSTATE, static_cast<WPARAM>(part), LVIS_SELECTED) &
          LVIS_SELECTED) != 0)
       state->lVal |= STATE_SYSTEM_SELECTED;
+    // Checked while the commands act on the entry, as a list of check boxes says it.
+    if (!RowSwitchedOff(control_, part))
+      state->lVal |= STATE_SYSTEM_CHECKED;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
@@ -183,6 +227,10 @@ class ReaderObject final : public IAccessible {
     return S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+    if (IsSelf(child) && naming_.role == ReaderRole::kColumnHeader) {
+      *action = Bstr(reader_texts::kHeaderAction);
+      return S_OK;
+    }
     return Forward(child, &IAccessible::get_accDefaultAction, action);
   }
   HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
@@ -234,6 +282,10 @@ class ReaderObject final : public IAccessible {
       PostMessageW(control_, BM_CLICK, 0, 0);  // the reader's call returns before the work
       return S_OK;
     }
+    if (IsSelf(child) && naming_.role == ReaderRole::kColumnHeader) {
+      ClickHeader(control_);
+      return S_OK;
+    }
     if (IsSelf(child) && system_ != nullptr)
       return system_->accDoDefaultAction(child);
     return DISP_E_MEMBERNOTFOUND;
@@ -255,6 +307,8 @@ class ReaderObject final : public IAccessible {
       return naming_.name;
     if (naming_.role == ReaderRole::kStatusBar)
       return {};  // its parts are read one by one
+    if (naming_.role == ReaderRole::kColumnHeader)
+      return reader_texts::HeaderName(HeaderText(control_));
     const std::wstring text = TextOf(control_);
     return text.empty() ? naming_.empty_name : text;
   }
@@ -270,6 +324,8 @@ class ReaderObject final : public IAccessible {
         return ROLE_SYSTEM_LIST;
       case ReaderRole::kStatusBar:
         return ROLE_SYSTEM_STATUSBAR;
+      case ReaderRole::kColumnHeader:
+        return ROLE_SYSTEM_COLUMNHEADER;
     }
     return ROLE_SYSTEM_CLIENT;
   }
@@ -341,6 +397,11 @@ void AnnounceNameChange(HWND control) {
 
 void AnnouncePartNameChange(HWND control, int part) {
   NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, part + 1);
+}
+
+void AnnouncePartStateChange(HWND control, int part) {
+  NotifyWinEvent(EVENT_OBJECT_STATECHANGE, control, OBJID_CLIENT, part + 1);
+  NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, control, OBJID_CLIENT, part + 1);
 }
 
 }  // namespace oxl::ui::win32

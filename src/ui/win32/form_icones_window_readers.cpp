@@ -55,6 +55,8 @@ void FormIconesWindow::NameControlsForReaders() {
     }
     NameForReaders(controls_.Handle(row.id), std::move(naming));
   }
+  // The header shows the search root and a click on it chooses another.
+  NameForReaders(ListView_GetHeader(list_view_.Handle()), {ReaderRole::kColumnHeader, {}, {}, {}});
 }
 
 }  // namespace oxl::ui::win32

@@ -97,6 +97,7 @@ void FormIconesWindow::ReportFileError(const std::string& message) {
 
 void FormIconesWindow::SetSearchRoot(const std::string& root) {
   list_view_.SetSearchRoot(root);
+  AnnounceNameChange(ListView_GetHeader(list_view_.Handle()));
 }
 
 void FormIconesWindow::SetSourceFile(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text/wide_text_win32.h"
+#include "ui/win32/accessible_names.h"
 
 namespace oxl::ui::win32 {
 
@@ -203,8 +204,10 @@ void FoundListView::FoundListReset() {
 }
 
 void FoundListView::FoundEntryChanged(std::size_t index) {
-  if (list_ != nullptr)
-    ListView_RedrawItems(list_, static_cast<int>(index), static_cast<int>(index));
+  if (list_ == nullptr)
+    return;
+  ListView_RedrawItems(list_, static_cast<int>(index), static_cast<int>(index));
+  AnnouncePartStateChange(list_, static_cast<int>(index));
 }
 
 }  // namespace oxl::ui::win32

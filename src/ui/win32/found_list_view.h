@@ -1,7 +1,8 @@
 // ListView1: the core's found list in a virtual report list view of one column, whose header
 // shows the folder picture and the search root. The list view asks for the rows it draws and
 // they are read straight from the found list, so a million entries appear at once; every change
-// of the found list is shown as it happens.
+// of the found list is shown as it happens, and a row switched on or off is told to screen
+// readers.
 #pragma once
 
 #include <windows.h>
