@@ -145,7 +145,7 @@ void FormIconesWindow::Dispatch(MSG& message) {
   if (message.message == WM_MOUSEMOVE && message.hwnd == list_view_.Handle()) {
     // A row too long for the column shows its whole path in the list's tooltip.
     const POINT where{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
-    hints_.ShowInTooltip(message.hwnd, list_view_.CutRowTextAt(where).value_or(std::wstring()));
+    hints_.ShowPathInTooltip(message.hwnd, list_view_.CutRowTextAt(where).value_or(std::wstring()));
   }
   if (window_ != nullptr && IsDialogMessageW(window_, &message))
     return;

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include "ui/win32/tooltip_lines.h"
+
 namespace oxl::ui::win32 {
 
 namespace {
@@ -25,8 +27,6 @@ void HintDisplay::Create(HINSTANCE instance, HWND window, HWND status_bar) {
                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, instance, nullptr);
   SendMessageW(tooltip_, TTM_ACTIVATE, FALSE, 0);
-  // A long path wraps on several lines rather than running off the screen.
-  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN) / 2);
 }
 
 void HintDisplay::Add(HWND control, std::wstring hint) {
@@ -36,6 +36,30 @@ void HintDisplay::Add(HWND control, std::wstring hint) {
   AddTool(control, hint, false);
   std::wstring shown = hint;
   entries_.push_back({control, std::move(hint), std::move(shown)});
+}
+
+void HintDisplay::ShowPathInTooltip(HWND control, const std::wstring& path) {
+  ShowInTooltip(control, path.empty() ? path : InLines(control, path));
+}
+
+std::wstring HintDisplay::InLines(HWND control, const std::wstring& path) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(control, MONITOR_DEFAULTTONEAREST), &monitor);
+  // Half the screen's width, so that the tooltip fits beside the mouse wherever it rests.
+  const int max_width = static_cast<int>(monitor.rcWork.right - monitor.rcWork.left) / 2;
+  if (max_width != max_tip_width_) {
+    max_tip_width_ = max_width;
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, max_width);  // lines, and wrapping at spaces
+  }
+  HDC context = GetDC(tooltip_);
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(tooltip_, WM_GETFONT, 0, 0));
+  const HGDIOBJ previous =
+      SelectObject(context, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+  std::wstring lines = BreakPathIntoLines(context, path, max_width);
+  SelectObject(context, previous);
+  ReleaseDC(tooltip_, context);
+  return lines;
 }
 
 void HintDisplay::ShowInTooltip(HWND control, const std::wstring& text) {

@@ -18,9 +18,10 @@ class HintDisplay {
 
   // Gives `control` its hint. The tooltip shows for disabled controls too.
   void Add(HWND control, std::wstring hint);
-  // Shows `text` in the tooltip of `control` in place of its hint; its hint again when `text`
-  // is empty.
-  void ShowInTooltip(HWND control, const std::wstring& text);
+  // Shows `path` in the tooltip of `control` in place of its hint, on as many lines as it
+  // takes to stay within half the width of the screen `control` is on; its hint again when
+  // `path` is empty.
+  void ShowPathInTooltip(HWND control, const std::wstring& path);
   // Follows the controls' new places after the window's DPI changed.
   void Reposition();
 
@@ -47,6 +48,8 @@ class HintDisplay {
   };
 
   void AddTool(HWND control, const std::wstring& hint, bool whole_window);
+  void ShowInTooltip(HWND control, const std::wstring& text);
+  std::wstring InLines(HWND control, const std::wstring& path);
   void Show(std::wstring_view hint);
   HWND ControlAt(POINT screen_point) const;
 
@@ -56,6 +59,7 @@ class HintDisplay {
   std::vector<Entry> entries_;
   std::wstring shown_;
   bool enabled_ = false;
+  int max_tip_width_ = 0;
 };
 
 }  // namespace oxl::ui::win32
