@@ -8,7 +8,8 @@
 namespace oxl::ui::win32 {
 
 void FormIconesWindow::AddHints() {
-  hints_.Create(instance_, window_, controls_.Handle(kStatusBar1));
+  hints_.Create(instance_, window_,
+                [this](const std::wstring& hint) { controls_.SetHintText(hint); });
   for (const ControlRow& row : Controls()) {
     if (!row.hint.empty())
       hints_.Add(controls_.Handle(row.id), platform::Wide(row.hint));

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <utility>
+
 #include "ui/win32/tooltip_lines.h"
 
 namespace oxl::ui::win32 {
@@ -20,9 +22,10 @@ RECT RectInParent(HWND control) {
 
 }  // namespace
 
-void HintDisplay::Create(HINSTANCE instance, HWND window, HWND status_bar) {
+void HintDisplay::Create(HINSTANCE instance, HWND window,
+                         std::function<void(const std::wstring&)> show_in_panel) {
   window_ = window;
-  status_bar_ = status_bar;
+  show_in_panel_ = std::move(show_in_panel);
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, instance, nullptr);
@@ -159,7 +162,7 @@ void HintDisplay::Show(std::wstring_view hint) {
   if (hint == shown_)
     return;
   shown_ = hint;
-  SendMessageW(status_bar_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(shown_.c_str()));
+  show_in_panel_(shown_);
   if (shown_.empty())
     KillTimer(window_, kLeaveTimer);
   else

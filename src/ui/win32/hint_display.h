@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +14,9 @@ namespace oxl::ui::win32 {
 
 class HintDisplay {
  public:
-  // `window` is the main window, `status_bar` the bar whose panel 0 shows the hints.
-  void Create(HINSTANCE instance, HWND window, HWND status_bar);
+  // `window` is the main window; `show_in_panel` shows a hint in status panel 0.
+  void Create(HINSTANCE instance, HWND window,
+              std::function<void(const std::wstring&)> show_in_panel);
 
   // Gives `control` its hint. The tooltip shows for disabled controls too.
   void Add(HWND control, std::wstring hint);
@@ -54,7 +56,7 @@ class HintDisplay {
   HWND ControlAt(POINT screen_point) const;
 
   HWND window_ = nullptr;
-  HWND status_bar_ = nullptr;
+  std::function<void(const std::wstring&)> show_in_panel_;
   HWND tooltip_ = nullptr;
   std::vector<Entry> entries_;
   std::wstring shown_;
