@@ -57,6 +57,9 @@ class FoundListView final : private search::FoundListObserver {
                                        UINT_PTR id, DWORD_PTR self);
   void FitColumnToList();
   void ShowFolderInHeader();
+  // Tells readers of the rows switched since the last time, once the handler that switched
+  // them has returned.
+  void AnnounceSwitchedRows();
 
   // FoundListObserver
   void FoundListReset() override;
@@ -64,6 +67,9 @@ class FoundListView final : private search::FoundListObserver {
 
   search::FoundList& found_;
   HWND list_ = nullptr;
+  // The rows switched on or off and not yet told to readers, in order; past a few, the rest
+  // are not kept (see AnnounceSwitchedRows).
+  std::vector<int> switched_rows_;
 };
 
 }  // namespace oxl::ui::win32

@@ -294,5 +294,52 @@ TEST_F(WindowAccessibilityTest, ARowSwitchedOffReadsAsSuchAndEachToggleIsAnnounc
                                       "2 " + RowText(1) + " | activé | coché"}));
 }
 
+// Space over a few selected rows announces each of them, from the top; over many (Ctrl+A in a long
+// list) it announces the focused row only, so that a reader is not flooded.
+TEST_F(WindowAccessibilityTest, SpaceOverManyRowsAnnouncesTheFocusedOneOnly) {
+  for (int i = 0; i < 40; ++i)
+    tree.Folder("clients/" + std::to_string(i) + "/docs");
+  window.SetSearchRoot(tree.Root());
+  Search("docs");
+  ASSERT_EQ(RowCount(), 40);
+  const HWND list = Control(kListView1);
+  struct Case {
+    std::vector<int> selected;  // the last one has the focus
+    std::vector<std::string> announced;
+  };
+  const Case cases[] = {
+      {{4, 1, 7},
+       {"2 " + RowText(1) + " | désactivé | non coché",
+        "5 " + RowText(4) + " | désactivé | non coché",
+        "8 " + RowText(7) + " | désactivé | non coché"}},
+      {{}, {}},  // nothing selected: nothing switched, nothing said
+  };
+  for (const Case& c : cases) {
+    ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    for (const int row : c.selected)
+      ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    g_state_changes.clear();
+    const HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE, nullptr, OnStateChange,
+                        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    PressKey(list, VK_SPACE);
+    UnhookWinEvent(hook);
+    EXPECT_EQ(g_state_changes, c.announced);
+  }
+
+  // Every row, the focus on the sixth.
+  ListView_SetItemState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
+  ListView_SetItemState(list, 5, LVIS_FOCUSED, LVIS_FOCUSED);
+  g_state_changes.clear();
+  const HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE, nullptr, OnStateChange,
+                      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  PressKey(list, VK_SPACE);
+  UnhookWinEvent(hook);
+  EXPECT_EQ(RowImage(0), 0) << "every row switched";
+  EXPECT_EQ(g_state_changes,
+            std::vector<std::string>{"6 " + RowText(5) + " | désactivé | non coché"});
+}
+
 }  // namespace
 }  // namespace oxl::test
