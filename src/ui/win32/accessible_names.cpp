@@ -3,11 +3,10 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
-#include <cwchar>
 #include <memory>
 #include <utility>
 
-#include "search/image_index.h"
+#include "ui/win32/control_reading.h"
 #include "ui/win32/reader_texts.h"
 
 namespace oxl::ui::win32 {
@@ -15,65 +14,6 @@ namespace oxl::ui::win32 {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0x0A11;
-
-std::wstring TextOf(HWND control) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-std::wstring StatusPartText(HWND status, int part) {
-  const LRESULT length = SendMessageW(status, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0);
-  std::wstring text(static_cast<std::size_t>(LOWORD(length)) + 1, L'\0');
-  SendMessageW(status, SB_GETTEXTW, static_cast<WPARAM>(part),
-               reinterpret_cast<LPARAM>(text.data()));
-  text.resize(LOWORD(length));
-  return text;
-}
-
-std::wstring ListRowText(HWND list, int row) {
-  std::wstring text(1024, L'\0');
-  LVITEMW item{};
-  item.iSubItem = 0;
-  item.pszText = text.data();
-  item.cchTextMax = static_cast<int>(text.size());
-  const LRESULT length = SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
-                                      reinterpret_cast<LPARAM>(&item));
-  text.resize(static_cast<std::size_t>(length));
-  return text;
-}
-
-// A row shows the picture of an entry switched off, as the found list draws it.
-bool RowSwitchedOff(HWND list, int row) {
-  LVITEMW item{};
-  item.mask = LVIF_IMAGE;
-  item.iItem = row;
-  return SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) != FALSE &&
-         item.iImage == search::kInactiveImage;
-}
-
-std::wstring HeaderText(HWND header) {
-  std::wstring text(32768, L'\0');
-  HDITEMW item{};
-  item.mask = HDI_TEXT;
-  item.pszText = text.data();
-  item.cchTextMax = static_cast<int>(text.size());
-  if (SendMessageW(header, HDM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) == FALSE)
-    return {};
-  text.resize(wcslen(text.c_str()));
-  return text;
-}
-
-// A click of the mouse in the middle of the header's only item, as the user makes it.
-void ClickHeader(HWND header) {
-  RECT item{};
-  if (SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item)) == FALSE)
-    return;
-  const LPARAM middle = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-  PostMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, middle);
-  PostMessageW(header, WM_LBUTTONUP, 0, middle);
-}
 
 BSTR Bstr(const std::wstring& text) {
   return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
@@ -158,7 +98,7 @@ class ReaderObject final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
     if (IsSelf(child) && naming_.role == ReaderRole::kEdit) {
-      *value = Bstr(TextOf(control_));  // the filter typed so far
+      *value = Bstr(WindowText(control_));  // the filter typed so far
       return S_OK;
     }
     if (naming_.role == ReaderRole::kList && PartOf(child) >= 0) {
@@ -309,7 +249,7 @@ class ReaderObject final : public IAccessible {
       return {};  // its parts are read one by one
     if (naming_.role == ReaderRole::kColumnHeader)
       return reader_texts::HeaderName(HeaderText(control_));
-    const std::wstring text = TextOf(control_);
+    const std::wstring text = WindowText(control_);
     return text.empty() ? naming_.empty_name : text;
   }
   LONG OwnRole() const {

@@ -97,13 +97,6 @@ int DesignedHeight(layout::Control control, UINT dpi) {
 
 }  // namespace
 
-std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 void FormControls::RegisterPanelClass(HINSTANCE instance) {
   RegisterWindowClass(instance, kPanelClass, PanelProc);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ui/form_layout.h"
+#include "ui/win32/control_reading.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/owned_handles.h"
 
@@ -62,8 +63,5 @@ class FormControls {
   std::wstring count_text_;
   std::wstring hint_text_;
 };
-
-// The text a window shows.
-std::wstring WindowText(HWND window);
 
 }  // namespace oxl::ui::win32

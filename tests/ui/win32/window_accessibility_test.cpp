@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/temp_tree.h"
+#include "support/wide_tree_win32.h"
 #include "ui/win32/control_table.h"
 #include "window_test_support.h"
 
@@ -339,6 +340,23 @@ TEST_F(WindowAccessibilityTest, SpaceOverManyRowsAnnouncesTheFocusedOneOnly) {
   EXPECT_EQ(RowImage(0), 0) << "every row switched";
   EXPECT_EQ(g_state_changes,
             std::vector<std::string>{"6 " + RowText(5) + " | désactivé | non coché"});
+}
+
+// A row of a path beyond a thousand characters, as a deep share holds, is read whole.
+TEST_F(WindowAccessibilityTest, ARowOfAVeryLongPathIsReadWhole) {
+  std::string folder = tree.Root() + "chaine";
+  while (folder.size() < 1500)
+    folder += "\\" + std::string(60, 'p');
+  folder += "\\docs";
+  ASSERT_TRUE(MakeFoldersWide(folder));
+  window.SetSearchRoot(tree.Root());
+  Search("docs");
+  ASSERT_EQ(RowCount(), 1);
+  IAccessible* accessible = ObjectOf(Control(kListView1));
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(U8(ReadChild(*accessible, 1).name), folder + "\\");
+  accessible->Release();
+  RemoveTreeWide(tree.Root() + "chaine");
 }
 
 }  // namespace
