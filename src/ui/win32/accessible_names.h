@@ -1,8 +1,8 @@
 // What a screen reader reads of the window's controls through Microsoft Active Accessibility:
 // each control answers WM_GETOBJECT with an object that gives its name and role as a reader
-// should say them (a button "..." by its hint, the filter by its label, the list's rows and the
-// status bar's parts one by one, the list's rows with whether each is switched off, the list
-// header by the search root it shows), and hands the rest to the system's own object for it.
+// should say them (a button "..." by its hint, the filter by its label, the list's rows, each
+// with whether it is switched off, and the status bar's parts one by one, the list header by the
+// search root it shows), and hands the rest to the system's own object for it.
 #pragma once
 
 #include <windows.h>

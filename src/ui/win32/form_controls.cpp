@@ -189,6 +189,8 @@ void FormControls::SetHintText(const std::wstring& text) {
 }
 
 void FormControls::ShowHintText() const {
+  if (controls_.empty())
+    return;  // the window is gone
   const HWND status = controls_.at(kStatusBar1);
   RECT part{};
   SendMessageW(status, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));

@@ -30,6 +30,7 @@ void HintDisplay::Create(HINSTANCE instance, HWND window,
                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, instance, nullptr);
   SendMessageW(tooltip_, TTM_ACTIVATE, FALSE, 0);
+  FitTipWidthTo(window_);
 }
 
 void HintDisplay::Add(HWND control, std::wstring hint) {
@@ -45,7 +46,7 @@ void HintDisplay::ShowPathInTooltip(HWND control, const std::wstring& path) {
   ShowInTooltip(control, path.empty() ? path : InLines(control, path));
 }
 
-std::wstring HintDisplay::InLines(HWND control, const std::wstring& path) {
+int HintDisplay::FitTipWidthTo(HWND control) {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(control, MONITOR_DEFAULTTONEAREST), &monitor);
@@ -55,6 +56,11 @@ std::wstring HintDisplay::InLines(HWND control, const std::wstring& path) {
     max_tip_width_ = max_width;
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, max_width);  // lines, and wrapping at spaces
   }
+  return max_width;
+}
+
+std::wstring HintDisplay::InLines(HWND control, const std::wstring& path) {
+  const int max_width = FitTipWidthTo(control);
   HDC context = GetDC(tooltip_);
   const auto font = reinterpret_cast<HFONT>(SendMessageW(tooltip_, WM_GETFONT, 0, 0));
   const HGDIOBJ previous =

@@ -51,6 +51,8 @@ class HintDisplay {
 
   void AddTool(HWND control, const std::wstring& hint, bool whole_window);
   void ShowInTooltip(HWND control, const std::wstring& text);
+  // Sets the tooltip's widest line to half the width of the screen `control` is on; returns it.
+  int FitTipWidthTo(HWND control);
   std::wstring InLines(HWND control, const std::wstring& path);
   void Show(std::wstring_view hint);
   HWND ControlAt(POINT screen_point) const;
