@@ -6,39 +6,14 @@
 #include <memory>
 #include <utility>
 
+#include "ui/win32/control_reading.h"
+#include "ui/win32/reader_texts.h"
+
 namespace oxl::ui::win32 {
 
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0x0A11;
-
-std::wstring TextOf(HWND control) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-std::wstring StatusPartText(HWND status, int part) {
-  const LRESULT length = SendMessageW(status, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0);
-  std::wstring text(static_cast<std::size_t>(LOWORD(length)) + 1, L'\0');
-  SendMessageW(status, SB_GETTEXTW, static_cast<WPARAM>(part),
-               reinterpret_cast<LPARAM>(text.data()));
-  text.resize(LOWORD(length));
-  return text;
-}
-
-std::wstring ListRowText(HWND list, int row) {
-  std::wstring text(1024, L'\0');
-  LVITEMW item{};
-  item.iSubItem = 0;
-  item.pszText = text.data();
-  item.cchTextMax = static_cast<int>(text.size());
-  const LRESULT length = SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
-                                      reinterpret_cast<LPARAM>(&item));
-  text.resize(static_cast<std::size_t>(length));
-  return text;
-}
 
 BSTR Bstr(const std::wstring& text) {
   return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
@@ -123,7 +98,12 @@ class ReaderObject final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
     if (IsSelf(child) && naming_.role == ReaderRole::kEdit) {
-      *value = Bstr(TextOf(control_));  // the filter typed so far
+      *value = Bstr(WindowText(control_));  // the filter typed so far
+      return S_OK;
+    }
+    if (naming_.role == ReaderRole::kList && PartOf(child) >= 0) {
+      *value = Bstr(RowSwitchedOff(control_, PartOf(child)) ? reader_texts::kEntryOff
+                                                            : reader_texts::kEntryOn);
       return S_OK;
     }
     *value = nullptr;
@@ -153,10 +133,14 @@ class ReaderObject final : public IAccessible {
     VariantInit(state);
     state->vt = VT_I4;
     state->lVal = STATE_SYSTEM_READONLY;
-    if (naming_.role == ReaderRole::kList &&
-        (SendMessageW(control_, LVM_GETITEMSTATE, static_cast<WPARAM>(part), LVIS_SELECTED) &
+    if (naming_.role != ReaderRole::kList)
+      return S_OK;
+    if ((SendMessageW(control_, LVM_GETITEMSTATE, static_cast<WPARAM>(part), LVIS_SELECTED) &
          LVIS_SELECTED) != 0)
       state->lVal |= STATE_SYSTEM_SELECTED;
+    // Checked while the commands act on the entry, as a list of check boxes says it.
+    if (!RowSwitchedOff(control_, part))
+      state->lVal |= STATE_SYSTEM_CHECKED;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
@@ -183,6 +167,10 @@ class ReaderObject final : public IAccessible {
     return S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+    if (IsSelf(child) && naming_.role == ReaderRole::kColumnHeader) {
+      *action = Bstr(reader_texts::kHeaderAction);
+      return S_OK;
+    }
     return Forward(child, &IAccessible::get_accDefaultAction, action);
   }
   HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
@@ -234,6 +222,10 @@ class ReaderObject final : public IAccessible {
       PostMessageW(control_, BM_CLICK, 0, 0);  // the reader's call returns before the work
       return S_OK;
     }
+    if (IsSelf(child) && naming_.role == ReaderRole::kColumnHeader) {
+      ClickHeader(control_);
+      return S_OK;
+    }
     if (IsSelf(child) && system_ != nullptr)
       return system_->accDoDefaultAction(child);
     return DISP_E_MEMBERNOTFOUND;
@@ -255,7 +247,9 @@ class ReaderObject final : public IAccessible {
       return naming_.name;
     if (naming_.role == ReaderRole::kStatusBar)
       return {};  // its parts are read one by one
-    const std::wstring text = TextOf(control_);
+    if (naming_.role == ReaderRole::kColumnHeader)
+      return reader_texts::HeaderName(HeaderText(control_));
+    const std::wstring text = WindowText(control_);
     return text.empty() ? naming_.empty_name : text;
   }
   LONG OwnRole() const {
@@ -270,6 +264,8 @@ class ReaderObject final : public IAccessible {
         return ROLE_SYSTEM_LIST;
       case ReaderRole::kStatusBar:
         return ROLE_SYSTEM_STATUSBAR;
+      case ReaderRole::kColumnHeader:
+        return ROLE_SYSTEM_COLUMNHEADER;
     }
     return ROLE_SYSTEM_CLIENT;
   }
@@ -341,6 +337,11 @@ void AnnounceNameChange(HWND control) {
 
 void AnnouncePartNameChange(HWND control, int part) {
   NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, part + 1);
+}
+
+void AnnouncePartStateChange(HWND control, int part) {
+  NotifyWinEvent(EVENT_OBJECT_STATECHANGE, control, OBJID_CLIENT, part + 1);
+  NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, control, OBJID_CLIENT, part + 1);
 }
 
 }  // namespace oxl::ui::win32

@@ -1,7 +1,8 @@
 // What a screen reader reads of the window's controls through Microsoft Active Accessibility:
 // each control answers WM_GETOBJECT with an object that gives its name and role as a reader
-// should say them (a button "..." by its hint, the filter by its label, the list's rows and the
-// status bar's parts one by one), and hands the rest to the system's own object for it.
+// should say them (a button "..." by its hint, the filter by its label, the list's rows, each
+// with whether it is switched off, and the status bar's parts one by one, the list header by the
+// search root it shows), and hands the rest to the system's own object for it.
 #pragma once
 
 #include <windows.h>
@@ -11,7 +12,18 @@
 
 namespace oxl::ui::win32 {
 
-enum class ReaderRole { kButton, kLabel, kEdit, kList, kStatusBar };
+enum class ReaderRole {
+  kButton,
+  kLabel,
+  kEdit,
+  // The found list: each row's state is checked while its entry is on, and its value says
+  // « activé » or « désactivé », as a list of check boxes reads.
+  kList,
+  kStatusBar,
+  // The list's header, which shows the search root: named after it, and its default action
+  // clicks it (the folder picker).
+  kColumnHeader,
+};
 
 struct ReaderNaming {
   ReaderRole role;
@@ -29,5 +41,7 @@ void NameForReaders(HWND control, ReaderNaming naming);
 // they say the new one.
 void AnnounceNameChange(HWND control);
 void AnnouncePartNameChange(HWND control, int part);
+// Tells readers that row `part` (from 0) of the list `control` was switched on or off.
+void AnnouncePartStateChange(HWND control, int part);
 
 }  // namespace oxl::ui::win32

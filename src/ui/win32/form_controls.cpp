@@ -16,6 +16,8 @@ namespace {
 constexpr wchar_t kPanelClass[] = L"TPanel";
 // The hint panel never shrinks below this while the progress part takes its room.
 constexpr int kNarrowestHintPanel = 60;
+// What the status bar leaves between a part's edges and its text, at 96 dpi.
+constexpr int kPartTextMargins = 8;
 // The font of the form: "MS Shell Dlg", 8 points.
 constexpr wchar_t kFontFace[] = L"MS Shell Dlg";
 
@@ -60,18 +62,40 @@ WindowKind KindOf(Kind kind) {
   return {WC_STATICW, 0, 0};
 }
 
+// `text` as it fits in `width` pixels in the font selected into `context`: whole, else up to the
+// end of its last word that fits, then « … »; a first word too long for the room is cut inside.
+std::wstring ShortenedToWidth(HDC context, const std::wstring& text, int width) {
+  const auto extent = [context](const std::wstring& shown) {
+    SIZE size{};
+    GetTextExtentPoint32W(context, shown.c_str(), static_cast<int>(shown.size()), &size);
+    return static_cast<int>(size.cx);
+  };
+  if (extent(text) <= width)
+    return text;
+  const std::wstring ellipsis = L"\u2026";
+  std::wstring best = ellipsis;
+  for (std::size_t end = text.find(L' '); end != std::wstring::npos && end > 0;
+       end = text.find(L' ', end + 1)) {
+    const std::wstring candidate = text.substr(0, end) + ellipsis;
+    if (extent(candidate) > width)
+      break;
+    best = candidate;
+  }
+  if (best != ellipsis)
+    return best;
+  for (std::size_t length = text.size(); length > 0; --length) {
+    std::wstring candidate = text.substr(0, length) + ellipsis;
+    if (extent(candidate) <= width)
+      return candidate;
+  }
+  return ellipsis;
+}
+
 int DesignedHeight(layout::Control control, UINT dpi) {
   return Scale(layout::PlaceOf(control).rect.height, dpi);
 }
 
 }  // namespace
-
-std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 void FormControls::RegisterPanelClass(HINSTANCE instance) {
   RegisterWindowClass(instance, kPanelClass, PanelProc);
@@ -143,6 +167,7 @@ void FormControls::SetStatusParts() const {
   if (progress_width_ == 0) {
     const int parts[] = {hint, -1};  // the count panel takes the rest
     SendMessageW(status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
+    ShowHintText();
     return;
   }
   // The count and the progress show their whole texts: the work is what the user watches then,
@@ -155,6 +180,28 @@ void FormControls::SetStatusParts() const {
   const int parts[] = {
       hint_room, std::max(hint_room + count, static_cast<int>(client.right) - progress_width_), -1};
   SendMessageW(status, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+  ShowHintText();
+}
+
+void FormControls::SetHintText(const std::wstring& text) {
+  hint_text_ = text;
+  ShowHintText();
+}
+
+void FormControls::ShowHintText() const {
+  if (controls_.empty())
+    return;  // the window is gone
+  const HWND status = controls_.at(kStatusBar1);
+  RECT part{};
+  SendMessageW(status, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));
+  // The status bar draws a part's text inside its border, a few pixels in.
+  const int room = static_cast<int>(part.right - part.left) - Scale(kPartTextMargins, dpi_);
+  HDC context = GetDC(status);
+  const HGDIOBJ previous = SelectObject(context, font_.get());
+  const std::wstring shown = ShortenedToWidth(context, hint_text_, room);
+  SelectObject(context, previous);
+  ReleaseDC(status, context);
+  SendMessageW(status, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(shown.c_str()));
 }
 
 void FormControls::SetCountText(const std::wstring& text) {

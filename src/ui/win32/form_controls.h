@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ui/form_layout.h"
+#include "ui/win32/control_reading.h"
 #include "ui/win32/control_table.h"
 #include "ui/win32/owned_handles.h"
 
@@ -40,6 +41,9 @@ class FormControls {
 
   // The count panel's text; while the progress shows, the count keeps room for all of it.
   void SetCountText(const std::wstring& text);
+  // The hint panel's text. While the progress narrows the panel, a text too long for it is
+  // cut after its last word that fits, and ends with « … ».
+  void SetHintText(const std::wstring& text);
 
   // The status bar's parts: the hint, the count, and the progress while it is shown.
   static constexpr int kProgressPart = 2;
@@ -47,6 +51,7 @@ class FormControls {
  private:
   SIZE TextExtent(HWND control, const std::wstring& text) const;
   void SetStatusParts() const;
+  void ShowHintText() const;
 
   HWND window_ = nullptr;
   std::map<ControlId, HWND> controls_;
@@ -56,9 +61,7 @@ class FormControls {
   int progress_width_ = 0;
   std::wstring progress_text_;
   std::wstring count_text_;
+  std::wstring hint_text_;
 };
-
-// The text a window shows.
-std::wstring WindowText(HWND window);
 
 }  // namespace oxl::ui::win32

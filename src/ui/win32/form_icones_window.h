@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,12 +113,10 @@ class FormIconesWindow final : public FormView {
 
   // Runs an event handler; whatever escapes it is shown in the error box and the program goes
   // on, as no exception may cross into Windows.
-  template <typename Handler>
-  void RunHandler(Handler handler);
+  void RunHandler(const std::function<void()>& handler);
   // Runs Copy, Delete or Replace: a close asked meanwhile stops it after its current entry, and
   // the window closes once it has ended, never in the middle of an entry or of the loop.
-  template <typename Handler>
-  void RunCommand(Handler handler);
+  void RunCommand(const std::function<void()>& handler);
 
   HINSTANCE instance_;
   Dialogs& dialogs_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text/wide_text_win32.h"
+#include "ui/win32/accessible_names.h"
 
 namespace oxl::ui::win32 {
 
@@ -10,6 +11,16 @@ namespace {
 
 // Longest path text the list header holds.
 constexpr int kTextBufferLength = 32768;
+
+// Up to this many rows switched at once are told to readers one by one; past it (Ctrl+A, then
+// Space over a long list) a reader gets the row with the focus only, rather than a flood.
+constexpr std::size_t kRowsAnnouncedOneByOne = 32;
+
+// Asks the list, through its own queue, to tell readers of the rows switched.
+UINT AnnounceMessage() {
+  static const UINT message = RegisterWindowMessageW(L"OXL-Util.AnnounceSwitchedRows");
+  return message;
+}
 
 }  // namespace
 
@@ -65,6 +76,10 @@ LRESULT CALLBACK FoundListView::ListViewProc(HWND list, UINT message, WPARAM wpa
       ((message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) && wparam == VK_F10 && shift)) {
     if (message == WM_KEYUP || message == WM_SYSKEYDOWN)
       SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), -1);
+    return 0;
+  }
+  if (message == AnnounceMessage() && message != 0) {
+    view->AnnounceSwitchedRows();
     return 0;
   }
   if (message == WM_NCDESTROY) {
@@ -190,6 +205,7 @@ void FoundListView::FillDisplayInfo(NMLVDISPINFOW& info) const {
 }
 
 void FoundListView::FoundListReset() {
+  switched_rows_.clear();  // rows of the list that was
   if (list_ == nullptr)
     return;
   // A new list: nothing selected, shown from its top.
@@ -203,8 +219,24 @@ void FoundListView::FoundListReset() {
 }
 
 void FoundListView::FoundEntryChanged(std::size_t index) {
-  if (list_ != nullptr)
-    ListView_RedrawItems(list_, static_cast<int>(index), static_cast<int>(index));
+  if (list_ == nullptr)
+    return;
+  ListView_RedrawItems(list_, static_cast<int>(index), static_cast<int>(index));
+  if (switched_rows_.empty())
+    PostMessageW(list_, AnnounceMessage(), 0, 0);
+  if (switched_rows_.size() <= kRowsAnnouncedOneByOne)
+    switched_rows_.push_back(static_cast<int>(index));
+}
+
+void FoundListView::AnnounceSwitchedRows() {
+  std::vector<int> rows;
+  rows.swap(switched_rows_);
+  if (rows.size() > kRowsAnnouncedOneByOne) {
+    const int focused = ListView_GetNextItem(list_, -1, LVNI_FOCUSED);
+    rows.assign(focused >= 0 ? 1 : 0, focused);
+  }
+  for (const int row : rows)
+    AnnouncePartStateChange(list_, row);
 }
 
 }  // namespace oxl::ui::win32

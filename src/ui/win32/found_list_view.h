@@ -1,7 +1,8 @@
 // ListView1: the core's found list in a virtual report list view of one column, whose header
 // shows the folder picture and the search root. The list view asks for the rows it draws and
 // they are read straight from the found list, so a million entries appear at once; every change
-// of the found list is shown as it happens.
+// of the found list is shown as it happens, and a row switched on or off is told to screen
+// readers.
 #pragma once
 
 #include <windows.h>
@@ -56,6 +57,9 @@ class FoundListView final : private search::FoundListObserver {
                                        UINT_PTR id, DWORD_PTR self);
   void FitColumnToList();
   void ShowFolderInHeader();
+  // Tells readers of the rows switched since the last time, once the handler that switched
+  // them has returned.
+  void AnnounceSwitchedRows();
 
   // FoundListObserver
   void FoundListReset() override;
@@ -63,6 +67,9 @@ class FoundListView final : private search::FoundListObserver {
 
   search::FoundList& found_;
   HWND list_ = nullptr;
+  // The rows switched on or off and not yet told to readers, in order; past a few, the rest
+  // are not kept (see AnnounceSwitchedRows).
+  std::vector<int> switched_rows_;
 };
 
 }  // namespace oxl::ui::win32

@@ -3,6 +3,10 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <utility>
+
+#include "ui/win32/tooltip_lines.h"
+
 namespace oxl::ui::win32 {
 
 namespace {
@@ -18,15 +22,15 @@ RECT RectInParent(HWND control) {
 
 }  // namespace
 
-void HintDisplay::Create(HINSTANCE instance, HWND window, HWND status_bar) {
+void HintDisplay::Create(HINSTANCE instance, HWND window,
+                         std::function<void(const std::wstring&)> show_in_panel) {
   window_ = window;
-  status_bar_ = status_bar;
+  show_in_panel_ = std::move(show_in_panel);
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, instance, nullptr);
   SendMessageW(tooltip_, TTM_ACTIVATE, FALSE, 0);
-  // A long path wraps on several lines rather than running off the screen.
-  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN) / 2);
+  FitTipWidthTo(window_);
 }
 
 void HintDisplay::Add(HWND control, std::wstring hint) {
@@ -36,6 +40,35 @@ void HintDisplay::Add(HWND control, std::wstring hint) {
   AddTool(control, hint, false);
   std::wstring shown = hint;
   entries_.push_back({control, std::move(hint), std::move(shown)});
+}
+
+void HintDisplay::ShowPathInTooltip(HWND control, const std::wstring& path) {
+  ShowInTooltip(control, path.empty() ? path : InLines(control, path));
+}
+
+int HintDisplay::FitTipWidthTo(HWND control) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(control, MONITOR_DEFAULTTONEAREST), &monitor);
+  // Half the screen's width, so that the tooltip fits beside the mouse wherever it rests.
+  const int max_width = static_cast<int>(monitor.rcWork.right - monitor.rcWork.left) / 2;
+  if (max_width != max_tip_width_) {
+    max_tip_width_ = max_width;
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, max_width);  // lines, and wrapping at spaces
+  }
+  return max_width;
+}
+
+std::wstring HintDisplay::InLines(HWND control, const std::wstring& path) {
+  const int max_width = FitTipWidthTo(control);
+  HDC context = GetDC(tooltip_);
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(tooltip_, WM_GETFONT, 0, 0));
+  const HGDIOBJ previous =
+      SelectObject(context, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+  std::wstring lines = BreakPathIntoLines(context, path, max_width);
+  SelectObject(context, previous);
+  ReleaseDC(tooltip_, context);
+  return lines;
 }
 
 void HintDisplay::ShowInTooltip(HWND control, const std::wstring& text) {
@@ -135,7 +168,7 @@ void HintDisplay::Show(std::wstring_view hint) {
   if (hint == shown_)
     return;
   shown_ = hint;
-  SendMessageW(status_bar_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(shown_.c_str()));
+  show_in_panel_(shown_);
   if (shown_.empty())
     KillTimer(window_, kLeaveTimer);
   else

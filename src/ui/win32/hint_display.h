@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,14 +14,16 @@ namespace oxl::ui::win32 {
 
 class HintDisplay {
  public:
-  // `window` is the main window, `status_bar` the bar whose panel 0 shows the hints.
-  void Create(HINSTANCE instance, HWND window, HWND status_bar);
+  // `window` is the main window; `show_in_panel` shows a hint in status panel 0.
+  void Create(HINSTANCE instance, HWND window,
+              std::function<void(const std::wstring&)> show_in_panel);
 
   // Gives `control` its hint. The tooltip shows for disabled controls too.
   void Add(HWND control, std::wstring hint);
-  // Shows `text` in the tooltip of `control` in place of its hint; its hint again when `text`
-  // is empty.
-  void ShowInTooltip(HWND control, const std::wstring& text);
+  // Shows `path` in the tooltip of `control` in place of its hint, on as many lines as it
+  // takes to stay within half the width of the screen `control` is on; its hint again when
+  // `path` is empty.
+  void ShowPathInTooltip(HWND control, const std::wstring& path);
   // Follows the controls' new places after the window's DPI changed.
   void Reposition();
 
@@ -47,15 +50,20 @@ class HintDisplay {
   };
 
   void AddTool(HWND control, const std::wstring& hint, bool whole_window);
+  void ShowInTooltip(HWND control, const std::wstring& text);
+  // Sets the tooltip's widest line to half the width of the screen `control` is on; returns it.
+  int FitTipWidthTo(HWND control);
+  std::wstring InLines(HWND control, const std::wstring& path);
   void Show(std::wstring_view hint);
   HWND ControlAt(POINT screen_point) const;
 
   HWND window_ = nullptr;
-  HWND status_bar_ = nullptr;
+  std::function<void(const std::wstring&)> show_in_panel_;
   HWND tooltip_ = nullptr;
   std::vector<Entry> entries_;
   std::wstring shown_;
   bool enabled_ = false;
+  int max_tip_width_ = 0;
 };
 
 }  // namespace oxl::ui::win32

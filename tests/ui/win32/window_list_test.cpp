@@ -6,7 +6,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/temp_tree.h"
@@ -190,9 +192,90 @@ TEST_F(WindowListTest, ARowTooLongForTheColumnShowsItsWholePathInTheTooltip) {
   ASSERT_EQ(ListTooltip(window.Tooltip(), List()), hint);
 
   move_over(long_row);
-  EXPECT_EQ(ListTooltip(window.Tooltip(), List()), W(RowText(long_row)));
+  std::wstring whole = ListTooltip(window.Tooltip(), List());
+  std::erase(whole, L'\r');
+  std::erase(whole, L'\n');
+  EXPECT_EQ(whole, W(RowText(long_row))) << "broken into lines, and nothing else";
   move_over(long_row == 0 ? 1 : 0);  // a row that shows whole
   EXPECT_EQ(ListTooltip(window.Tooltip(), List()), hint);
+}
+
+// A path far wider than the screen, its row under the real mouse at the screen's right edge:
+// the tooltip that shows holds the whole path on several lines, and stays on the screen.
+TEST_F(WindowListTest, ALongRowsTooltipWrapsAndStaysOnTheScreen) {
+  std::string folder = "longs";
+  for (int i = 0; i < 6; ++i)
+    folder += "/" + std::string(60, static_cast<char>('a' + i)) + "-dossier-sans-espace";
+  tree.Folder(folder + "/icones");
+  Click(kBitBtnSearch);
+  int long_row = -1;
+  for (int row = 0; row < RowCount(); ++row) {
+    if (RowText(row).find("longs") != std::string::npos)
+      long_row = row;
+  }
+  ASSERT_GE(long_row, 0);
+
+  ShowOnScreen();
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(Window(), MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT work = monitor.rcWork;
+  RECT frame;
+  GetWindowRect(Window(), &frame);
+  SetWindowPos(Window(), nullptr, work.right - (frame.right - frame.left), frame.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER);
+  SetForegroundWindow(Window());
+  Pump();
+
+  RECT label{};
+  label.left = LVIR_LABEL;
+  ASSERT_TRUE(SendMessageW(List(), LVM_GETITEMRECT, static_cast<WPARAM>(long_row),
+                           reinterpret_cast<LPARAM>(&label)));
+  RECT client;
+  GetClientRect(List(), &client);
+  POINT point{client.right - 30, (label.top + label.bottom) / 2};
+  ClientToScreen(List(), &point);
+  INPUT move{};
+  move.type = INPUT_MOUSE;
+  move.mi.dx = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  move.mi.dy = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  ASSERT_EQ(SendInput(1, &move, sizeof move), 1u);
+  // The tooltip shows after the system's wait, while the mouse rests.
+  const HWND tooltip = window.Tooltip();
+  for (int i = 0; i < 100 && !IsWindowVisible(tooltip); ++i) {
+    Pump();
+    Sleep(50);
+  }
+  ASSERT_TRUE(IsWindowVisible(tooltip));
+
+  std::wstring shown = ListTooltip(tooltip, List());
+  RECT tip;
+  GetWindowRect(tooltip, &tip);
+  // Each line fits in the tooltip as it draws it.
+  HDC context = GetDC(tooltip);
+  const HGDIOBJ previous =
+      SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(tooltip, WM_GETFONT, 0, 0)));
+  std::wstring_view rest = shown;
+  int lines = 0;
+  while (!rest.empty()) {
+    const std::wstring_view line = rest.substr(0, rest.find(L"\r\n"));
+    rest.remove_prefix(std::min(rest.size(), line.size() + 2));
+    SIZE extent{};
+    GetTextExtentPoint32W(context, line.data(), static_cast<int>(line.size()), &extent);
+    EXPECT_LT(extent.cx, tip.right - tip.left) << U8(std::wstring(line));
+    ++lines;
+  }
+  SelectObject(context, previous);
+  ReleaseDC(tooltip, context);
+  EXPECT_GT(lines, 1) << U8(shown);
+  std::erase(shown, L'\r');
+  std::erase(shown, L'\n');
+  EXPECT_EQ(shown, W(RowText(long_row))) << "the whole path, only broken into lines";
+  EXPECT_GE(tip.left, work.left);
+  EXPECT_LE(tip.right, work.right);
+  EXPECT_GE(tip.top, work.top);
+  EXPECT_LE(tip.bottom, work.bottom);
 }
 
 }  // namespace

@@ -319,5 +319,74 @@ TEST_F(WindowLongWorkTest, AnAnswerForAllHoldsUntilTheCommandEnds) {
   }
 }
 
+// While the progress narrows the hint panel, a hint too long for it shows its first whole
+// words and « … », within the panel; once the work has ended, the whole hint again.
+TEST_F(WindowLongWorkTest, WhileTheProgressShowsTheHintPanelEndsOnAWholeWordAndAnEllipsis) {
+  MakeClients(12);
+  Search("clients\\1");
+  const std::vector<ControlId> hovered = {kBitBtnReplace, kBitBtnSearch, kListView1};
+  const auto hover = [&](ControlId id) {
+    const HWND control = Control(id);
+    // The mouse message goes where Windows sends it: a disabled control's go to its parent.
+    const HWND receiver = IsWindowEnabled(control) ? control : GetParent(control);
+    RECT place;
+    GetWindowRect(control, &place);
+    POINT point{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    ScreenToClient(receiver, &point);
+    PostMessageW(receiver, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+    Pump();
+  };
+  struct Seen {
+    std::wstring whole;
+    std::wstring shown;
+    int shown_width = 0;
+    int panel_width = 0;
+  };
+  std::vector<Seen> seen;
+  dialogs.while_file_dialog_open = [&] {
+    const HWND status = Control(kStatusBar1);
+    for (const ControlId id : hovered) {
+      hover(id);
+      Seen one;
+      one.whole = W(std::string(ui::win32::Control(id).hint));
+      one.shown = W(StatusText(0));
+      RECT part{};
+      SendMessageW(status, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));
+      one.panel_width = part.right - part.left;
+      HDC context = GetDC(status);
+      const HGDIOBJ previous =
+          SelectObject(context, reinterpret_cast<HFONT>(SendMessageW(status, WM_GETFONT, 0, 0)));
+      SIZE extent{};
+      GetTextExtentPoint32W(context, one.shown.c_str(), static_cast<int>(one.shown.size()),
+                            &extent);
+      SelectObject(context, previous);
+      ReleaseDC(status, context);
+      one.shown_width = extent.cx;
+      seen.push_back(one);
+    }
+  };
+  PostMessageW(Control(kBitBtnSelect), BM_CLICK, 0, 0);
+  Search("icones");
+  ASSERT_EQ(seen.size(), hovered.size());
+  int shortened = 0;
+  for (const Seen& one : seen) {
+    SCOPED_TRACE(U8(one.whole));
+    EXPECT_LT(one.shown_width, one.panel_width);
+    if (one.shown == one.whole)
+      continue;
+    ++shortened;
+    ASSERT_FALSE(one.shown.empty());
+    EXPECT_EQ(one.shown.back(), L'\u2026');
+    const std::wstring words = one.shown.substr(0, one.shown.size() - 1);
+    EXPECT_EQ(one.whole.rfind(words, 0), 0u) << "the hint's beginning";
+    EXPECT_EQ(one.whole[words.size()], L' ') << "cut after a whole word";
+  }
+  EXPECT_GE(shortened, 1) << "the long hints do not fit beside the progress";
+
+  EXPECT_EQ(StatusPartCount(), 2);
+  hover(kBitBtnReplace);
+  EXPECT_EQ(StatusText(0), ui::win32::Control(kBitBtnReplace).hint);
+}
+
 }  // namespace
 }  // namespace oxl::test
