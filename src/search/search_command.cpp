@@ -80,7 +80,7 @@ void SearchExecute(core::MainView& view, FoundList& found, const core::StopSigna
         view.SetProgressText(core::texts::SearchProgress(folders_read, paths.Count()));
       return view.ProcessPendingEvents() && !stop.Raised();
     };
-    const bool file_mode = filter.find('.') != std::string::npos;
+    const bool file_mode = IsFileFilter(filter);
     auto walked = std::make_shared<platform::WalkedFolders>();
     WalkOptions options;
     options.folders_read = &folders_read;

@@ -215,7 +215,7 @@ TEST(OxlPosix, ANameHoldingANewlineCannotForgeAPathWithoutNull) {
   for (const std::string& line : lines)
     EXPECT_NE(line, outside + "/keep.txt");
   // Once per run, the warning names --null.
-  const std::string warning = "ils sont écrits échappés";
+  const std::string warning = "des chemins sont écrits échappés";
   const std::size_t first = plain.error.find(warning);
   ASSERT_NE(first, std::string::npos) << plain.error;
   EXPECT_EQ(plain.error.find(warning, first + 1), std::string::npos) << plain.error;
@@ -238,6 +238,64 @@ TEST(OxlPosix, ANameHoldingANewlineCannotForgeAPathWithoutNull) {
   EXPECT_NE(dry_plain.output.find("supprime " + root + "/b\\n" + outside + "/keep.txt\n"),
             std::string::npos);
   EXPECT_EQ(tree.Read("out/keep.txt"), "precious");
+}
+
+// A folder named "a\nb" (backslash, n) and one named "a", newline, "b": each line of search
+// names one of them, and a --skip names one or is refused.
+TEST(OxlPosix, EscapedLinesAreOneToOneAndSkipReadsThemOrRefusesTwoEntries) {
+  const std::string literal = "t/a\\nb/keep.txt";
+  const std::string newline = "t/a\nb/keep.txt";
+  const std::string backslash = "t/c\\d/keep.txt";
+  const auto plant = [&](const TempTree& tree) {
+    for (const std::string& file : {literal, newline, backslash})
+      tree.File(file, "precious");
+  };
+  {
+    TempTree tree;
+    plant(tree);
+    const std::string root = tree.Path("t");
+    const ProgramRun search = Oxl({"search", root, "keep.txt"});
+    EXPECT_EQ(search.status, kDone) << search.error;
+    std::vector<std::string> lines = Split(search.output);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{root + "/a\\\\nb/keep.txt", root + "/a\\nb/keep.txt",
+                                               root + "/c\\\\d/keep.txt"}));
+  }
+  struct SkipCase {
+    const char* name;
+    std::string skip;  // relative to the tree
+    int status;
+    std::vector<std::string> left;  // the files still there afterwards
+    const char* message;            // a part of standard error
+  };
+  const SkipCase cases[] = {
+      {"the line of the literal name", "t/a\\\\nb/keep.txt", kDone, {literal}, ""},
+      {"the literal name as it is, which is also the newline's line",
+       literal,
+       kUsage,
+       {literal, newline, backslash},
+       "désigne deux entrées"},
+      {"the newline's name as it is (--null)", newline, kDone, {newline}, ""},
+      {"a backslash's line", "t/c\\\\d/keep.txt", kDone, {backslash}, ""},
+      {"a backslash's name as it is", backslash, kDone, {backslash}, ""},
+      {"a line that names nothing",
+       "t/a\\\\\\nb/keep.txt",
+       kUsage,
+       {literal, newline, backslash},
+       "ne figure pas"},
+  };
+  for (const SkipCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    plant(tree);
+    const ProgramRun run = Oxl({"delete", tree.Path("t"), "keep.txt", "--skip", tree.Path(c.skip)});
+    EXPECT_EQ(run.status, c.status) << run.error;
+    EXPECT_NE(run.error.find(c.message), std::string::npos) << run.error;
+    for (const std::string& file : {literal, newline, backslash}) {
+      const bool kept = std::find(c.left.begin(), c.left.end(), file) != c.left.end();
+      EXPECT_EQ(tree.Exists(file), kept) << file;
+    }
+  }
 }
 
 TEST(OxlPosix, AnUnreadableFolderIsNamedAndTheRestOfTheWalkGoesOnWithStatusOne) {

@@ -256,18 +256,21 @@ TEST(Oxl, ExitStatusesAndMessages) {
       {{"copy", root, "public", source, "--overwrite=toujours"}, kUsage, "oxl --help"},
       {{"copy", root, "public", source, "--overwrite=ask"}, kUsage, "oxl --help"},
       {{"search", root, ""}, kUsage, std::string(core::texts::kChooseFilterFirst)},
+      // The source file is checked before the walk, and named with what is wrong with it.
       {{"copy", root, "public", tree.Path("source/absent.txt")},
        kUsage,
-       std::string(core::texts::kChooseFileFirst)},
+       "« " + tree.Path("source/absent.txt") + " » n'existe pas"},
+      {{"replace", root, "logo.txt", tree.Path("source")},
+       kUsage,
+       "« " + tree.Path("source") + " » est un dossier"},
       {{"replace", root, "logo.txt", "", "--dry-run"},
        kUsage,
        std::string(core::texts::kChooseFileFirst)},
       {{"delete", root, "logo.txt", "--skip", tree.Path("sites/alpha/public")}, kUsage, "--skip"},
       {{"copy", root, "logo.txt", source}, kUsage, std::string(core::texts::kCopyCaption)},
       {{"delete", root, "public"}, kUsage, std::string(core::texts::kDeleteCaption)},
-      {{"copy", root, "rien", tree.Path("source/absent.txt")},
-       kUsage,
-       std::string(core::texts::kChooseFileFirst)},
+      {{"copy", root, "rien", tree.Path("source/absent.txt")}, kUsage, "n'existe pas"},
+      {{"copy", tree.Path("absente"), "rien", tree.Path("source/absent.txt")}, kUsage, "RACINE"},
       {{"copy", root, "public", source, "--overwrite"}, kUsage, "oxl --help"},
       {{"copy", root, "public", source, "--overwrite", "jamais"}, kUsage, "oxl --help"},
       {{"delete", root, "logo.txt", "--null"}, kUsage, "oxl --help"},
@@ -284,6 +287,15 @@ TEST(Oxl, ExitStatusesAndMessages) {
     EXPECT_NE(LastLine(run.error).find(c.message), std::string::npos) << run.error;
     if (c.status == kUsage) {
       EXPECT_EQ(Snapshot(tree), before);
+    }
+    // Every message starts with the program's name; a usage error points to the help after it,
+    // and the count of a search or a command that ran is the last line.
+    const std::vector<std::string> lines = Split(run.error);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const bool count = i + 1 == lines.size() && c.status != kUsage;
+      if (!count && lines[i] != "Pour l'aide : oxl --help") {
+        EXPECT_EQ(lines[i].rfind("oxl : ", 0), 0u) << lines[i];
+      }
     }
   }
 }
@@ -303,13 +315,22 @@ TEST(Oxl, AFailedCopyIsReportedWithTheWindowsTextAndTheOthersAreDone) {
   EXPECT_EQ(tree.Read("sites/bêta/public/modele.txt"), "new");
 }
 
-TEST(Oxl, CountWritesOnlyTheCountLineOnStandardOutput) {
+// As grep -c: the number alone, also when nothing is found; the sentence stays without --count.
+TEST(Oxl, CountWritesOnlyTheNumberOnStandardOutput) {
   TempTree tree;
   PlantSites(tree);
-  const ProgramRun run = Oxl({"search", tree.Root(), "public", "--count"});
-  EXPECT_EQ(run.status, kDone);
-  EXPECT_EQ(run.output, core::texts::FoldersFound(3) + "\n");
-  EXPECT_EQ(run.error, "");
+  const struct {
+    const char* filter;
+    const char* number;
+  } cases[] = {{"public", "3\n"}, {"logo.txt", "3\n"}, {"rien", "0\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filter);
+    const ProgramRun run = Oxl({"search", tree.Root(), c.filter, "--count"});
+    EXPECT_EQ(run.status, kDone);
+    EXPECT_EQ(run.output, c.number);
+    EXPECT_EQ(run.error, "");
+  }
+  EXPECT_EQ(LastLine(Oxl({"search", tree.Root(), "public"}).error), core::texts::FoldersFound(3));
 }
 
 // A file kept is an entry not done: the status says so.
