@@ -19,7 +19,9 @@
 
 #include "cli/oxl_program.h"
 #include "core/texts.h"
+#include "platform/fileops/file_ops.h"
 #include "support/caseless_mount.h"
+#include "support/deep_chain_posix.h"
 #include "support/temp_tree.h"
 
 namespace oxl::test {
@@ -296,6 +298,51 @@ TEST(OxlPosix, EscapedLinesAreOneToOneAndSkipReadsThemOrRefusesTwoEntries) {
       EXPECT_EQ(tree.Exists(file), kept) << file;
     }
   }
+}
+
+// The first listed file or folder lies deeper than the system takes a path in one call: the
+// commands are available and act on it, beneath the root by handle.
+TEST(OxlPosix, TheCommandsActOnAFirstEntryBeyondTheLongestPath) {
+  TempTree tree;
+  constexpr int kDepth = 2500;  // about 5000 characters of path
+  tree.File("modele.txt", "new");
+  tree.Folder("long");
+  ASSERT_TRUE(MakeDeepChain(tree.Path("long"), kDepth));
+  std::string bottom = tree.Path("long");
+  for (int i = 0; i < kDepth; ++i)
+    bottom += "/d";
+  ASSERT_GT(bottom.size(), static_cast<std::size_t>(PATH_MAX));
+  const std::string root = tree.Path("long");
+  const std::string source = tree.Path("modele.txt");
+
+  // Only the folders past the limit hold this filter; a dry run changes nothing.
+  std::string deep_filter;
+  constexpr int kFilterDepth = 2490;  // past the limit on its own
+  for (int i = 0; i < kFilterDepth; ++i)
+    deep_filter += "/d";
+  const ProgramRun copy = Oxl({"copy", root, deep_filter, source, "--dry-run"});
+  EXPECT_EQ(copy.status, kDone) << copy.error.substr(0, 300);
+  EXPECT_EQ(Split(copy.output).size(), static_cast<std::size_t>(kDepth - kFilterDepth + 1));
+
+  const ProgramRun planned = Oxl({"delete", root, "bottom.txt", "--dry-run"});
+  EXPECT_EQ(planned.status, kDone) << planned.error.substr(0, 300);
+  EXPECT_EQ(planned.output, "supprime " + bottom + "/bottom.txt\n");
+  const ProgramRun replace = Oxl({"replace", root, "bottom.txt", source});
+  EXPECT_EQ(replace.status, kDone) << replace.error.substr(0, 300);
+  EXPECT_EQ(LastLine(replace.error), core::texts::FilesReplaced(1));
+  EXPECT_FALSE(platform::EntryExists(bottom + "/bottom.txt"));
+  ASSERT_TRUE(platform::EntryExists(bottom + "/modele.txt"));
+  ASSERT_EQ(platform::RenameEntry(bottom + "/modele.txt", bottom + "/bottom.txt", false),
+            std::error_code());
+
+  const ProgramRun remove = Oxl({"delete", root, "bottom.txt"});
+  EXPECT_EQ(remove.status, kDone) << remove.error.substr(0, 300);
+  EXPECT_EQ(LastLine(remove.error), core::texts::FilesDeleted(1));
+  EXPECT_FALSE(platform::EntryExists(bottom + "/bottom.txt"));
+  EXPECT_EQ(tree.Read("modele.txt"), "new");
+  // The chain's clean-up expects the file it was made with at the bottom.
+  ASSERT_EQ(platform::CopyIntoPlace(source, bottom + "/bottom.txt", {}), std::error_code());
+  RemoveDeepChain(root, kDepth);
 }
 
 TEST(OxlPosix, AnUnreadableFolderIsNamedAndTheRestOfTheWalkGoesOnWithStatusOne) {
