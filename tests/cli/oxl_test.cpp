@@ -384,6 +384,30 @@ TEST(Oxl, NamesOutsideTheAnsiCodePageGoInAndComeBackWhole) {
   EXPECT_FALSE(tree.Exists("日本語/Ωμέγα ✓/cible ℮/модель ✓.txt"));
 }
 
+// In a file or a pipe, oxl writes UTF-8 without a byte order mark, each line ended as the
+// system's own tools expect: CR LF on Windows, LF on Linux; a path ended by NUL gets no CR.
+TEST(Oxl, LinesEndAsTheSystemsToolsExpectAndTextIsUtf8) {
+  TempTree tree;
+  PlantSites(tree);
+  const bool windows = platform::PathDelim() == '\\';
+  const std::string line_end = windows ? "\r\n" : "\n";
+  const ProgramRun lines = RunProgram(OxlProgram(), {"search", tree.Root(), "public"});
+  EXPECT_EQ(lines.status, kDone) << lines.error;
+  const std::string beta = tree.Path("sites/bêta/public") + Delimiter();
+  EXPECT_NE(lines.output.find(beta + line_end), std::string::npos) << lines.output;
+  EXPECT_NE(lines.output.rfind("\xEF\xBB\xBF", 0), 0u);  // no byte order mark
+  for (const std::string* text : {&lines.output, &lines.error}) {
+    for (std::size_t at = text->find('\n'); at != std::string::npos; at = text->find('\n', at + 1))
+      EXPECT_EQ(at > 0 && (*text)[at - 1] == '\r', windows) << *text;
+  }
+  EXPECT_EQ(lines.error, core::texts::FoldersFound(3) + line_end);
+
+  const ProgramRun nul = RunProgram(OxlProgram(), {"search", tree.Root(), "public", "--null"});
+  EXPECT_NE(nul.output.find(beta + '\0'), std::string::npos);
+  EXPECT_EQ(nul.output.find('\r'), std::string::npos);
+  EXPECT_EQ(nul.output.find('\n'), std::string::npos);
+}
+
 TEST(Oxl, HelpIsFrenchAndVersionIsTheProjects) {
   const ProgramRun help = Oxl({"--help"});
   EXPECT_EQ(help.status, kDone);
