@@ -33,14 +33,15 @@ inline constexpr std::string_view kHelp =
     "           question et sans passer par la corbeille\n"
     "  replace  met le fichier SOURCE à la place de chaque fichier trouvé (filtre avec un point)\n"
     "Le nombre trouvé, copié, supprimé ou remplacé est écrit en dernier sur la sortie d'erreur ;\n"
-    "chaque message y commence par « oxl : ».\n"
+    "chaque autre message y commence par « oxl : ». Dans un fichier ou un tube, le texte est\n"
+    "en UTF-8 ; sous Windows, chaque ligne y finit par CR LF.\n"
     "Un chemin qui contient un caractère de contrôle (un saut de ligne…) ou, sous Linux, une\n"
     "barre oblique inverse est écrit échappé comme par ls --quoting-style=escape (\\n, \\t,\n"
     "\\ooo, et \\\\ pour « \\ »), de sorte que chaque ligne désigne un seul chemin ; avec --null,\n"
     "chaque chemin est écrit tel quel.\n"
-    "Ctrl+C (ou SIGTERM) arrête comme Échap dans la fenêtre : aucune entrée n'est plus\n"
-    "commencée, celles en cours se terminent, puis le nombre fait est écrit avec « interrompu ».\n"
-    "Un second Ctrl+C arrête tout de suite.\n"
+    "Ctrl+C (ou SIGTERM ; sous Windows, Ctrl+Attn) arrête comme Échap dans la fenêtre : aucune\n"
+    "entrée n'est plus commencée, celles en cours se terminent, puis le nombre fait est écrit\n"
+    "avec « interrompu ». Un second Ctrl+C arrête tout de suite.\n"
     "\n"
     "Options :\n"
     "  --null            termine chaque chemin écrit par un caractère NUL (search, --dry-run)\n"
@@ -73,7 +74,8 @@ inline constexpr std::string_view kHelp =
     "  2  erreur d'utilisation, ou condition préalable non remplie (RACINE absente ou\n"
     "     illisible, filtre, fichier source, commande non disponible pour ce qui a été\n"
     "     trouvé)\n"
-    "  130, 143  arrêté par Ctrl+C (SIGINT), par SIGTERM\n";
+    "  130  arrêté par Ctrl+C (SIGINT)\n"
+    "  143  arrêté par SIGTERM (sous Windows, Ctrl+Attn ou la fermeture de la console)\n";
 
 inline std::string Version(std::string_view version) {
   return "oxl (OXL-Util) " + std::string(version) + "\n";
