@@ -115,8 +115,12 @@ std::optional<std::string> ReadTerminalLine() {
   for (;;) {
     wchar_t unit = 0;
     DWORD read = 0;
-    // Ctrl+C ends the wait with nothing read.
+    // Ctrl+C ends the wait with nothing read; the system runs the handler on a thread of its
+    // own, which may not have noted it yet.
     const bool got = ::ReadConsoleW(input, &unit, 1, &read, nullptr) && read > 0;
+    const bool aborted = !got && ::GetLastError() == ERROR_OPERATION_ABORTED;
+    for (int wait = 0; aborted && InterruptionStatus() == 0 && wait < 50; ++wait)
+      ::Sleep(10);
     if (InterruptionStatus() != 0)
       return std::nullopt;
     if (!got)

@@ -46,6 +46,15 @@ BulkCommand BulkCommandOf(Action action) {
   }
 }
 
+// The count of a run stopped before its command began: the entries its search met, or none
+// done by the command.
+std::string CountStoppedEarly(const Invocation& invocation, std::size_t met) {
+  if (invocation.action != Action::kSearch)
+    return BulkCommandOf(invocation.action).count_text(0);
+  return search::IsFileFilter(invocation.filter) ? core::texts::FilesFound(met)
+                                                 : core::texts::FoldersFound(met);
+}
+
 // A root that is no folder to walk: the exit status, after saying why.
 std::optional<int> RootRefused(const std::string& root) {
   if (platform::DirectoryExists(root))
@@ -171,13 +180,12 @@ int RunInvocation(const Invocation& invocation) {
   output.Flush();
   if (view.ErrorShown())
     return kUsageOrPrecondition;
-  if (InterruptionStatus() != 0) {
-    // Stopped during the walk, or just after it: no command starts. The entries written so far
-    // stand; a count would not be the tree's, so --count writes none.
-    const std::size_t met = view.EntriesFound();
-    Write(Stream::kError, texts::Interrupted(search::IsFileFilter(invocation.filter)
-                                                 ? core::texts::FilesFound(met)
-                                                 : core::texts::FoldersFound(met)));
+  // The count text is written only by a walk that went through the whole tree.
+  const bool walk_completed = !view.CountText().empty();
+  if (InterruptionStatus() != 0 && (!walk_completed || !is_search)) {
+    // Stopped during the walk, or before the command: no command starts. A search's entries
+    // written so far stand; a count would not be the tree's, so --count writes none.
+    Write(Stream::kError, texts::Interrupted(CountStoppedEarly(invocation, view.EntriesFound())));
     return InterruptionStatus();
   }
   if (view.RootUnreadable()) {

@@ -126,7 +126,7 @@ TEST(OxlInterrupted, ASearchStopsWithTheEntriesWrittenSoFarAndStartsNoCommand) {
     if (std::string(command) == "search") {
       EXPECT_EQ(LastLine(error), core::texts::FoldersFound(written) + " — interrompu");
     } else {
-      EXPECT_NE(LastLine(error).find(" — interrompu"), std::string::npos) << error;
+      EXPECT_EQ(LastLine(error), core::texts::FilesCopied(0) + " — interrompu");
     }
     EXPECT_EQ(WhatIsLeft(*mount).copies, 0);
   }
