@@ -257,6 +257,33 @@ TEST(OxlPosix, TheCommandsActOnAFirstEntryBeyondTheLongestPath) {
   RemoveDeepChain(root, kDepth);
 }
 
+// A source file that cannot be read is named with the reason before the walk: the tree's
+// unreadable folder is never met.
+TEST(OxlPosix, AnUnreadableSourceIsToldBeforeTheWalk) {
+  TempTree tree;
+  tree.File("sites/a/public/logo.txt");
+  tree.Folder("sites/locked/public");
+  tree.File("source/modele.txt", "new");
+  ::chmod(tree.Path("source/modele.txt").c_str(), 0);
+  ::chmod(tree.Path("sites/locked").c_str(), 0);
+  ::chmod(tree.Root().c_str(), 0755);
+  for (const char* command : {"copy", "replace"}) {
+    SCOPED_TRACE(command);
+    const bool copy = std::string(command) == "copy";
+    const Finished run = RunOxl(
+        {command, tree.Path("sites"), copy ? "public" : "logo.txt", tree.Path("source/modele.txt")},
+        {"", true});
+    if (run.status == kNoPlainUser)
+      GTEST_SKIP() << "root's override of permissions cannot be given up here";
+    EXPECT_EQ(run.status, kUsage) << run.error;
+    EXPECT_EQ(run.error, "oxl : le fichier SOURCE « " + tree.Path("source/modele.txt") +
+                             " » ne peut pas être lu : permission refusée\n");
+  }
+  ::chmod(tree.Path("sites/locked").c_str(), 0755);
+  EXPECT_TRUE(tree.Exists("sites/a/public/logo.txt"));
+  EXPECT_FALSE(tree.Exists("sites/a/public/modele.txt"));
+}
+
 TEST(OxlPosix, AnUnreadableFolderIsNamedAndTheRestOfTheWalkGoesOnWithStatusOne) {
   TempTree tree;
   tree.File("sites/a/public/logo.txt");
