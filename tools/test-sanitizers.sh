@@ -9,7 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-tests=(core_tests posix_tests fileops_tests fileops_posix_tests)
+# cli_tests: oxl itself, sanitized too, run as processes, Ctrl+C and SIGTERM among what they send.
+tests=(core_tests posix_tests fileops_tests fileops_posix_tests cli_tests)
 failed=0
 
 # Runs one program; a sanitizer's report fails it even when the program's own status is 0.

@@ -32,17 +32,27 @@ inline constexpr std::string_view kHelp =
     "  delete   supprime définitivement chaque fichier trouvé (filtre avec un point), sans\n"
     "           question et sans passer par la corbeille\n"
     "  replace  met le fichier SOURCE à la place de chaque fichier trouvé (filtre avec un point)\n"
-    "Le nombre trouvé, copié, supprimé ou remplacé est écrit en dernier sur la sortie d'erreur.\n"
-    "Un chemin qui contient un caractère de contrôle (un saut de ligne…) est écrit échappé\n"
-    "(\\n, \\t, \\\\) ; avec --null, chaque chemin est écrit tel quel.\n"
+    "Le nombre trouvé, copié, supprimé ou remplacé est écrit en dernier sur la sortie d'erreur ;\n"
+    "chaque autre message y commence par « oxl : ». Dans un fichier ou un tube, le texte est\n"
+    "en UTF-8 ; sous Windows, chaque ligne y finit par CR LF.\n"
+    "Un chemin qui contient un caractère de contrôle (un saut de ligne…) ou, sous Linux, une\n"
+    "barre oblique inverse est écrit échappé comme par ls --quoting-style=escape (\\n, \\t,\n"
+    "\\ooo, et \\\\ pour « \\ »), de sorte que chaque ligne désigne un seul chemin ; avec --null,\n"
+    "chaque chemin est écrit tel quel.\n"
+    "Ctrl+C (ou SIGTERM ; sous Windows, Ctrl+Attn) arrête comme Échap dans la fenêtre : aucune\n"
+    "entrée n'est plus commencée, celles en cours se terminent, puis le nombre fait est écrit\n"
+    "avec « interrompu ». Un second Ctrl+C arrête tout de suite.\n"
     "\n"
     "Options :\n"
     "  --null            termine chaque chemin écrit par un caractère NUL (search, --dry-run)\n"
-    "  --count           écrit seulement le nombre trouvé, sur la sortie standard (search)\n"
-    "  --skip CHEMIN     laisse de côté l'entrée CHEMIN, écrite exactement comme search la\n"
-    "                    liste ; peut être répétée (aussi --skip=CHEMIN)\n"
-    "  --overwrite ask   demande avant de remplacer un fichier existant (par défaut quand\n"
-    "                    l'entrée standard est un terminal)\n"
+    "  --count           écrit seulement le nombre trouvé, sur la sortie standard, comme\n"
+    "                    grep -c (search)\n"
+    "  --skip CHEMIN     laisse de côté l'entrée CHEMIN, écrite comme search la liste (échappée\n"
+    "                    ou non) ; un CHEMIN qui désigne deux entrées est refusé ; peut être\n"
+    "                    répétée (aussi --skip=CHEMIN)\n"
+    "  --overwrite ask   demande avant de remplacer un fichier existant : o (oui), n (non),\n"
+    "                    T (oui pour tous), A (non pour tous) ; par défaut quand l'entrée\n"
+    "                    standard est un terminal\n"
     "  --overwrite yes   remplace les fichiers existants sans demander\n"
     "  --overwrite no    garde les fichiers existants (par défaut sans terminal)\n"
     "                    (aussi --overwrite=ask, --overwrite=yes, --overwrite=no)\n"
@@ -63,7 +73,9 @@ inline constexpr std::string_view kHelp =
     "     illisible, écriture impossible sur la sortie standard\n"
     "  2  erreur d'utilisation, ou condition préalable non remplie (RACINE absente ou\n"
     "     illisible, filtre, fichier source, commande non disponible pour ce qui a été\n"
-    "     trouvé)\n";
+    "     trouvé)\n"
+    "  130  arrêté par Ctrl+C (SIGINT)\n"
+    "  143  arrêté par SIGTERM (sous Windows, Ctrl+Attn ou la fermeture de la console)\n";
 
 inline std::string Version(std::string_view version) {
   return "oxl (OXL-Util) " + std::string(version) + "\n";
@@ -72,6 +84,12 @@ inline std::string Version(std::string_view version) {
 // Usage errors. Each ends with the pointer to the help.
 inline std::string UsageMessage(const std::string& what) {
   return "oxl : " + what + "\nPour l'aide : oxl --help\n";
+}
+// Any other message on standard error: the program's name first, as every message there has it.
+inline std::string Said(std::string_view message) {
+  std::string text("oxl : ");
+  text.append(message).push_back('\n');
+  return text;
 }
 inline constexpr std::string_view kNoCommand = "commande manquante";
 inline std::string UnknownCommand(const std::string& word) {
@@ -114,8 +132,8 @@ inline std::string FolderUnreadable(std::string_view folder) {
 
 // Standard output.
 inline constexpr std::string_view kEscapedPaths =
-    "oxl : des chemins contiennent des caractères de contrôle : ils sont écrits échappés (\\n, "
-    "\\t, \\\\) ; --null les écrit tels quels\n";
+    "oxl : des chemins sont écrits échappés, comme par ls --quoting-style=escape (\\n, \\t, "
+    "\\ooo, et \\\\ pour « \\ ») ; --null les écrit tels quels\n";
 inline std::string OutputFailed(const std::string& reason) {
   return "oxl : erreur d'écriture sur la sortie standard : " + reason + "\n";
 }
@@ -132,6 +150,33 @@ inline constexpr std::string_view kWouldAskToDelete = "supprime? ";
 inline std::string NotInList(const std::string& path) {
   return "oxl : « " + path + " » (--skip) ne figure pas dans la liste trouvée\n";
 }
+// A --skip that names two different entries, one as it is and one as written escaped; both
+// are named as search writes them.
+inline std::string SkipNamesTwo(const std::string& path, const std::string& first,
+                                const std::string& second) {
+  return "oxl : « " + path + " » (--skip) désigne deux entrées de la liste, « " + first +
+         " » et « " + second + " » : donnez l'entrée voulue exactement comme search l'écrit\n";
+}
+
+// The source file, checked before the walk.
+inline std::string SourceMissing(const std::string& path) {
+  return "oxl : le fichier SOURCE « " + path + " » n'existe pas\n";
+}
+inline std::string SourceLeadsNowhere(const std::string& path) {
+  return "oxl : SOURCE « " + path + " » est un lien qui ne mène à aucun fichier\n";
+}
+inline std::string SourceIsAFolder(const std::string& path) {
+  return "oxl : SOURCE « " + path + " » est un dossier, pas un fichier\n";
+}
+inline std::string SourceUnreadable(const std::string& path, const std::string& reason) {
+  return "oxl : le fichier SOURCE « " + path + " » ne peut pas être lu : " + reason + "\n";
+}
+
+// Ctrl+C or SIGTERM stopped the work: what was done, and that it was stopped.
+inline std::string Interrupted(const std::string& count_text) {
+  return count_text + " — interrompu\n";
+}
+inline constexpr std::string_view kDryRunInterrupted = "oxl : essai interrompu\n";
 // A command the window would show greyed, and what it needs.
 inline std::string Unavailable(std::string_view caption, std::string_view needs) {
   std::string text("oxl : « ");
@@ -148,9 +193,12 @@ inline std::string Kept(const std::string& path) {
   return "oxl : « " + path + " » existe déjà : il est gardé (--overwrite yes le remplacerait)\n";
 }
 
-// The overwrite question on the terminal: the window's question and the answers it takes.
+// The overwrite question on the terminal: the window's question and the answers it takes, as its
+// four buttons: Oui, Non, Oui pour tous, Non pour tous. An empty answer is « Non ».
 inline std::string OverwritePrompt(const std::string& path) {
-  return core::texts::OverwriteQuestion(path) + " (o/N) ";
+  return "oxl : " + core::texts::OverwriteQuestion(path) + " (o/n/T(ous)/A(ucun), n par défaut) ";
 }
+inline constexpr std::string_view kOverwriteAnswers =
+    "oxl : répondez o (oui), n (non), T (oui pour tous) ou A (non pour tous) ";
 
 }  // namespace oxl::cli::texts

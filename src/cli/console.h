@@ -30,8 +30,18 @@ Written WriteOutput(std::string_view text, std::string& reason);
 // True when standard input is a terminal, so that a person can answer a question.
 bool InputIsTerminal();
 
-// One line typed on the terminal, without its end; nothing at the end of the input.
+// One line typed on the terminal, without its end; nothing at the end of the input, or once
+// the program is interrupted (below), even while it waits for the line.
 std::optional<std::string> ReadTerminalLine();
+
+// Ctrl+C and the system's request to end (Linux: SIGINT, SIGTERM; Windows: the console's Ctrl+C,
+// Ctrl+Break and closing), taken as the window takes Échap: from now on the first one is only
+// kept, for the running work to see between two entries; the second ends the program at once, as
+// if nothing caught it. A signal ignored when the program started stays ignored.
+void CatchInterruptions();
+// 0 until the first interruption; then the exit status it calls for, the one a shell gives a
+// program that signal ended: 130 for Ctrl+C, 143 for a request to end.
+int InterruptionStatus();
 
 // True where "/?" asks a program for its help (Windows).
 bool SlashQuestionAsksForHelp();

@@ -1,10 +1,12 @@
 // Linux: the streams take UTF-8 bytes as they are, terminal or not.
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <iostream>
 
 #include "cli/console.h"
 #include "core/error_reason.h"
@@ -27,6 +29,31 @@ int WriteAll(int descriptor, std::string_view text) {
     text.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;
+}
+
+// The first interruption's signal; 0 before it. The handler may run on any of the program's
+// threads, at any moment: it only sets this, puts the signals back to their defaults and writes
+// one byte to the pipe below, all safe there.
+std::atomic<int> first_interruption{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+// Wakes a read of the terminal that waits for a line: the byte stays there for a read that has
+// not begun waiting yet.
+int wake_pipe[2] = {-1, -1};
+
+void OnInterruption(int signal_number) {
+  const int saved_errno = errno;
+  int none = 0;
+  first_interruption.compare_exchange_strong(none, signal_number);
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  ::sigaction(SIGINT, &plain, nullptr);
+  ::sigaction(SIGTERM, &plain, nullptr);
+  if (wake_pipe[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wake_pipe[1], &byte, 1);
+  }
+  errno = saved_errno;
 }
 
 }  // namespace
@@ -58,10 +85,49 @@ bool InputIsTerminal() {
 }
 
 std::optional<std::string> ReadTerminalLine() {
+  // Byte by byte, so that nothing typed ahead for the next question is taken for this one.
   std::string line;
-  if (!std::getline(std::cin, line))
-    return std::nullopt;
-  return line;
+  for (;;) {
+    if (InterruptionStatus() != 0)
+      return std::nullopt;
+    struct pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+    if (::poll(waits, wake_pipe[0] >= 0 ? 2 : 1, -1) < 0) {
+      if (errno == EINTR)
+        continue;
+      return std::nullopt;
+    }
+    if (waits[1].revents != 0)
+      continue;  // the interruption is seen above
+    char byte = 0;
+    const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN))
+      continue;
+    if (got <= 0)
+      return line.empty() ? std::nullopt : std::optional<std::string>(line);
+    if (byte == '\n')
+      return line;
+    line.push_back(byte);
+  }
+}
+
+void CatchInterruptions() {
+  if (::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    wake_pipe[0] = wake_pipe[1] = -1;  // a read of the terminal then sees it at its next byte
+  struct sigaction catching {};
+  catching.sa_handler = OnInterruption;
+  sigemptyset(&catching.sa_mask);
+  // The file operations in flight go on as if nothing had come.
+  catching.sa_flags = SA_RESTART;
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    struct sigaction before {};
+    if (::sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+      ::sigaction(signal_number, &catching, nullptr);
+  }
+}
+
+int InterruptionStatus() {
+  const int signal_number = first_interruption.load();
+  return signal_number == 0 ? 0 : 128 + signal_number;
 }
 
 bool SlashQuestionAsksForHelp() {

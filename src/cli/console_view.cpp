@@ -7,10 +7,31 @@ namespace oxl::cli {
 
 namespace {
 
-// "o", "oui", "O"...: the French yes. Anything else keeps the file, as the question's default.
-bool IsYes(const std::string& answer) {
-  const std::size_t start = answer.find_first_not_of(" \t");
-  return start != std::string::npos && (answer[start] == 'o' || answer[start] == 'O');
+using core::OverwriteAnswer;
+
+// The answer a line typed at the question stands for, by its first letter: « o » or « oui »,
+// « n » or « non », « T » or « tous » (oui pour tous), « A » or « aucun » (non pour tous), in
+// either case; an empty line is the question's default, « Non ». Nothing for anything else.
+std::optional<OverwriteAnswer> AnswerTyped(const std::string& line) {
+  const std::size_t start = line.find_first_not_of(" \t\r");
+  if (start == std::string::npos)
+    return OverwriteAnswer::kNo;
+  switch (line[start]) {
+    case 'o':
+    case 'O':
+      return OverwriteAnswer::kYes;
+    case 'n':
+    case 'N':
+      return OverwriteAnswer::kNo;
+    case 't':
+    case 'T':
+      return OverwriteAnswer::kYesToAll;
+    case 'a':
+    case 'A':
+      return OverwriteAnswer::kNoToAll;
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -42,36 +63,60 @@ void ConsoleView::SetCommandEnabled(core::Command command, bool enabled) {
 
 void ConsoleView::ShowError(const std::string& message) {
   error_shown_ = true;
-  Write(Stream::kError, message + "\n");
+  Write(Stream::kError, texts::Said(message));
 }
 
 bool ConsoleView::ConfirmOverwrite(const std::string& path) {
+  const OverwriteAnswer answer = AskOverwrite(path);
+  return answer == OverwriteAnswer::kYes || answer == OverwriteAnswer::kYesToAll;
+}
+
+OverwriteAnswer ConsoleView::AskOverwrite(const std::string& path) {
   switch (overwrite_) {
     case Overwrite::kYes:
-      return true;
+      return OverwriteAnswer::kYes;
     case Overwrite::kNo:
-      Write(Stream::kError, texts::Kept(path));
-      return false;
+      Write(Stream::kError, texts::Kept(path));  // each file kept is named
+      return OverwriteAnswer::kNo;
     case Overwrite::kAsk:
       break;
   }
   Write(Stream::kError, texts::OverwritePrompt(path));
-  const std::optional<std::string> answer = ReadTerminalLine();
-  if (!answer)
-    Write(Stream::kError, "\n");
-  return answer && IsYes(*answer);
+  for (;;) {
+    const std::optional<std::string> line = ReadTerminalLine();
+    if (!line) {
+      // The end of the input keeps the file; Ctrl+C there stops the command, as Échap does.
+      Write(Stream::kError, "\n");
+      SeeInterruption();
+      return OverwriteAnswer::kNo;
+    }
+    if (const std::optional<OverwriteAnswer> answer = AnswerTyped(*line))
+      return *answer;
+    Write(Stream::kError, texts::kOverwriteAnswers);
+  }
 }
 
 void ConsoleView::ReportFileError(const std::string& message) {
-  Write(Stream::kError, message + "\n");
+  Write(Stream::kError, texts::Said(message));
 }
 
 bool ConsoleView::ProcessPendingEvents() {
   output_.FlushIfDue();
+  SeeInterruption();
   return !output_.Failed();
 }
 
+void ConsoleView::LetCommandShowProgress() {
+  SeeInterruption();
+}
+
+void ConsoleView::SeeInterruption() {
+  if (InterruptionStatus() != 0 && stop_)
+    stop_();
+}
+
 void ConsoleView::EntryFound(std::string_view path) {
+  ++entries_found_;
   if (write_found_)
     output_.Path(path);
 }

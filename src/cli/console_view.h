@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +21,11 @@ class ConsoleView final : public ui::FormView {
 
   // Writes each path the search finds to standard output as the walk finds it.
   void WriteEntriesFound() { write_found_ = true; }
+  // What stops the running search or command, as Échap does in a window: called between two
+  // folders or two entries once the program has been interrupted (console.h).
+  void StopWith(std::function<void()> stop) { stop_ = std::move(stop); }
+  // How many entries the last search met, whether it completed or not.
+  std::size_t EntriesFound() const { return entries_found_; }
 
   // What the folder picker and the file dialog answer: the command line's root and source.
   void AnswerFolderPicker(std::string folder) { folder_answer_ = std::move(folder); }
@@ -49,6 +55,9 @@ class ConsoleView final : public ui::FormView {
   bool ProcessPendingEvents() override;
   std::optional<std::size_t> FirstSelectedEntry() const override { return selected_; }
   bool ConfirmOverwrite(const std::string& path) override;
+  // Asked on the terminal with the window's four answers; --overwrite yes or no answers alone.
+  core::OverwriteAnswer AskOverwrite(const std::string& path) override;
+  void LetCommandShowProgress() override;
   void ReportFileError(const std::string& message) override;
   bool SystemDialogsAllowed() const override { return false; }
   void EntryFound(std::string_view path) override;
@@ -64,9 +73,13 @@ class ConsoleView final : public ui::FormView {
   std::optional<std::string> PickSourceFile(const std::string&) override { return file_answer_; }
 
  private:
+  void SeeInterruption();
+
   const Overwrite overwrite_;
   OutputWriter& output_;
   bool write_found_ = false;
+  std::function<void()> stop_;
+  std::size_t entries_found_ = 0;
   std::string filter_;
   std::string root_;
   std::string source_;

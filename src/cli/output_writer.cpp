@@ -20,7 +20,7 @@ void OutputWriter::Path(std::string_view path, std::string_view prefix) {
   if (buffer_.empty())
     oldest_ = std::chrono::steady_clock::now();
   buffer_ += prefix;
-  if (null_terminated_ || !HoldsControlCharacter(path)) {
+  if (null_terminated_ || !NeedsEscaping(path)) {
     buffer_ += path;
   } else {
     if (!warned_of_escapes_) {

@@ -13,7 +13,7 @@ namespace oxl::cli {
 class OutputWriter {
  public:
   // `null_terminated`: each path ends with a NUL and is written byte for byte; otherwise with
-  // a newline, a path holding a control character being written escaped.
+  // a newline, written escaped where it needs to be (path_quoting.h).
   explicit OutputWriter(bool null_terminated) : null_terminated_(null_terminated) {}
   ~OutputWriter() { Flush(); }
   OutputWriter(const OutputWriter&) = delete;

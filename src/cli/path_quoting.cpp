@@ -1,5 +1,7 @@
 #include "cli/path_quoting.h"
 
+#include "platform/text/path.h"
+
 namespace oxl::cli {
 
 namespace {
@@ -32,9 +34,10 @@ char EscapeLetter(unsigned char byte) {
 
 }  // namespace
 
-bool HoldsControlCharacter(std::string_view path) {
+bool NeedsEscaping(std::string_view path) {
+  const bool backslash_in_names = platform::PathDelim() != '\\';
   for (const char c : path) {
-    if (IsControl(static_cast<unsigned char>(c)))
+    if (IsControl(static_cast<unsigned char>(c)) || (c == '\\' && backslash_in_names))
       return true;
   }
   return false;
@@ -57,6 +60,14 @@ void AppendEscaped(std::string_view path, std::string& out) {
       out += static_cast<char>('0' + (byte & 7));
     }
   }
+}
+
+std::string AsWritten(std::string_view path) {
+  if (!NeedsEscaping(path))
+    return std::string(path);
+  std::string written;
+  AppendEscaped(path, written);
+  return written;
 }
 
 }  // namespace oxl::cli

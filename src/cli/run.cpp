@@ -8,10 +8,13 @@
 #include "cli/console.h"
 #include "cli/console_view.h"
 #include "cli/output_writer.h"
+#include "cli/skipped_entries.h"
+#include "core/error_reason.h"
 #include "fileops/dry_run.h"
 #include "platform/fileops/file_ops.h"
 #include "platform/fileops/file_system.h"
 #include "platform/text/path.h"
+#include "search/search_command.h"
 #include "ui/form_icones.h"
 
 namespace oxl::cli {
@@ -20,50 +23,36 @@ namespace {
 
 using core::Command;
 
-// Switches off, as a double-click would, every entry that a --skip names. False, after saying
-// so, when one names no entry of the list.
-bool SwitchOffSkipped(ui::TFormIcones& form, ConsoleView& view,
-                      const std::vector<std::string>& skips) {
-  const search::FoundList& found = form.FoundList();
-  for (const std::string& skip : skips) {
-    bool listed = false;
-    for (std::size_t i = 0; i < found.Count(); ++i) {
-      if (found.Path(i) != skip)
-        continue;
-      listed = true;
-      if (found.Active(i)) {  // a path given twice stays off
-        view.Select(i);
-        form.ListView1DblClick();
-      }
-    }
-    if (!listed) {
-      Write(Stream::kError, texts::NotInList(skip));
-      return false;
-    }
-  }
-  return true;
-}
-
 // One bulk command as the window has it: its button, its handler, and what makes it available.
 struct BulkCommand {
   Command command;
   void (ui::TFormIcones::*execute)();
   std::string_view caption;
   std::string_view needs;
+  std::string (*count_text)(std::size_t);
 };
 
 BulkCommand BulkCommandOf(Action action) {
   switch (action) {
     case Action::kCopy:
       return {Command::kCopy, &ui::TFormIcones::CopyFilesExecute, core::texts::kCopyCaption,
-              texts::kCopyNeeds};
+              texts::kCopyNeeds, core::texts::FilesCopied};
     case Action::kDelete:
       return {Command::kDelete, &ui::TFormIcones::DeleteFilesExecute, core::texts::kDeleteCaption,
-              texts::kFileCommandNeeds};
+              texts::kFileCommandNeeds, core::texts::FilesDeleted};
     default:
       return {Command::kReplace, &ui::TFormIcones::ReplaceFilesExecute,
-              core::texts::kReplaceCaption, texts::kFileCommandNeeds};
+              core::texts::kReplaceCaption, texts::kFileCommandNeeds, core::texts::FilesReplaced};
   }
+}
+
+// The count of a run stopped before its command began: the entries its search met, or none
+// done by the command.
+std::string CountStoppedEarly(const Invocation& invocation, std::size_t met) {
+  if (invocation.action != Action::kSearch)
+    return BulkCommandOf(invocation.action).count_text(0);
+  return search::IsFileFilter(invocation.filter) ? core::texts::FilesFound(met)
+                                                 : core::texts::FoldersFound(met);
 }
 
 // A root that is no folder to walk: the exit status, after saying why.
@@ -74,6 +63,28 @@ std::optional<int> RootRefused(const std::string& root) {
                             ? texts::RootNotAFolder(root)
                             : texts::RootMissing(root));
   return kUsageOrPrecondition;
+}
+
+// A source file that a copy could not read, told before the walk, so that a long walk does not
+// end on a message naming neither the file nor the problem. An empty SOURCE is the window's own
+// case of no file chosen: the command says so itself.
+std::optional<int> SourceRefused(const std::string& source) {
+  if (source.empty())
+    return std::nullopt;
+  if (!platform::SourceFileExists(source)) {
+    if (platform::DirectoryExists(source))
+      Write(Stream::kError, texts::SourceIsAFolder(source));
+    else if (platform::EntryExists(source))
+      Write(Stream::kError, texts::SourceLeadsNowhere(source));
+    else
+      Write(Stream::kError, texts::SourceMissing(source));
+    return kUsageOrPrecondition;
+  }
+  if (const platform::FileError unreadable = platform::SourceFileReadable(source); unreadable) {
+    Write(Stream::kError, texts::SourceUnreadable(source, core::FileErrorReason(unreadable)));
+    return kUsageOrPrecondition;
+  }
+  return std::nullopt;
 }
 
 std::string_view Tag(fileops::Change change) {
@@ -121,6 +132,11 @@ int DryRun(ui::TFormIcones& form, ConsoleView& view, const BulkCommand& command,
   const std::string source = view.SourceFile();
   const fileops::ExistingFiles existing = ExistingFilesOf(overwrite);
   for (std::size_t i = 0; i < found.Count(); ++i) {
+    if (InterruptionStatus() != 0) {
+      output.Flush();
+      Write(Stream::kError, texts::kDryRunInterrupted);
+      return InterruptionStatus();
+    }
     if (!found.Active(i))
       continue;
     const std::string entry(found.Path(i));
@@ -142,9 +158,12 @@ int Graver(int a, int b) {
 int RunInvocation(const Invocation& invocation) {
   if (const std::optional<int> refused = RootRefused(invocation.root))
     return *refused;
+  if (const std::optional<int> refused = SourceRefused(invocation.source))
+    return *refused;
   OutputWriter output(invocation.null_terminated);
   ConsoleView view(invocation.overwrite, output);
   ui::TFormIcones form(view);
+  view.StopWith([&form] { form.EscapePressed(); });
   view.AnswerFolderPicker(invocation.root);
   form.ListView1ColumnClick();
   view.TypeFilter(invocation.filter);
@@ -161,6 +180,14 @@ int RunInvocation(const Invocation& invocation) {
   output.Flush();
   if (view.ErrorShown())
     return kUsageOrPrecondition;
+  // The count text is written only by a walk that went through the whole tree.
+  const bool walk_completed = !view.CountText().empty();
+  if (InterruptionStatus() != 0 && (!walk_completed || !is_search)) {
+    // Stopped during the walk, or before the command: no command starts. A search's entries
+    // written so far stand; a count would not be the tree's, so --count writes none.
+    Write(Stream::kError, texts::Interrupted(CountStoppedEarly(invocation, view.EntriesFound())));
+    return InterruptionStatus();
+  }
   if (view.RootUnreadable()) {
     Write(Stream::kError, texts::RootUnreadable(invocation.root));
     return kUsageOrPrecondition;
@@ -171,7 +198,7 @@ int RunInvocation(const Invocation& invocation) {
   const int walk_status = view.UnreadableFolders() > 0 ? kSomeFailed : kAllDone;
   if (is_search) {
     if (invocation.count_only)
-      output.Line(view.CountText());
+      output.Line(std::to_string(form.FoundList().Count()));  // the number alone, as grep -c
     else
       Write(Stream::kError, view.CountText() + "\n");
     output.Flush();
@@ -195,6 +222,10 @@ int RunInvocation(const Invocation& invocation) {
   const fileops::CommandOutcome& outcome = form.LastCommandOutcome();
   if (!outcome.started)
     return kUsageOrPrecondition;  // the command checked its source and did nothing
+  if (outcome.stopped && InterruptionStatus() != 0) {
+    Write(Stream::kError, texts::Interrupted(command.count_text(outcome.done)));
+    return InterruptionStatus();
+  }
   Write(Stream::kError, view.CountText() + "\n");
   return Graver(walk_status, outcome.AllDone() ? kAllDone : kSomeFailed);
 }
@@ -202,6 +233,7 @@ int RunInvocation(const Invocation& invocation) {
 }  // namespace
 
 int Run(const std::vector<std::string>& arguments) {
+  CatchInterruptions();
   try {
     const std::variant<Invocation, UsageError> parsed =
         ParseArguments(arguments, Setting{InputIsTerminal(), SlashQuestionAsksForHelp()});
@@ -221,9 +253,9 @@ int Run(const std::vector<std::string>& arguments) {
     return RunInvocation(invocation);
   } catch (const std::exception& error) {
     // As the window's handlers do: the message of what escaped, then the program ends.
-    Write(Stream::kError, std::string(error.what()) + "\n");
+    Write(Stream::kError, texts::Said(error.what()));
   } catch (...) {
-    Write(Stream::kError, std::string(core::texts::kUnexpectedError) + "\n");
+    Write(Stream::kError, texts::Said(core::texts::kUnexpectedError));
   }
   return kSomeFailed;
 }

@@ -35,12 +35,22 @@ class SearchButtonGuard {
 // Folder results serve Copy only and file results serve Delete and Replace only, each when the
 // first entry still exists (or waits under a name of the program's own): Delete and Replace must
 // never reach a list of folders, which they would remove with everything inside.
+// The first entry is asked by its path, then, where that fails, beneath the root by the folder's
+// handle as the commands reach it: a path longer than the system takes in one call is there too.
 void UpdateCommandAvailability(core::MainView& view, const FoundList& found) {
   const bool folders = found.FoundImageIndex() == kFolderImage;
   const bool any = found.Count() > 0;
   const std::string first = any ? std::string(found.Path(0)) : std::string();
-  const bool copy = any && folders && platform::DirectoryExists(first);
-  const bool delete_or_replace = any && !folders && ListedFileExists(first);
+  std::optional<platform::TreeScope> beneath_root;
+  const auto scope = [&]() -> const platform::TreeScope& {
+    if (!beneath_root)
+      beneath_root.emplace(found.SearchRoot(), found.SearchRootIdentity());
+    return *beneath_root;
+  };
+  const bool copy =
+      any && folders && (platform::DirectoryExists(first) || ListedFolderExists(first, scope()));
+  const bool delete_or_replace =
+      any && !folders && (ListedFileExists(first) || ListedFileExists(first, scope()));
   view.SetCommandEnabled(Command::kCopy, copy);
   view.SetCommandEnabled(Command::kDelete, delete_or_replace);
   view.SetCommandEnabled(Command::kReplace, delete_or_replace);
@@ -80,7 +90,7 @@ void SearchExecute(core::MainView& view, FoundList& found, const core::StopSigna
         view.SetProgressText(core::texts::SearchProgress(folders_read, paths.Count()));
       return view.ProcessPendingEvents() && !stop.Raised();
     };
-    const bool file_mode = filter.find('.') != std::string::npos;
+    const bool file_mode = IsFileFilter(filter);
     auto walked = std::make_shared<platform::WalkedFolders>();
     WalkOptions options;
     options.folders_read = &folders_read;

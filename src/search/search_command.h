@@ -1,11 +1,18 @@
 // The Search command behind "Chercher".
 #pragma once
 
+#include <string_view>
+
 #include "core/main_view.h"
 #include "core/stop_signal.h"
 #include "search/found_list.h"
 
 namespace oxl::search {
+
+// A filter with a dot in it searches files; one without, folders.
+inline bool IsFileFilter(std::string_view filter) {
+  return filter.find('.') != std::string_view::npos;
+}
 
 // Checks the filter, walks the tree below the search root in folder mode (filter without a dot)
 // or file mode (filter with a dot), writes the count, refills the found list and sets which of

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/own_names.h"
+#include "platform/fileops/entry_folder.h"
 #include "platform/fileops/file_ops.h"
 #include "platform/fileops/file_system.h"
 #include "platform/fileops/run_identity.h"
@@ -21,6 +22,15 @@ std::string_view LeftFor(std::string_view name) {
     return {};
   }
   return own->of;
+}
+
+// True when a name of the program's own among `names` stands for the file `name`.
+bool StandsInListing(const std::vector<std::string>& names, const std::string& name) {
+  for (const std::string& listed : names) {
+    if (core::IsOwnName(listed) && LeftFor(listed) == name)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -48,12 +58,24 @@ bool ListedFileExists(const std::string& path) {
   std::vector<std::string> names;
   if (platform::ListNamesBeside(path, names))
     return false;
-  const std::string name = platform::ExtractFileName(path);
-  for (const std::string& listed : names) {
-    if (core::IsOwnName(listed) && LeftFor(listed) == name)
-      return true;
-  }
-  return false;
+  return StandsInListing(names, platform::ExtractFileName(path));
+}
+
+bool ListedFileExists(const std::string& path, const platform::TreeScope& scope) {
+  const platform::EntryFolder folder(scope, path);
+  if (folder.error())
+    return false;
+  // As FileExists: anything but a folder, a dangling link included.
+  const platform::EntryStatus status = folder.Stat(folder.name());
+  if (status.Exists())
+    return !status.LeadsToFolder();
+  std::vector<std::string> names;
+  return !folder.ListNames(names) && StandsInListing(names, folder.name());
+}
+
+bool ListedFolderExists(const std::string& path, const platform::TreeScope& scope) {
+  const platform::EntryFolder folder(scope, path);
+  return !folder.error() && folder.Stat(folder.name()).LeadsToFolder();
 }
 
 }  // namespace oxl::search

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fileops/tree_scope.h"
 #include "platform/walk/folder_reader.h"
 
 namespace oxl::search {
@@ -22,5 +23,10 @@ std::string_view StandingName(const platform::FolderListing& listing, std::size_
 // True when the listed file `path` exists: under its name, or under a name of the program's own
 // that stands for it.
 bool ListedFileExists(const std::string& path);
+// The same, asked beneath the scope's root by the folder's handle, as the commands reach their
+// entries: a path longer than the system takes in one call is answered too.
+bool ListedFileExists(const std::string& path, const platform::TreeScope& scope);
+// True when the listed folder `path` (with its final delimiter) is a folder, asked that way.
+bool ListedFolderExists(const std::string& path, const platform::TreeScope& scope);
 
 }  // namespace oxl::search

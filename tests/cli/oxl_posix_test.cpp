@@ -17,9 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/oxl_process_posix.h"
 #include "cli/oxl_program.h"
 #include "core/texts.h"
+#include "platform/fileops/file_ops.h"
 #include "support/caseless_mount.h"
+#include "support/deep_chain_posix.h"
 #include "support/temp_tree.h"
 
 namespace oxl::test {
@@ -28,95 +31,6 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
-// What the child says when it could not give up root's override of permissions.
-constexpr int kNoPlainUser = 125;
-
-struct Started {
-  pid_t pid = -1;
-  int output = -1;  // the read end of its standard output, unless it goes to a file
-  int error = -1;   // the read end of its standard error
-};
-
-struct StartOptions {
-  std::string output_file;       // standard output goes there instead of a pipe
-  bool as_a_plain_user = false;  // permission bits apply to it, as to any user
-};
-
-Started StartOxl(const std::vector<std::string>& arguments, const StartOptions& options = {}) {
-  int out[2] = {-1, -1}, err[2];
-  if ((options.output_file.empty() && ::pipe2(out, O_CLOEXEC) != 0) ||
-      ::pipe2(err, O_CLOEXEC) != 0) {
-    return {};
-  }
-  const std::string program = OxlProgram();
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& argument : arguments)
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int output = options.output_file.empty()
-                           ? out[1]
-                           : ::open(options.output_file.c_str(), O_WRONLY | O_TRUNC);
-    ::dup2(output, STDOUT_FILENO);
-    ::dup2(err[1], STDERR_FILENO);
-    ::signal(SIGPIPE, SIG_DFL);
-    // Root keeps no capability across the exec: permission bits hold for the program.
-    if (options.as_a_plain_user && ::geteuid() == 0 &&
-        ::prctl(PR_SET_SECUREBITS, SECBIT_NOROOT, 0, 0, 0) != 0)
-      ::_exit(kNoPlainUser);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-  if (out[1] >= 0)
-    ::close(out[1]);
-  ::close(err[1]);
-  return {child, out[0], err[0]};
-}
-
-std::string ReadToEnd(int& descriptor) {
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
-    if (got > 0)
-      text.append(buffer, static_cast<std::size_t>(got));
-    else if (got < 0 && errno == EINTR)
-      continue;
-    else
-      break;
-  }
-  ::close(descriptor);
-  descriptor = -1;
-  return text;
-}
-
-// The raw status of waitpid.
-int WaitFor(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return status;
-}
-
-struct Finished {
-  int status = -1;  // exit status; -1 when it did not exit
-  std::string output;
-  std::string error;
-};
-
-Finished RunOxl(const std::vector<std::string>& arguments, const StartOptions& options = {}) {
-  Started started = StartOxl(arguments, options);
-  Finished finished;
-  // stdout first: its pipe is the one that fills; the program writes little on stderr.
-  if (started.output >= 0)
-    finished.output = ReadToEnd(started.output);
-  finished.error = ReadToEnd(started.error);
-  const int status = WaitFor(started.pid);
-  finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return finished;
-}
 
 TEST(OxlPosix, TheFirstPathReachesTheReaderWhileTheWalkOfASlowTreeGoesOn) {
   // A mount that answers each request after 10 ms, one request at a time: its walk takes
@@ -215,7 +129,7 @@ TEST(OxlPosix, ANameHoldingANewlineCannotForgeAPathWithoutNull) {
   for (const std::string& line : lines)
     EXPECT_NE(line, outside + "/keep.txt");
   // Once per run, the warning names --null.
-  const std::string warning = "ils sont écrits échappés";
+  const std::string warning = "des chemins sont écrits échappés";
   const std::size_t first = plain.error.find(warning);
   ASSERT_NE(first, std::string::npos) << plain.error;
   EXPECT_EQ(plain.error.find(warning, first + 1), std::string::npos) << plain.error;
@@ -238,6 +152,136 @@ TEST(OxlPosix, ANameHoldingANewlineCannotForgeAPathWithoutNull) {
   EXPECT_NE(dry_plain.output.find("supprime " + root + "/b\\n" + outside + "/keep.txt\n"),
             std::string::npos);
   EXPECT_EQ(tree.Read("out/keep.txt"), "precious");
+}
+
+// A folder named "a\nb" (backslash, n) and one named "a", newline, "b": each line of search
+// names one of them, and a --skip names one or is refused.
+TEST(OxlPosix, EscapedLinesAreOneToOneAndSkipReadsThemOrRefusesTwoEntries) {
+  const std::string literal = "t/a\\nb/keep.txt";
+  const std::string newline = "t/a\nb/keep.txt";
+  const std::string backslash = "t/c\\d/keep.txt";
+  const auto plant = [&](const TempTree& tree) {
+    for (const std::string& file : {literal, newline, backslash})
+      tree.File(file, "precious");
+  };
+  {
+    TempTree tree;
+    plant(tree);
+    const std::string root = tree.Path("t");
+    const ProgramRun search = Oxl({"search", root, "keep.txt"});
+    EXPECT_EQ(search.status, kDone) << search.error;
+    std::vector<std::string> lines = Split(search.output);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{root + "/a\\\\nb/keep.txt", root + "/a\\nb/keep.txt",
+                                               root + "/c\\\\d/keep.txt"}));
+  }
+  struct SkipCase {
+    const char* name;
+    std::string skip;  // relative to the tree
+    int status;
+    std::vector<std::string> left;  // the files still there afterwards
+    const char* message;            // a part of standard error
+  };
+  const SkipCase cases[] = {
+      {"the line of the literal name", "t/a\\\\nb/keep.txt", kDone, {literal}, ""},
+      {"the literal name as it is, which is also the newline's line",
+       literal,
+       kUsage,
+       {literal, newline, backslash},
+       "désigne deux entrées"},
+      {"the newline's name as it is (--null)", newline, kDone, {newline}, ""},
+      {"a backslash's line", "t/c\\\\d/keep.txt", kDone, {backslash}, ""},
+      {"a backslash's name as it is", backslash, kDone, {backslash}, ""},
+      {"a line that names nothing",
+       "t/a\\\\\\nb/keep.txt",
+       kUsage,
+       {literal, newline, backslash},
+       "ne figure pas"},
+  };
+  for (const SkipCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    plant(tree);
+    const ProgramRun run = Oxl({"delete", tree.Path("t"), "keep.txt", "--skip", tree.Path(c.skip)});
+    EXPECT_EQ(run.status, c.status) << run.error;
+    EXPECT_NE(run.error.find(c.message), std::string::npos) << run.error;
+    for (const std::string& file : {literal, newline, backslash}) {
+      const bool kept = std::find(c.left.begin(), c.left.end(), file) != c.left.end();
+      EXPECT_EQ(tree.Exists(file), kept) << file;
+    }
+  }
+}
+
+// The first listed file or folder lies deeper than the system takes a path in one call: the
+// commands are available and act on it, beneath the root by handle.
+TEST(OxlPosix, TheCommandsActOnAFirstEntryBeyondTheLongestPath) {
+  TempTree tree;
+  constexpr int kDepth = 2500;  // about 5000 characters of path
+  tree.File("modele.txt", "new");
+  tree.Folder("long");
+  ASSERT_TRUE(MakeDeepChain(tree.Path("long"), kDepth));
+  std::string bottom = tree.Path("long");
+  for (int i = 0; i < kDepth; ++i)
+    bottom += "/d";
+  ASSERT_GT(bottom.size(), static_cast<std::size_t>(PATH_MAX));
+  const std::string root = tree.Path("long");
+  const std::string source = tree.Path("modele.txt");
+
+  // Only the folders past the limit hold this filter; a dry run changes nothing.
+  std::string deep_filter;
+  constexpr int kFilterDepth = 2490;  // past the limit on its own
+  for (int i = 0; i < kFilterDepth; ++i)
+    deep_filter += "/d";
+  const ProgramRun copy = Oxl({"copy", root, deep_filter, source, "--dry-run"});
+  EXPECT_EQ(copy.status, kDone) << copy.error.substr(0, 300);
+  EXPECT_EQ(Split(copy.output).size(), static_cast<std::size_t>(kDepth - kFilterDepth + 1));
+
+  const ProgramRun planned = Oxl({"delete", root, "bottom.txt", "--dry-run"});
+  EXPECT_EQ(planned.status, kDone) << planned.error.substr(0, 300);
+  EXPECT_EQ(planned.output, "supprime " + bottom + "/bottom.txt\n");
+  const ProgramRun replace = Oxl({"replace", root, "bottom.txt", source});
+  EXPECT_EQ(replace.status, kDone) << replace.error.substr(0, 300);
+  EXPECT_EQ(LastLine(replace.error), core::texts::FilesReplaced(1));
+  EXPECT_FALSE(platform::EntryExists(bottom + "/bottom.txt"));
+  ASSERT_TRUE(platform::EntryExists(bottom + "/modele.txt"));
+  ASSERT_EQ(platform::RenameEntry(bottom + "/modele.txt", bottom + "/bottom.txt", false),
+            std::error_code());
+
+  const ProgramRun remove = Oxl({"delete", root, "bottom.txt"});
+  EXPECT_EQ(remove.status, kDone) << remove.error.substr(0, 300);
+  EXPECT_EQ(LastLine(remove.error), core::texts::FilesDeleted(1));
+  EXPECT_FALSE(platform::EntryExists(bottom + "/bottom.txt"));
+  EXPECT_EQ(tree.Read("modele.txt"), "new");
+  // The chain's clean-up expects the file it was made with at the bottom.
+  ASSERT_EQ(platform::CopyIntoPlace(source, bottom + "/bottom.txt", {}), std::error_code());
+  RemoveDeepChain(root, kDepth);
+}
+
+// A source file that cannot be read is named with the reason before the walk: the tree's
+// unreadable folder is never met.
+TEST(OxlPosix, AnUnreadableSourceIsToldBeforeTheWalk) {
+  TempTree tree;
+  tree.File("sites/a/public/logo.txt");
+  tree.Folder("sites/locked/public");
+  tree.File("source/modele.txt", "new");
+  ::chmod(tree.Path("source/modele.txt").c_str(), 0);
+  ::chmod(tree.Path("sites/locked").c_str(), 0);
+  ::chmod(tree.Root().c_str(), 0755);
+  for (const char* command : {"copy", "replace"}) {
+    SCOPED_TRACE(command);
+    const bool copy = std::string(command) == "copy";
+    const Finished run = RunOxl(
+        {command, tree.Path("sites"), copy ? "public" : "logo.txt", tree.Path("source/modele.txt")},
+        {"", true});
+    if (run.status == kNoPlainUser)
+      GTEST_SKIP() << "root's override of permissions cannot be given up here";
+    EXPECT_EQ(run.status, kUsage) << run.error;
+    EXPECT_EQ(run.error, "oxl : le fichier SOURCE « " + tree.Path("source/modele.txt") +
+                             " » ne peut pas être lu : permission refusée\n");
+  }
+  ::chmod(tree.Path("sites/locked").c_str(), 0755);
+  EXPECT_TRUE(tree.Exists("sites/a/public/logo.txt"));
+  EXPECT_FALSE(tree.Exists("sites/a/public/modele.txt"));
 }
 
 TEST(OxlPosix, AnUnreadableFolderIsNamedAndTheRestOfTheWalkGoesOnWithStatusOne) {

@@ -19,8 +19,25 @@ inline std::string OxlProgram() {
   return platform::ExtractFilePath(platform::ProgramFile()) + OXL_PROGRAM_RELATIVE;
 }
 
+// `text` with each CR LF line end made a bare LF.
+inline std::string WithBareLineFeeds(const std::string& text) {
+  std::string lines;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+      lines.push_back(text[i]);
+  }
+  return lines;
+}
+
+// oxl's run as the tests read it: on Windows, where its lines end with CR LF in a file or a pipe
+// (a test of its own checks that), with LF line ends, as on Linux.
 inline ProgramRun Oxl(const std::vector<std::string>& arguments, const std::string& input = {}) {
-  return RunProgram(OxlProgram(), arguments, input);
+  ProgramRun run = RunProgram(OxlProgram(), arguments, input);
+  if (platform::PathDelim() == '\\') {
+    run.output = WithBareLineFeeds(run.output);
+    run.error = WithBareLineFeeds(run.error);
+  }
+  return run;
 }
 
 // The text cut at each `end`; a last piece without its end is kept.

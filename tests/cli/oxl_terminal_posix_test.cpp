@@ -23,8 +23,10 @@ struct TerminalRun {
   std::string screen;  // what the terminal showed, both streams together
 };
 
-// Runs oxl on a new pseudo-terminal, typing `answers` as soon as it asks.
-TerminalRun OxlOnATerminal(const std::vector<std::string>& arguments, const std::string& answers) {
+// Runs oxl on a new pseudo-terminal, typing `answers` as soon as it asks, and `at_the_question`
+// once the first overwrite question shows.
+TerminalRun OxlOnATerminal(const std::vector<std::string>& arguments, const std::string& answers,
+                           const std::string& at_the_question = {}) {
   TerminalRun run;
   std::vector<char*> argv;
   const std::string program = OxlProgram();
@@ -46,10 +48,17 @@ TerminalRun OxlOnATerminal(const std::vector<std::string>& arguments, const std:
   if (::write(terminal, answers.data(), answers.size()) < 0)
     return run;
   char buffer[4096];
+  bool typed_at_the_question = false;
   for (;;) {
     const ssize_t got = ::read(terminal, buffer, sizeof buffer);
     if (got > 0) {
       run.screen.append(buffer, static_cast<std::size_t>(got));
+      if (!typed_at_the_question && !at_the_question.empty() &&
+          run.screen.find("Voulez-vous le remplacer ?") != std::string::npos) {
+        typed_at_the_question = true;
+        if (::write(terminal, at_the_question.data(), at_the_question.size()) < 0)
+          break;
+      }
     } else if (got < 0 && errno == EINTR) {
       continue;
     } else {
@@ -91,6 +100,52 @@ TEST(OxlOnATerminal, AsksBeforeEachOverwriteAndDoesWhatTheAnswerSays) {
   EXPECT_NE(tree.Read(asked[1].substr(tree.Root().size())), "new");
   EXPECT_EQ(tree.Read("sites/c/public/modele.txt"), "new");
   EXPECT_NE(run.screen.find(core::texts::FilesCopied(2)), std::string::npos) << run.screen;
+}
+
+// The window's four answers, as letters: « pour tous » holds for the rest of the command; an
+// answer the question does not know is asked again; Ctrl+C at the question stops the command as
+// Échap does, asking nothing more.
+TEST(OxlOnATerminal, TheAnswersForAllHoldAndCtrlCStops) {
+  const struct {
+    const char* name;
+    std::string typed;
+    std::string at_the_question;
+    int status;
+    std::size_t questions;
+    int overwritten;
+    const char* last_line_part;
+  } cases[] = {
+      {"oui pour tous", "T\n", "", 0, 1, 3, "3 fichier(s) copié(s)"},
+      {"non pour tous", "aucun\n", "", 1, 1, 0, "0 fichier(s) copié(s)"},
+      {"unknown, then oui, then non pour tous", "peut-être\noui\nA\n", "", 1, 2, 1,
+       "1 fichier(s) copié(s)"},
+      {"Ctrl+C", "", "\x03", 130, 1, 0, "0 fichier(s) copié(s) — interrompu"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    for (const char* site : {"a", "b", "c"})
+      tree.File(std::string("sites/") + site + "/public/modele.txt", "mine");
+    tree.File("source/modele.txt", "new");
+    const TerminalRun run =
+        OxlOnATerminal({"copy", tree.Root(), "public", tree.Path("source/modele.txt")}, c.typed,
+                       c.at_the_question);
+    if (run.opened != 0)
+      GTEST_SKIP() << "no pseudo-terminal can be opened here: " << std::strerror(run.opened);
+    EXPECT_EQ(run.status, c.status) << run.screen;
+    std::size_t questions = 0;
+    for (std::size_t at = run.screen.find("Voulez-vous le remplacer ?"); at != std::string::npos;
+         at = run.screen.find("Voulez-vous le remplacer ?", at + 1))
+      ++questions;
+    EXPECT_EQ(questions, c.questions) << run.screen;
+    int overwritten = 0;
+    for (const char* site : {"a", "b", "c"})
+      overwritten += tree.Read(std::string("sites/") + site + "/public/modele.txt") == "new";
+    EXPECT_EQ(overwritten, c.overwritten);
+    EXPECT_NE(run.screen.find(std::string(c.last_line_part) + "\r\n"), std::string::npos)
+        << run.screen;
+    EXPECT_NE(run.screen.find("(o/n/T(ous)/A(ucun)"), std::string::npos) << run.screen;
+  }
 }
 
 // On a terminal the real run would ask: the dry run says which files hang on the answer.

@@ -256,18 +256,21 @@ TEST(Oxl, ExitStatusesAndMessages) {
       {{"copy", root, "public", source, "--overwrite=toujours"}, kUsage, "oxl --help"},
       {{"copy", root, "public", source, "--overwrite=ask"}, kUsage, "oxl --help"},
       {{"search", root, ""}, kUsage, std::string(core::texts::kChooseFilterFirst)},
+      // The source file is checked before the walk, and named with what is wrong with it.
       {{"copy", root, "public", tree.Path("source/absent.txt")},
        kUsage,
-       std::string(core::texts::kChooseFileFirst)},
+       "« " + tree.Path("source/absent.txt") + " » n'existe pas"},
+      {{"replace", root, "logo.txt", tree.Path("source")},
+       kUsage,
+       "« " + tree.Path("source") + " » est un dossier"},
       {{"replace", root, "logo.txt", "", "--dry-run"},
        kUsage,
        std::string(core::texts::kChooseFileFirst)},
       {{"delete", root, "logo.txt", "--skip", tree.Path("sites/alpha/public")}, kUsage, "--skip"},
       {{"copy", root, "logo.txt", source}, kUsage, std::string(core::texts::kCopyCaption)},
       {{"delete", root, "public"}, kUsage, std::string(core::texts::kDeleteCaption)},
-      {{"copy", root, "rien", tree.Path("source/absent.txt")},
-       kUsage,
-       std::string(core::texts::kChooseFileFirst)},
+      {{"copy", root, "rien", tree.Path("source/absent.txt")}, kUsage, "n'existe pas"},
+      {{"copy", tree.Path("absente"), "rien", tree.Path("source/absent.txt")}, kUsage, "RACINE"},
       {{"copy", root, "public", source, "--overwrite"}, kUsage, "oxl --help"},
       {{"copy", root, "public", source, "--overwrite", "jamais"}, kUsage, "oxl --help"},
       {{"delete", root, "logo.txt", "--null"}, kUsage, "oxl --help"},
@@ -285,6 +288,15 @@ TEST(Oxl, ExitStatusesAndMessages) {
     if (c.status == kUsage) {
       EXPECT_EQ(Snapshot(tree), before);
     }
+    // Every message starts with the program's name; a usage error points to the help after it,
+    // and the count of a search or a command that ran is the last line.
+    const std::vector<std::string> lines = Split(run.error);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const bool count = i + 1 == lines.size() && c.status != kUsage;
+      if (!count && lines[i] != "Pour l'aide : oxl --help") {
+        EXPECT_EQ(lines[i].rfind("oxl : ", 0), 0u) << lines[i];
+      }
+    }
   }
 }
 
@@ -301,15 +313,6 @@ TEST(Oxl, AFailedCopyIsReportedWithTheWindowsTextAndTheOthersAreDone) {
       << run.error;
   EXPECT_EQ(tree.Read("sites/gamma/public/modele.txt"), "new");
   EXPECT_EQ(tree.Read("sites/bêta/public/modele.txt"), "new");
-}
-
-TEST(Oxl, CountWritesOnlyTheCountLineOnStandardOutput) {
-  TempTree tree;
-  PlantSites(tree);
-  const ProgramRun run = Oxl({"search", tree.Root(), "public", "--count"});
-  EXPECT_EQ(run.status, kDone);
-  EXPECT_EQ(run.output, core::texts::FoldersFound(3) + "\n");
-  EXPECT_EQ(run.error, "");
 }
 
 // A file kept is an entry not done: the status says so.

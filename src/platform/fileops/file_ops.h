@@ -36,6 +36,11 @@ bool IsFolderEntry(const std::string& path);
 // can be copied as a source. A dangling link is not.
 bool SourceFileExists(const std::string& path);
 
+// Opens the source file `path` for reading and closes it again: empty when a copy could read it
+// now, otherwise why not. A link is copied as a link, without reading where it leads, and a
+// device or a pipe is left to the copy itself: both pass.
+FileError SourceFileReadable(const std::string& path);
+
 // True when both paths name the same file, however they are spelt: the same
 // entry (another letter case where the file system ignores it, a hard link), or, following
 // links, the same file at the end. False when either does not exist.

@@ -31,6 +31,16 @@ bool SourceFileExists(const std::string& path) {
   return StatPath(path, st, true) && !S_ISDIR(st.st_mode);
 }
 
+FileError SourceFileReadable(const std::string& path) {
+  struct stat st;
+  if (!StatPath(path, st, false))
+    return ErrnoError(errno);
+  if (!S_ISREG(st.st_mode))
+    return {};  // opening a pipe for reading would wait for a writer
+  UniqueFd fd;
+  return OpenForReading(path, fd);
+}
+
 bool SameEntry(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   return StatPath(a, sa, false) && StatPath(b, sb, false) && SameIdentity(sa, sb);

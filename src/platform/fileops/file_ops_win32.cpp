@@ -58,6 +58,21 @@ bool SourceFileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+FileError SourceFileReadable(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return LastError();
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+    return {};  // copied as a link
+  const HANDLE file = ::CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return LastError();
+  ::CloseHandle(file);
+  return {};
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   const std::optional<FileIdentity> first = Identify(a);
   if (!first)
