@@ -248,7 +248,8 @@ TEST(InFlightEchap, AtAQuestionTheEntriesAfterItWriteNothing) {
   EXPECT_EQ(one.questions.size(), 3u);
   EXPECT_EQ(many.questions, one.questions);
   EXPECT_EQ(many.files, one.files);
-  EXPECT_EQ(many.count, core::texts::FilesCopied(2));
+  EXPECT_EQ(many.count,
+            core::texts::StoppedCount(core::texts::kCopyStopped, core::texts::FilesCopied(2)));
   EXPECT_EQ(one.count, many.count);
   EXPECT_TRUE(many.outcome.stopped);
   EXPECT_EQ(many.outcome.kept, 1u);

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -36,6 +37,27 @@ std::optional<QString> FirstSelected(QFileDialog& dialog) {
     return std::nullopt;
   return files.first();
 }
+
+// Échap, or the box closed, ends the question with QMessageBox::Cancel: the command stops, as
+// Échap stops it in the window. A message box would click its escape button instead.
+class EscapeStops : public QObject {
+ public:
+  explicit EscapeStops(QMessageBox* box) : QObject(box), box_(box) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool escape = event->type() == QEvent::KeyPress &&
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (watched == box_ && (escape || event->type() == QEvent::Close)) {
+      box_->done(QMessageBox::Cancel);
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QMessageBox* box_;
+};
 
 }  // namespace
 
@@ -100,7 +122,8 @@ std::unique_ptr<QMessageBox> MakeOverwriteForAllQuestion(QWidget* parent, const 
   box->button(QMessageBox::No)->setText(ToQt(core::texts::kNoButton));
   box->button(QMessageBox::NoToAll)->setText(ToQt(core::texts::kNoToAllButton));
   box->setDefaultButton(QMessageBox::No);
-  box->setEscapeButton(QMessageBox::No);
+  box->setEscapeButton(static_cast<QAbstractButton*>(nullptr));
+  box->installEventFilter(new EscapeStops(box.get()));
   return box;
 }
 
@@ -112,8 +135,10 @@ core::OverwriteAnswer OverwriteAnswerOf(QMessageBox::StandardButton clicked) {
       return core::OverwriteAnswer::kYesToAll;
     case QMessageBox::NoToAll:
       return core::OverwriteAnswer::kNoToAll;
+    case QMessageBox::Cancel:
+      return core::OverwriteAnswer::kStop;  // Échap, or the box closed
     default:
-      return core::OverwriteAnswer::kNo;  // closing the box replaces nothing
+      return core::OverwriteAnswer::kNo;
   }
 }
 
