@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSettings>
 
 #include "core/texts.h"
 #include "ui/qt/french_file_details.h"
@@ -27,6 +28,20 @@ void CentreOnScreen(QWidget& box, QWidget* parent) {
   QRect frame = box.frameGeometry();
   frame.moveCenter(screen->availableGeometry().center());
   box.move(frame.topLeft());
+}
+
+// Qt's file dialog keeps its history, its side bar and its columns in the user's settings
+// ($HOME/.config/QtProject.conf) when it closes. The program writes no file of its own, so the
+// user's settings of Qt's own components are sent where no file can be made: a folder under
+// /dev/null. What the dialog would read there is nothing, so it opens as new each time.
+void KeepNoSettingsOfQt() {
+  static const bool kept = [] {
+    const QString nowhere = QStringLiteral("/dev/null/oxl-util");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+    return true;
+  }();
+  (void)kept;
 }
 
 std::optional<QString> FirstSelected(QFileDialog& dialog) {
@@ -63,6 +78,7 @@ class EscapeStops : public QObject {
 
 std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* parent, const QString& title,
                                               const QString& current) {
+  KeepNoSettingsOfQt();
   auto dialog = std::make_unique<QFileDialog>(parent, title);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(QFileDialog::Directory);
@@ -76,6 +92,7 @@ std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* parent, const QString& ti
 }
 
 std::unique_ptr<QFileDialog> MakeSourceFileDialog(QWidget* parent, const QString& current) {
+  KeepNoSettingsOfQt();
   auto dialog = std::make_unique<QFileDialog>(parent);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(QFileDialog::ExistingFile);
