@@ -3,6 +3,7 @@
 // and the guard that keeps an exception from crossing Qt's event loop.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -133,6 +134,8 @@ bool FormIcones::IsEscapeInWindow(QObject* watched, QEvent* event) const {
 bool FormIcones::eventFilter(QObject* watched, QEvent* event) {
   if (watched == status_bar_ && event->type() == QEvent::Resize)
     PlaceStatusPanels();
+  if (watched == panel_ && event->type() == QEvent::Resize)
+    FitSourceFileLabel();
   if (IsEscapeInWindow(watched, event)) {
     // Whichever control has the focus; with nothing running it stops nothing.
     handlers_.EscapePressed();

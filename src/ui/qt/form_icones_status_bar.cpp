@@ -8,6 +8,7 @@
 
 #include "core/texts.h"
 #include "ui/form_layout.h"
+#include "ui/qt/elided_text.h"
 #include "ui/qt/form_icones_window.h"
 #include "ui/qt/form_places.h"
 #include "ui/qt/spoken_label.h"
@@ -61,6 +62,7 @@ void FormIcones::PlaceStatusPanels() {
     count_panel_->setGeometry(layout::kHintPanelWidth, 0,
                               std::max(layout::kCountPanelWidth, room - layout::kHintPanelWidth),
                               height);
+    FitHintToPanel();
     return;
   }
   // The progress part comes right of the count, and both show their whole texts: the work is
@@ -78,6 +80,20 @@ void FormIcones::PlaceStatusPanels() {
   count_panel_->setGeometry(hint_width, 0, count_width, height);
   progress_panel_->setGeometry(hint_width + count_width, 0,
                                std::max(progress_width_, room - hint_width - count_width), height);
+  FitHintToPanel();
+}
+
+void FormIcones::ShowHint(const QString& hint) {
+  hint_text_ = hint;
+  ShowSpoken(hint_panel_, hint_text_, core::texts::kHintPartName);  // read out whole
+  FitHintToPanel();
+}
+
+void FormIcones::FitHintToPanel() {
+  // The panel narrows while the work's progress shows: the hint then ends after a whole word,
+  // with « … », rather than cut in a word at the panel's edge.
+  const int width = hint_panel_->contentsRect().width() - hint_panel_->indent();
+  hint_panel_->setText(ElidedWords(hint_text_, hint_panel_->fontMetrics(), width));
 }
 
 int FormIcones::StatusBarHeight() {
@@ -87,8 +103,7 @@ int FormIcones::StatusBarHeight() {
 bool FormIcones::event(QEvent* event) {
   if (event->type() == QEvent::StatusTip) {
     // The hint of the control under the mouse goes to panel 0; the count in panel 1 stays.
-    ShowSpoken(hint_panel_, static_cast<QStatusTipEvent*>(event)->tip(),
-               core::texts::kHintPartName);
+    ShowHint(static_cast<QStatusTipEvent*>(event)->tip());
     return true;
   }
   return QMainWindow::event(event);

@@ -195,6 +195,8 @@ void FormIcones::CreateList() {
           [this] { Run([this] { handlers_.ListView1ColumnClick(); }); });
   connect(list_, &FoundListView::toggleRequested, this,
           [this] { Run([this] { handlers_.ToggleSelectedEntries(); }); });
+  connect(list_, &FoundListView::copyRequested, this,
+          [this] { Run([this] { handlers_.CopySelectedPaths(); }); });
 }
 
 void FormIcones::CreateListMenu() {
