@@ -1,5 +1,7 @@
 #include "ui/qt/elided_text.h"
 
+#include <QStringList>
+
 namespace oxl::ui::qt {
 
 namespace {
@@ -32,6 +34,36 @@ QString ElidedWords(const QString& text, const QFontMetrics& metrics, int width)
     fitting = words;
   }
   return fitting.isEmpty() ? metrics.elidedText(text, Qt::ElideRight, width) : fitting;
+}
+
+QString WrappedPath(const QString& path, const QFontMetrics& metrics, int width) {
+  QStringList lines;
+  QString line;
+  qsizetype start = 0;
+  while (start < path.size()) {
+    const qsizetype delimiter = path.indexOf(QLatin1Char('/'), start);
+    const qsizetype end = delimiter < 0 ? path.size() : delimiter + 1;
+    QString piece = path.mid(start, end - start);
+    start = end;
+    if (metrics.horizontalAdvance(line + piece) <= width) {
+      line += piece;
+      continue;
+    }
+    if (!line.isEmpty())
+      lines << line;
+    line = piece;
+    // A name wider than the whole line: cut where the line is full.
+    while (line.size() > 1 && metrics.horizontalAdvance(line) > width) {
+      qsizetype fits = 1;
+      while (fits < line.size() && metrics.horizontalAdvance(line.left(fits + 1)) <= width)
+        ++fits;
+      lines << line.left(fits);
+      line = line.mid(fits);
+    }
+  }
+  if (!line.isEmpty() || lines.isEmpty())
+    lines << line;
+  return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace oxl::ui::qt

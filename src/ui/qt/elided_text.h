@@ -1,5 +1,5 @@
-// Texts shortened to a width with « … », cut where the reader loses least: a path in its middle
-// keeping the file's name, a sentence after a whole word.
+// Texts made to fit a width: shortened with « … » where the reader loses least (a path in its
+// middle keeping the file's name, a sentence after a whole word), or a path in several lines.
 #pragma once
 
 #include <QFontMetrics>
@@ -13,5 +13,9 @@ QString ElidedPath(const QString& path, const QFontMetrics& metrics, int width);
 // `text` whole when it fits `width`; otherwise as many of its first words as fit with « … »
 // after them, or the first word cut when even it does not fit.
 QString ElidedWords(const QString& text, const QFontMetrics& metrics, int width);
+
+// `path` in lines no wider than `width`, broken after a folder's delimiter where it can be, and
+// within a name only when the name alone is wider: joined again, the lines are `path`.
+QString WrappedPath(const QString& path, const QFontMetrics& metrics, int width);
 
 }  // namespace oxl::ui::qt

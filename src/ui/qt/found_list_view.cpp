@@ -7,9 +7,12 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <algorithm>
+
+#include "ui/qt/elided_text.h"
 
 namespace oxl::ui::qt {
 
@@ -36,7 +39,12 @@ class GridLineDelegate : public QStyledItemDelegate {
   bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                  const QModelIndex& index) override {
     if (event->type() == QEvent::ToolTip && index.isValid() && IsCut(view, option, index)) {
-      QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(),
+      // In lines that keep it within the screen, however long the path.
+      const QScreen* screen = view->screen();
+      const int width = screen != nullptr ? screen->availableGeometry().width() * 9 / 10 : 600;
+      QToolTip::showText(event->globalPos(),
+                         WrappedPath(index.data(Qt::DisplayRole).toString(),
+                                     QFontMetrics(QToolTip::font()), width),
                          view->viewport(), view->visualRect(index));
       return true;
     }

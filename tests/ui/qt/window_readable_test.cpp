@@ -4,12 +4,14 @@
 // while the progress takes its room; and Ctrl+C copies every selected path.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -53,26 +55,39 @@ class WindowReadableTest : public ::testing::Test {
 };
 
 TEST_F(WindowReadableTest, ARowCutWithAnEllipsisShowsItsWholePathAsItsTooltip) {
-  const std::string long_name(150, 'l');
-  tree.Folder("ecole/docs");
-  tree.Folder(long_name + "/docs");
+  // A path a little wider than the list, and one wider than the screen, with a name that alone
+  // is wider than the screen.
+  const std::string wider_than_list = std::string(150, 'l') + "/docs";
+  const std::string wider_than_screen =
+      "classes/" + std::string(250, 'n') + "/" + std::string(120, 'c') + "/docs";
+  for (const std::string& folder : {std::string("ecole/docs"), wider_than_list, wider_than_screen})
+    tree.Folder(folder);
   ui.TypeFilter("docs");
   ui.Click("BitBtnSearch");
-  const QString short_path = Q(tree.Path("ecole/docs") + platform::PathDelim());
-  const QString long_path = Q(tree.Path(long_name + "/docs") + platform::PathDelim());
+  const auto listed = [&](const std::string& folder) {
+    return Q(tree.Path(folder) + platform::PathDelim());
+  };
   const struct {
     const char* name;
     QString path;
     QString tooltip;
   } cases[] = {
-      {"cut", long_path, long_path},
-      {"whole", short_path, U("cliquer sur un élément pour activer/desactiver")},
+      {"cut", listed(wider_than_list), listed(wider_than_list)},
+      {"wider than the screen", listed(wider_than_screen), listed(wider_than_screen)},
+      {"whole", listed("ecole/docs"), U("cliquer sur un élément pour activer/desactiver")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const int row = RowOf(c.path);
     ASSERT_GE(row, 0);
-    EXPECT_EQ(TooltipOnRow(row), c.tooltip);
+    EXPECT_EQ(TooltipOnRow(row).remove(QLatin1Char('\n')), c.tooltip);
+    // The tooltip stays within the screen: a long path comes in several lines.
+    const QRect screen = List()->screen()->geometry();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->inherits("QTipLabel") && top->isVisible()) {
+        EXPECT_TRUE(screen.contains(top->geometry())) << top->width() << " wide";
+      }
+    }
   }
 }
 
