@@ -57,7 +57,7 @@ class WindowReadableTest : public ::testing::Test {
 TEST_F(WindowReadableTest, ARowCutWithAnEllipsisShowsItsWholePathAsItsTooltip) {
   // A path a little wider than the list, and one wider than the screen, with a name that alone
   // is wider than the screen.
-  const std::string wider_than_list = std::string(150, 'l') + "/docs";
+  const std::string wider_than_list = std::string(100, 'm') + "/docs";
   const std::string wider_than_screen =
       "classes/" + std::string(250, 'n') + "/" + std::string(120, 'c') + "/docs";
   for (const std::string& folder : {std::string("ecole/docs"), wider_than_list, wider_than_screen})
