@@ -8,7 +8,9 @@
 namespace oxl::core {
 
 // The answers to the overwrite question; an answer "for all" holds until the command ends.
-enum class OverwriteAnswer { kYes, kYesToAll, kNo, kNoToAll };
+// kStop is Échap, or the box closed: no answer, the file stays and the command stops as Échap
+// stops it anywhere else.
+enum class OverwriteAnswer { kYes, kYesToAll, kNo, kNoToAll, kStop };
 
 class FileOpsDialogue {
  public:

@@ -30,6 +30,10 @@ inline constexpr std::string_view kReplaceHint =
     "remplacer les fichiers trouvés par le fichier sélectionné";
 inline constexpr std::string_view kListHint = "cliquer sur un élément pour activer/desactiver";
 
+// What a screen reader says of a found entry switched off (its description); an active entry
+// has none.
+inline constexpr std::string_view kInactiveEntryDescription = "désactivé";
+
 // What a screen reader calls the controls that show no text of their own: the list, and the
 // status bar's parts and the source file's label while they are empty.
 inline constexpr std::string_view kListName = "Dossiers ou fichiers trouvés";
@@ -53,6 +57,14 @@ inline std::string FilesDeleted(std::size_t n) {
 }
 inline std::string FilesReplaced(std::size_t n) {
   return std::to_string(n) + " fichier(s) remplacé(s)";
+}
+// A command stopped before its last entry (Échap, or a folder that moved) says so before its
+// count, as a stopped search says « Recherche interrompue ».
+inline constexpr std::string_view kCopyStopped = "Copie interrompue";
+inline constexpr std::string_view kDeleteStopped = "Suppression interrompue";
+inline constexpr std::string_view kReplaceStopped = "Remplacement interrompu";
+inline std::string StoppedCount(std::string_view stopped, const std::string& count) {
+  return std::string(stopped) + " : " + count;
 }
 
 // The question before a copy replaces an existing file (yes / no), and its box's title.
@@ -127,6 +139,7 @@ inline std::string SearchProgress(std::size_t folders, std::size_t found) {
 inline constexpr std::string_view kSearchStopped = "Recherche interrompue";
 // Beside the progress while the work runs.
 inline constexpr std::string_view kEscapeToStop = "Échap pour arrêter";
+// The entries of a command finished so far, whatever their outcome, out of its active entries.
 inline std::string CommandProgress(std::size_t done, std::size_t total) {
   return GroupedNumber(done) + " / " + GroupedNumber(total);
 }

@@ -1,8 +1,10 @@
 #include "fileops/batch_commands.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/error_reason.h"
 #include "core/progress_pace.h"
@@ -127,8 +129,11 @@ CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
     };
     EntryPipeline pipeline(operation, still_walked_tree, in_flight,
                            dialogue.SystemDialogsAllowed());
+    // The entries taken back, and those finished behind a front entry still at work: on a slow
+    // share the front may wait on the server while many after it are already done.
     const auto show_progress = [&] {
-      view.SetProgressText(core::texts::CommandProgress(outcome.Handled(), active));
+      view.SetProgressText(core::texts::CommandProgress(
+          std::min(outcome.Handled() + pipeline.FinishedBehindFront(), active), active));
       view.LetCommandShowProgress();
     };
     ActiveEntries entries(found);
@@ -173,6 +178,12 @@ CommandOutcome ForEachActiveEntry(core::MainView& view, Command command,
       switch (pipeline.WaitForFront(std::chrono::milliseconds(50))) {
         case EntryPipeline::Front::kAsking: {
           const bool yes = dialogue.ConfirmOverwrite(pipeline.FrontQuestion());
+          if (dialogue.StopAsked()) {
+            // As Échap anywhere else: the question asked is withdrawn with the others, so its
+            // entry writes nothing, and no entry more starts.
+            stop_issuing();
+            break;
+          }
           pipeline.AnswerFront(yes);
           break;
         }
@@ -242,6 +253,14 @@ void SettleIfAside(const std::string& path, const platform::TreeScope& scope) {
     RemoveLeftoversOf(path, scope);
 }
 
+// The count panel's text after a command: how many entries it did, said to be a part only when
+// the command stopped before its last entry.
+std::string CountText(const CommandOutcome& outcome, std::string (*count)(std::size_t),
+                      std::string_view stopped) {
+  const std::string done = count(outcome.done);
+  return outcome.stopped ? core::texts::StoppedCount(stopped, done) : done;
+}
+
 // The commands act beneath the folder that the search walked, so that no path of the list can lead
 // them elsewhere through a link made since.
 class CommandScope {
@@ -270,7 +289,7 @@ CommandOutcome CopyFilesExecute(core::MainView& view, const search::FoundList& f
                          [&](core::FileOpsDialogue& dialogue, const std::string& path) {
                            return OfCopy(ShellCopyFile(dialogue, source, path + name, scope.get()));
                          });
-  view.SetCountText(core::texts::FilesCopied(outcome.done));
+  view.SetCountText(CountText(outcome, core::texts::FilesCopied, core::texts::kCopyStopped));
   return outcome;
 }
 
@@ -288,7 +307,7 @@ CommandOutcome DeleteFilesExecute(core::MainView& view, const search::FoundList&
                                                                  : platform::Removal::kFileOnly);
                            return gone ? EntryOutcome::kDone : EntryOutcome::kFailed;
                          });
-  view.SetCountText(core::texts::FilesDeleted(outcome.done));
+  view.SetCountText(CountText(outcome, core::texts::FilesDeleted, core::texts::kDeleteStopped));
   return outcome;
 }
 
@@ -305,7 +324,7 @@ CommandOutcome ReplaceFilesExecute(core::MainView& view, const search::FoundList
                            ReplaceWithSource(dialogue, source, path, scope.get());
                            return EntryOutcome::kDone;
                          });
-  view.SetCountText(core::texts::FilesReplaced(outcome.done));
+  view.SetCountText(CountText(outcome, core::texts::FilesReplaced, core::texts::kReplaceStopped));
   return outcome;
 }
 

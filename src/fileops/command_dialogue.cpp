@@ -12,6 +12,8 @@ bool CommandDialogue::ConfirmOverwrite(const std::string& path) {
     yes = *answer_for_all_;
   } else {
     const OverwriteAnswer answer = view_.AskOverwrite(path);
+    if (answer == OverwriteAnswer::kStop)
+      stop_asked_ = true;
     if (answer == OverwriteAnswer::kYesToAll || answer == OverwriteAnswer::kNoToAll)
       answer_for_all_ = answer == OverwriteAnswer::kYesToAll;
     yes = answer == OverwriteAnswer::kYes || answer == OverwriteAnswer::kYesToAll;

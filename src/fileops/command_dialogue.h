@@ -18,9 +18,13 @@ class CommandDialogue final : public core::FileOpsDialogue {
  public:
   explicit CommandDialogue(core::MainView& view) : view_(view) {}
 
+  // « Non » once the user stopped the command at the question (StopAsked).
   bool ConfirmOverwrite(const std::string& path) override;
   void ReportFileError(const std::string& message) override { failures_.push_back(message); }
   bool SystemDialogsAllowed() const override { return false; }
+
+  // The user answered a question by stopping the command (Échap, or the box closed).
+  bool StopAsked() const { return stop_asked_; }
 
   // Shows the report of the command's failed entries, when there were any.
   void ShowReport(const CommandOutcome& outcome) const;
@@ -28,6 +32,7 @@ class CommandDialogue final : public core::FileOpsDialogue {
  private:
   core::MainView& view_;
   std::optional<bool> answer_for_all_;
+  bool stop_asked_ = false;
   std::vector<std::string> failures_;
 };
 

@@ -214,6 +214,16 @@ void EntryPipeline::WithdrawQuestions() {
   }
 }
 
+std::size_t EntryPipeline::FinishedBehindFront() const {
+  const std::lock_guard<std::mutex> hold(lock_);
+  std::size_t finished = 0;
+  for (const auto& slot : slots_) {
+    if (slot->state == Slot::State::kFinished && !slot->report.withdrawn && !slot->report.refused)
+      ++finished;
+  }
+  return finished;
+}
+
 EntryReport EntryPipeline::TakeFront() {
   const std::lock_guard<std::mutex> hold(lock_);
   EntryReport report = std::move(slots_.front()->report);

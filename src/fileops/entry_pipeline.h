@@ -83,6 +83,9 @@ class EntryPipeline {
   void WithdrawQuestions();
   // The earliest entry's report, once it has finished; the entry leaves the pipeline.
   EntryReport TakeFront();
+  // How many entries not yet taken back have finished their operation (neither withdrawn nor
+  // kept from running by the check): what is already done behind a front entry still at work.
+  std::size_t FinishedBehindFront() const;
 
  private:
   struct Slot;

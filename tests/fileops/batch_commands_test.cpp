@@ -41,6 +41,7 @@ struct CommandCase {
   CommandOutcome (*execute)(core::MainView&, const search::FoundList&, const core::StopSignal&,
                             std::size_t);
   std::string (*count_text)(std::size_t);
+  std::string_view stopped;  // what the count says first when the command was stopped
   bool needs_source;
   // Whether the command did its work in `folder`, and whether it left it as it was.
   bool (*done)(const TempTree&, const std::string& folder);
@@ -52,17 +53,20 @@ bool OldFileOnly(const TempTree& tree, const std::string& f) {
 }
 
 const CommandCase kCommands[] = {
-    {"Copy", core::Command::kCopy, CopyFilesExecute, core::texts::FilesCopied, true,
+    {"Copy", core::Command::kCopy, CopyFilesExecute, core::texts::FilesCopied,
+     core::texts::kCopyStopped, true,
      [](const TempTree& tree, const std::string& f) {
        return tree.Read(f + "/modele.txt") == "new" && tree.Read(f + "/old.txt") == "old";
      },
      OldFileOnly},
-    {"Delete", core::Command::kDelete, DeleteFilesExecute, core::texts::FilesDeleted, false,
+    {"Delete", core::Command::kDelete, DeleteFilesExecute, core::texts::FilesDeleted,
+     core::texts::kDeleteStopped, false,
      [](const TempTree& tree, const std::string& f) {
        return !tree.Exists(f + "/old.txt") && tree.Exists(f);
      },
      OldFileOnly},
-    {"Replace", core::Command::kReplace, ReplaceFilesExecute, core::texts::FilesReplaced, true,
+    {"Replace", core::Command::kReplace, ReplaceFilesExecute, core::texts::FilesReplaced,
+     core::texts::kReplaceStopped, true,
      [](const TempTree& tree, const std::string& f) {
        return tree.Read(f + "/modele.txt") == "new" && !tree.Exists(f + "/old.txt");
      },
@@ -116,6 +120,24 @@ TEST_P(BatchCommand, ThreeEntriesWithOneOffGiveTwoOperationsAndTheCountTwo) {
   EXPECT_TRUE(view.file_errors.empty());
   for (const char* f : {"a", "b", "c"})
     EXPECT_FALSE(HasTemporaryFiles(tree.FsPath(f)));
+}
+
+TEST_P(BatchCommand, AStoppedCommandSaysSoBeforeItsCountAndAnEndedOneDoesNot) {
+  // Échap comes as the command first shows its progress, before its first entry starts.
+  core::StopSignal stop;
+  view.on_command_progress = [&] { stop.Raise(); };
+  const CommandCase& c = GetParam();
+  const CommandOutcome outcome = c.execute(view, found, stop, kEntriesInFlight);
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_EQ(view.count_text, core::texts::StoppedCount(c.stopped, c.count_text(0)));
+  for (const char* f : {"a", "b", "c"})
+    EXPECT_TRUE(c.untouched(tree, f));
+  // Échap after the last entry has started stops nothing: the count is the plain one.
+  view.on_command_progress = nullptr;
+  stop.Lower();
+  const CommandOutcome ended = c.execute(view, found, stop, kEntriesInFlight);
+  EXPECT_FALSE(ended.stopped);
+  EXPECT_EQ(view.count_text, c.count_text(3));
 }
 
 TEST_P(BatchCommand, AllEntriesOffGiveNoOperationAndZero) {

@@ -66,7 +66,10 @@ TEST(CommandsOnAMovingRoot, DeleteStopsOnceTheRootIsReplacedAndTouchesNothingInT
                                   fs::directory_iterator());
   EXPECT_GT(left, 0);
   EXPECT_LT(left, kFiles);
-  EXPECT_EQ(view.count_text, core::texts::FilesDeleted(static_cast<std::size_t>(kFiles - left)));
+  EXPECT_EQ(view.count_text,
+            core::texts::StoppedCount(
+                core::texts::kDeleteStopped,
+                core::texts::FilesDeleted(static_cast<std::size_t>(kFiles - left))));
 }
 
 }  // namespace

@@ -210,8 +210,11 @@ TEST(InFlightEchap, WhatIsDoneIsTheBeginningOfTheList) {
   for (std::size_t i = done; i < paths.size(); ++i)
     EXPECT_FALSE(tree.Exists(Numbered(1000 + i) + "/consignes.odt")) << i;
   EXPECT_EQ(outcome.done, done);
-  EXPECT_EQ(view.count_text, core::texts::FilesCopied(done));
   EXPECT_EQ(outcome.stopped, done < paths.size());
+  EXPECT_EQ(view.count_text, outcome.stopped
+                                 ? core::texts::StoppedCount(core::texts::kCopyStopped,
+                                                             core::texts::FilesCopied(done))
+                                 : core::texts::FilesCopied(done));
 }
 
 // Échap while a question is up, every entry asking one: the entries that started meanwhile ask
@@ -248,7 +251,8 @@ TEST(InFlightEchap, AtAQuestionTheEntriesAfterItWriteNothing) {
   EXPECT_EQ(one.questions.size(), 3u);
   EXPECT_EQ(many.questions, one.questions);
   EXPECT_EQ(many.files, one.files);
-  EXPECT_EQ(many.count, core::texts::FilesCopied(2));
+  EXPECT_EQ(many.count,
+            core::texts::StoppedCount(core::texts::kCopyStopped, core::texts::FilesCopied(2)));
   EXPECT_EQ(one.count, many.count);
   EXPECT_TRUE(many.outcome.stopped);
   EXPECT_EQ(many.outcome.kept, 1u);

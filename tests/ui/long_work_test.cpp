@@ -9,6 +9,7 @@
 
 #include "core/texts.h"
 #include "fileops/command_view.h"
+#include "fileops/leftovers.h"
 #include "platform/text/path.h"
 #include "support/temp_tree.h"
 #include "ui/form_icones.h"
@@ -100,7 +101,7 @@ TEST_F(LongWorkTest, ACommandShowsHowFarItGotAndEchapStopsItAtTheCurrentEntry) {
   EXPECT_EQ(tree.Read(FolderOf(0) + "/modele.txt"), "new");
   EXPECT_EQ(tree.Read(FolderOf(1) + "/modele.txt"), "old");
   EXPECT_EQ(tree.Read(FolderOf(2) + "/modele.txt"), "old");
-  EXPECT_EQ(view.count_text, texts::FilesCopied(1));
+  EXPECT_EQ(view.count_text, texts::StoppedCount(texts::kCopyStopped, texts::FilesCopied(1)));
   EXPECT_TRUE(form.LastCommandOutcome().stopped);
   EXPECT_TRUE(view.enabled.at(core::Command::kCopy));
   // The next command runs from the start again.
@@ -110,13 +111,39 @@ TEST_F(LongWorkTest, ACommandShowsHowFarItGotAndEchapStopsItAtTheCurrentEntry) {
   EXPECT_EQ(view.count_text, texts::FilesCopied(3));
 }
 
+TEST_F(LongWorkTest, EchapAtTheOverwriteQuestionStopsTheCommandAndKeepsThatFile) {
+  SearchSites();
+  tree.File("modele.txt", "new");
+  view.source = tree.Path("modele.txt");
+  for (std::size_t i = 0; i < 3; ++i)
+    tree.File(FolderOf(i) + "/modele.txt", "old");
+  // « Oui » to the first question, Échap at the second: not a « Non » after which the third
+  // question would come.
+  view.overwrite_choices = {OverwriteAnswer::kYes, OverwriteAnswer::kStop, OverwriteAnswer::kYes};
+  form.CopyFilesExecute();
+  EXPECT_EQ(view.overwrite_questions, (std::vector<std::string>{
+                                          tree.Path(FolderOf(0) + "/modele.txt"),
+                                          tree.Path(FolderOf(1) + "/modele.txt"),
+                                      }));
+  EXPECT_EQ(tree.Read(FolderOf(0) + "/modele.txt"), "new");
+  EXPECT_EQ(tree.Read(FolderOf(1) + "/modele.txt"), "old");
+  EXPECT_EQ(tree.Read(FolderOf(2) + "/modele.txt"), "old");
+  EXPECT_EQ(view.count_text, texts::StoppedCount(texts::kCopyStopped, texts::FilesCopied(1)));
+  const fileops::CommandOutcome& outcome = form.LastCommandOutcome();
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_EQ(outcome.done, 1u);
+  EXPECT_EQ(outcome.kept, 0u);  // stopped at, not kept by a « Non »
+  EXPECT_TRUE(view.failure_reports.empty());
+  EXPECT_FALSE(test::HasTemporaryFiles(tree.FsPath(FolderOf(1))));
+}
+
 TEST_F(LongWorkTest, EchapWhileACommandShowsItsProgressStopsItBeforeTheNextEntry) {
   SearchSites();
   tree.File("modele.txt", "new");
   view.source = tree.Path("modele.txt");
   view.on_command_progress = [&] { form.EscapePressed(); };
   form.CopyFilesExecute();
-  EXPECT_EQ(view.count_text, texts::FilesCopied(0));
+  EXPECT_EQ(view.count_text, texts::StoppedCount(texts::kCopyStopped, texts::FilesCopied(0)));
   for (std::size_t i = 0; i < 3; ++i)
     EXPECT_FALSE(tree.Exists(FolderOf(i) + "/modele.txt"));
 }

@@ -1,27 +1,24 @@
+// Building the Linux window: its actions, the panel with its buttons, label and filter, the
+// list and its menu, the tab order, and its place on the screen. The status bar, long work and
+// the view interface have files of their own.
 #include "ui/qt/form_icones_window.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
-#include <exception>
 
 #include "core/texts.h"
 #include "ui/form_layout.h"
+#include "ui/qt/form_places.h"
 #include "ui/qt/found_list_model.h"
 #include "ui/qt/found_list_view.h"
 #include "ui/qt/qt_text.h"
@@ -29,61 +26,7 @@
 
 namespace oxl::ui::qt {
 
-namespace {
-
 using layout::Control;
-
-// The hint panel never shrinks below this while the progress part takes its room.
-constexpr int kNarrowestHintPanel = 60;
-
-// A control's place as designed at 96 dpi; Qt scales it on denser screens.
-QRect DesignedRect(Control control) {
-  const layout::Rect& rect = layout::PlaceOf(control).rect;
-  return QRect(rect.x, rect.y, rect.width, rect.height);
-}
-
-QString NameOf(Control control) {
-  const std::string_view name = layout::PlaceOf(control).name;
-  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-// What the user does with the keyboard, the mouse, a pen or a finger, as opposed to what the
-// program and the window system do (painting, timers, moving the window).
-bool IsUserInput(QEvent::Type type) {
-  switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonRelease:
-    case QEvent::NonClientAreaMouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::InputMethod:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool IsEscapeKey(const QEvent* event) {
-  return (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-         static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape;
-}
-
-}  // namespace
 
 FormIcones::FormIcones(DialogSeam& dialogs, QWidget* parent)
     : QMainWindow(parent),
@@ -252,6 +195,8 @@ void FormIcones::CreateList() {
           [this] { Run([this] { handlers_.ListView1ColumnClick(); }); });
   connect(list_, &FoundListView::toggleRequested, this,
           [this] { Run([this] { handlers_.ToggleSelectedEntries(); }); });
+  connect(list_, &FoundListView::copyRequested, this,
+          [this] { Run([this] { handlers_.CopySelectedPaths(); }); });
 }
 
 void FormIcones::CreateListMenu() {
@@ -272,67 +217,6 @@ void FormIcones::CreateListMenu() {
   add_item("MenuCopyPaths", core::texts::kMenuCopyPaths, &TFormIcones::CopySelectedPaths);
   connect(list_, &FoundListView::menuRequested, list_menu_,
           [this](const QPoint& where) { list_menu_->popup(where); });
-}
-
-void FormIcones::CreateStatusBar() {
-  status_bar_ = new QStatusBar(this);
-  status_bar_->setObjectName(NameOf(Control::kStatusBar1));
-  status_bar_->setFixedHeight(StatusBarHeight());
-  status_bar_->setSizeGripEnabled(true);
-  // Two fixed panels at the left, as the form has them; they are not items of the bar's own
-  // layout, which would move them and hide them behind its messages.
-  auto make_panel = [this](const char* name, int x, int width) {
-    auto* panel = new QLabel(status_bar_);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setIndent(2);
-    panel->setGeometry(x, 0, width, StatusBarHeight());
-    return panel;
-  };
-  hint_panel_ = make_panel("StatusPanel0", 0, layout::kHintPanelWidth);
-  count_panel_ = make_panel("StatusPanel1", layout::kHintPanelWidth, layout::kCountPanelWidth);
-  progress_panel_ = make_panel("StatusPanel2", layout::kHintPanelWidth + layout::kCountPanelWidth,
-                               layout::kCountPanelWidth);
-  ShowSpoken(hint_panel_, QString(), core::texts::kHintPartName);
-  ShowSpoken(count_panel_, QString(), core::texts::kCountPartName);
-  ShowSpoken(progress_panel_, QString(), core::texts::kProgressPartName);
-  progress_panel_->hide();
-  setStatusBar(status_bar_);
-}
-
-void FormIcones::PlaceStatusPanels() {
-  // As in a native status bar, the last panel reaches the bar's right end (short of the size
-  // grip), so that a long text is not cut; it is never narrower than the count's width.
-  const int grip = status_bar_->isSizeGripEnabled() ? StatusBarHeight() : 0;
-  const int room = status_bar_->width() - grip;
-  const int height = StatusBarHeight();
-  if (progress_panel_->isHidden()) {
-    progress_width_ = 0;
-    hint_panel_->setGeometry(0, 0, layout::kHintPanelWidth, height);
-    count_panel_->setGeometry(layout::kHintPanelWidth, 0,
-                              std::max(layout::kCountPanelWidth, room - layout::kHintPanelWidth),
-                              height);
-    return;
-  }
-  // The progress part comes right of the count, and both show their whole texts: the work is
-  // what the user watches then, so the hints give up their room first. The part only grows
-  // during the work, so that it does not jump at each update.
-  const auto fitting = [](const QLabel* panel) {
-    return panel->fontMetrics().horizontalAdvance(panel->text()) + 2 * panel->frameWidth() +
-           2 * panel->indent() + 4;
-  };
-  const int count_width = std::max(layout::kCountPanelWidth, fitting(count_panel_));
-  progress_width_ = std::max({progress_width_, layout::kCountPanelWidth, fitting(progress_panel_)});
-  const int hint_width = std::clamp(room - count_width - progress_width_, kNarrowestHintPanel,
-                                    layout::kHintPanelWidth);
-  hint_panel_->setGeometry(0, 0, hint_width, height);
-  count_panel_->setGeometry(hint_width, 0, count_width, height);
-  progress_panel_->setGeometry(hint_width + count_width, 0,
-                               std::max(progress_width_, room - hint_width - count_width), height);
-}
-
-int FormIcones::StatusBarHeight() {
-  return DesignedRect(Control::kStatusBar1).height();
 }
 
 // Every control carries its name in the form as its object name.
@@ -356,118 +240,6 @@ void FormIcones::SetTabOrder() {
   hint_panel_->setFocusPolicy(Qt::NoFocus);
   count_panel_->setFocusPolicy(Qt::NoFocus);
   progress_panel_->setFocusPolicy(Qt::NoFocus);
-}
-
-void FormIcones::Run(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    dialogs_.ShowError(this, ToQt(error.what()));
-  } catch (...) {
-    dialogs_.ShowError(this, ToQt(core::texts::kUnexpectedError));
-  }
-  if (close_after_command_) {
-    close_after_command_ = false;
-    close();
-  }
-}
-
-layout::Control FormIcones::ControlOf(core::Command command) {
-  switch (command) {
-    case core::Command::kSearch:
-      return Control::kBitBtnSearch;
-    case core::Command::kCopy:
-      return Control::kBitBtnCopy;
-    case core::Command::kDelete:
-      return Control::kBitBtnDelete;
-    case core::Command::kReplace:
-      return Control::kBitBtnReplace;
-  }
-  return Control::kBitBtnSearch;
-}
-
-void FormIcones::ApplyAvailability() {
-  QWidget* const focus = QApplication::focusWidget();
-  for (const layout::Place& place : layout::Places()) {
-    QWidget* widget = WidgetOf(place.control);
-    const bool enabled = wanted_enabled_[place.control] && CanActDuring(place.control, long_work_);
-    if (widget == nullptr || widget->isEnabled() == enabled)
-      continue;
-    if (!enabled && focus != nullptr && (focus == widget || widget->isAncestorOf(focus)))
-      focus_to_restore_ = widget;
-    widget->setEnabled(enabled);
-  }
-  if (focus_to_restore_ && focus_to_restore_->isEnabled()) {
-    // Qt gave the focus to the next control that could take it, or to none.
-    QWidget* now = QApplication::focusWidget();
-    if (now == nullptr || now->window() != this)
-      focus_to_restore_->setFocus();
-    focus_to_restore_ = nullptr;
-  }
-}
-
-void FormIcones::ShowLongWork(LongWork work) {
-  if (work == long_work_)
-    return;
-  long_work_ = work;
-  ApplyAvailability();
-  // The pointer of work going on in the background: the window still takes Échap. The filter
-  // keeps its own text pointer otherwise.
-  if (work == LongWork::kNone) {
-    unsetCursor();
-    filter_edit_->setCursor(Qt::IBeamCursor);
-  } else {
-    setCursor(Qt::BusyCursor);
-    filter_edit_->setCursor(Qt::BusyCursor);
-  }
-  SetProgressText(progress_text_);
-}
-
-bool FormIcones::event(QEvent* event) {
-  if (event->type() == QEvent::StatusTip) {
-    // The hint of the control under the mouse goes to panel 0; the count in panel 1 stays.
-    ShowSpoken(hint_panel_, static_cast<QStatusTipEvent*>(event)->tip(),
-               core::texts::kHintPartName);
-    return true;
-  }
-  return QMainWindow::event(event);
-}
-
-bool FormIcones::IsEscapeInWindow(QObject* watched, QEvent* event) const {
-  if (event->type() != QEvent::KeyPress || !IsEscapeKey(event))
-    return false;
-  auto* widget = qobject_cast<QWidget*>(watched);
-  return widget != nullptr && widget->window() == this;
-}
-
-// Installed on the application, so it sees the events of every object of the program.
-bool FormIcones::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == status_bar_ && event->type() == QEvent::Resize)
-    PlaceStatusPanels();
-  if (IsEscapeInWindow(watched, event)) {
-    // Whichever control has the focus; with nothing running it stops nothing.
-    handlers_.EscapePressed();
-    return true;
-  }
-  if (showing_command_progress_ && IsUserInput(event->type()) && !IsEscapeKey(event))
-    return true;
-  if (!hints_enabled_ && (event->type() == QEvent::ToolTip || event->type() == QEvent::StatusTip))
-    return true;  // hints are off for the whole program
-  return QMainWindow::eventFilter(watched, event);
-}
-
-void FormIcones::closeEvent(QCloseEvent* event) {
-  if (showing_command_progress_) {
-    // A command is never cut short in an entry: it stops after the current one, shows what it
-    // has to report, and the window closes then.
-    handlers_.EscapePressed();
-    close_after_command_ = true;
-    event->ignore();
-    return;
-  }
-  // A search still walking sees this at its next folder and stops without touching the list.
-  closing_ = true;
-  QMainWindow::closeEvent(event);
 }
 
 }  // namespace oxl::ui::qt

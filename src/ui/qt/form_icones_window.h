@@ -83,6 +83,11 @@ class FormIcones : public QMainWindow, public FormView {
   void CreateListMenu();
   void CreateStatusBar();
   void PlaceStatusPanels();
+  // Panel 0 shows `hint`, shortened to its width; a screen reader reads it whole.
+  void ShowHint(const QString& hint);
+  void FitHintToPanel();
+  // The source file's label shows its path in the room the panel leaves it.
+  void FitSourceFileLabel();
   void SetTabOrder();
   static int StatusBarHeight();
   QWidget* WidgetOf(layout::Control control) const;
@@ -131,6 +136,7 @@ class FormIcones : public QMainWindow, public FormView {
   FoundListView* list_ = nullptr;
   QStatusBar* status_bar_ = nullptr;
   QLabel* hint_panel_ = nullptr;
+  QString hint_text_;  // what panel 0 shows, whole
   QLabel* count_panel_ = nullptr;
   QLabel* progress_panel_ = nullptr;  // shown only while there is progress to tell
   int progress_width_ = 0;            // the widest the progress part has been since it showed

@@ -3,6 +3,7 @@
 // form_icones_window.cpp.
 #include <QApplication>
 #include <QClipboard>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QStatusBar>
 
 #include "core/texts.h"
+#include "ui/qt/elided_text.h"
 #include "ui/qt/form_icones_window.h"
 #include "ui/qt/found_list_model.h"
 #include "ui/qt/found_list_view.h"
@@ -112,14 +114,25 @@ void FormIcones::SetSearchRoot(const std::string& root) {
 
 void FormIcones::SetSourceFile(const std::string& path) {
   source_file_ = path;
-  ShowSpoken(file_label_, ToQt(path), core::texts::kNoSourceFileName);
+  ShowSpoken(file_label_, ToQt(path), core::texts::kNoSourceFileName);  // read out whole
+  FitSourceFileLabel();
+}
+
+void FormIcones::FitSourceFileLabel() {
+  // The label runs to the panel's right edge; a longer path is shortened in its middle, so that
+  // its beginning and the file's name show, and the whole path is its tooltip.
+  const QString path = ToQt(source_file_);
+  const int width = panel_->width() - file_label_->x() - 4;
+  const QString shown = ElidedPath(path, file_label_->fontMetrics(), width);
+  file_label_->setText(shown);
+  file_label_->setToolTip(shown == path ? QString() : path);
   file_label_->adjustSize();
 }
 
 void FormIcones::SetHintsEnabled(bool enabled) {
   hints_enabled_ = enabled;
   if (!enabled)
-    ShowSpoken(hint_panel_, QString(), core::texts::kHintPartName);
+    ShowHint(QString());
 }
 
 std::optional<std::string> FormIcones::PickFolder(const std::string& title,

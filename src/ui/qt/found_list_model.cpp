@@ -1,5 +1,6 @@
 #include "ui/qt/found_list_model.h"
 
+#include "core/texts.h"
 #include "ui/qt/qt_text.h"
 
 namespace oxl::ui::qt {
@@ -31,6 +32,10 @@ QVariant FoundListModel::data(const QModelIndex& index, int role) const {
       return ToQt(found_.Path(row));  // made for the row drawn, never kept
     case Qt::DecorationRole:
       return images_.At(found_.ImageIndex(row));
+    case Qt::AccessibleDescriptionRole:
+      // The picture says « off » to the eye; a screen reader says it in words. An active entry
+      // has nothing to add to its path.
+      return found_.Active(row) ? QString() : ToQt(core::texts::kInactiveEntryDescription);
     default:
       return QVariant();
   }
@@ -65,7 +70,7 @@ void FoundListModel::FoundListReset() {
 
 void FoundListModel::FoundEntryChanged(std::size_t index) {
   const QModelIndex changed = this->index(static_cast<int>(index));
-  emit dataChanged(changed, changed, {Qt::DecorationRole});
+  emit dataChanged(changed, changed, {Qt::DecorationRole, Qt::AccessibleDescriptionRole});
 }
 
 }  // namespace oxl::ui::qt

@@ -1,7 +1,8 @@
 // ListView1: the found list in one column with grid lines, whole-row and multiple selection,
 // never sorted nor edited. Its header shows the search root; clicking it chooses another.
 // Space switches the selected entries; its menu opens by the right button, the menu key or
-// Shift+F10. Ctrl+A selects every entry, as any list does.
+// Shift+F10. Ctrl+A selects every entry, as any list does; Ctrl+C copies the selected paths.
+// A screen reader hears an entry switched off or on as it happens.
 #pragma once
 
 #include <QTreeView>
@@ -30,15 +31,23 @@ class FoundListView : public QTreeView {
   void toggleRequested();
   // The list's menu is asked for, to be shown at `global_position`.
   void menuRequested(const QPoint& global_position);
+  // Ctrl+C: the paths of the selected entries to the clipboard.
+  void copyRequested();
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right,
+                   const QList<int>& roles = QList<int>()) override;
 
  private:
   // Where a menu opened from the keyboard stands: under the current row, or at the list's top.
   QPoint KeyboardMenuPosition() const;
+  // Tells the accessibility bus that the rows from `top` to `bottom` that are in sight now say
+  // another description (an entry switched off or on). Only those: a reader speaks of what the
+  // user is at, and a cell made known to the bus costs an object on each side.
+  void AnnounceDescriptions(int top, int bottom);
 };
 
 }  // namespace oxl::ui::qt

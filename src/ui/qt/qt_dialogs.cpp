@@ -5,9 +5,11 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSettings>
 
 #include "core/texts.h"
 #include "ui/qt/french_file_details.h"
@@ -28,6 +30,20 @@ void CentreOnScreen(QWidget& box, QWidget* parent) {
   box.move(frame.topLeft());
 }
 
+// Qt's file dialog keeps its history, its side bar and its columns in the user's settings
+// ($HOME/.config/QtProject.conf) when it closes. The program writes no file of its own, so the
+// user's settings of Qt's own components are sent where no file can be made: a folder under
+// /dev/null. What the dialog would read there is nothing, so it opens as new each time.
+void KeepNoSettingsOfQt() {
+  static const bool kept = [] {
+    const QString nowhere = QStringLiteral("/dev/null/oxl-util");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+    return true;
+  }();
+  (void)kept;
+}
+
 std::optional<QString> FirstSelected(QFileDialog& dialog) {
   if (dialog.exec() != QDialog::Accepted)
     return std::nullopt;
@@ -37,10 +53,32 @@ std::optional<QString> FirstSelected(QFileDialog& dialog) {
   return files.first();
 }
 
+// Échap, or the box closed, ends the question with QMessageBox::Cancel: the command stops, as
+// Échap stops it in the window. A message box would click its escape button instead.
+class EscapeStops : public QObject {
+ public:
+  explicit EscapeStops(QMessageBox* box) : QObject(box), box_(box) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool escape = event->type() == QEvent::KeyPress &&
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (watched == box_ && (escape || event->type() == QEvent::Close)) {
+      box_->done(QMessageBox::Cancel);
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QMessageBox* box_;
+};
+
 }  // namespace
 
 std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* parent, const QString& title,
                                               const QString& current) {
+  KeepNoSettingsOfQt();
   auto dialog = std::make_unique<QFileDialog>(parent, title);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(QFileDialog::Directory);
@@ -54,6 +92,7 @@ std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* parent, const QString& ti
 }
 
 std::unique_ptr<QFileDialog> MakeSourceFileDialog(QWidget* parent, const QString& current) {
+  KeepNoSettingsOfQt();
   auto dialog = std::make_unique<QFileDialog>(parent);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(QFileDialog::ExistingFile);
@@ -100,7 +139,8 @@ std::unique_ptr<QMessageBox> MakeOverwriteForAllQuestion(QWidget* parent, const 
   box->button(QMessageBox::No)->setText(ToQt(core::texts::kNoButton));
   box->button(QMessageBox::NoToAll)->setText(ToQt(core::texts::kNoToAllButton));
   box->setDefaultButton(QMessageBox::No);
-  box->setEscapeButton(QMessageBox::No);
+  box->setEscapeButton(static_cast<QAbstractButton*>(nullptr));
+  box->installEventFilter(new EscapeStops(box.get()));
   return box;
 }
 
@@ -112,8 +152,10 @@ core::OverwriteAnswer OverwriteAnswerOf(QMessageBox::StandardButton clicked) {
       return core::OverwriteAnswer::kYesToAll;
     case QMessageBox::NoToAll:
       return core::OverwriteAnswer::kNoToAll;
+    case QMessageBox::Cancel:
+      return core::OverwriteAnswer::kStop;  // Échap, or the box closed
     default:
-      return core::OverwriteAnswer::kNo;  // closing the box replaces nothing
+      return core::OverwriteAnswer::kNo;
   }
 }
 

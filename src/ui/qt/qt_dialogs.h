@@ -20,7 +20,8 @@ std::unique_ptr<QFileDialog> MakeSourceFileDialog(QWidget* parent, const QString
 std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& message);
 // The overwrite question about `path`, with the buttons "Oui" and "Non" ("Non" by default).
 std::unique_ptr<QMessageBox> MakeOverwriteQuestion(QWidget* parent, const QString& path);
-// The same question with "Oui", "Oui pour tous", "Non" and "Non pour tous" ("Non" by default).
+// The same question with "Oui", "Oui pour tous", "Non" and "Non pour tous" ("Non" by default);
+// Échap, or closing it, ends it with QMessageBox::Cancel: the command stops.
 std::unique_ptr<QMessageBox> MakeOverwriteForAllQuestion(QWidget* parent, const QString& path);
 // The answer that the button `clicked` of MakeOverwriteForAllQuestion's box gives.
 core::OverwriteAnswer OverwriteAnswerOf(QMessageBox::StandardButton clicked);

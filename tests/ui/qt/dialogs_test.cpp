@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -169,12 +170,43 @@ TEST(QtDialogsTest, OverwriteQuestionForAllOffersFourAnswers) {
                   "Le fichier « /srv/a/modele.txt » existe déjà. Voulez-vous le remplacer ?"));
     EXPECT_EQ(boxes.seen[0].buttons.size(), 4);
   }
-  // Escape and Enter answer "Non" for this file only.
+  // Enter answers "Non" for this file only.
   const auto question = ui::qt::MakeOverwriteForAllQuestion(nullptr, QStringLiteral("/x"));
-  EXPECT_EQ(question->escapeButton(),
-            static_cast<QAbstractButton*>(question->button(QMessageBox::No)));
   EXPECT_EQ(question->defaultButton(),
             static_cast<QPushButton*>(question->button(QMessageBox::No)));
+}
+
+TEST(QtDialogsTest, EscapeOrClosingTheOverwriteQuestionStopsTheCommand) {
+  // Échap typed on the button that has the focus, as the user types it, and the box closed by
+  // the window system: neither is a « Non ».
+  const struct {
+    const char* name;
+    std::function<void(QMessageBox&)> end;
+  } cases[] = {
+      {"Échap",
+       [](QMessageBox& box) {
+         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &box,
+                         Qt::Key_Escape);
+       }},
+      {"fermée", [](QMessageBox& box) { box.close(); }},
+  };
+  QtDialogs dialogs;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible() || shown)
+        return;
+      shown = true;
+      c.end(*box);
+    });
+    poll.start(5);
+    EXPECT_EQ(dialogs.AskOverwrite(nullptr, QStringLiteral("/srv/a/modele.txt")),
+              core::OverwriteAnswer::kStop);
+    EXPECT_TRUE(shown);
+  }
 }
 
 TEST(QtDialogsTest, FailureReportShowsTheSummaryAndASelectableListOfTheLines) {

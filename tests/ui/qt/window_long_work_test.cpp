@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -139,7 +141,7 @@ TEST_F(WindowLongWorkTest, ACommandShowsHowFarItIsAndHandlesNoInputButEscape) {
   ASSERT_TRUE(ran);
   EXPECT_EQ(progress, U("0 / 3   Échap pour arrêter"));
   // Échap came before the first entry: none was handled.
-  EXPECT_EQ(ui.CountPanel(), U("0 fichier(s) copié(s)"));
+  EXPECT_EQ(ui.CountPanel(), U("Copie interrompue : 0 fichier(s) copié(s)"));
   for (int row = 0; row < 3; ++row)
     EXPECT_FALSE(std::filesystem::exists(FromUtf8(CopyIn(row)))) << row;
   EXPECT_EQ(ui.window.Handlers().FoundList().ActiveCount(), 3u);
@@ -182,7 +184,7 @@ TEST_F(WindowLongWorkTest, EscapeStopsWorkStartedWithTheMouseWhereverTheFocusIs)
   EXPECT_EQ(copying.enabled, QStringList()) << "nothing acts during a command";
   EXPECT_TRUE(copying.busy_pointer);
   EXPECT_FALSE(copying.focus_in_a_control);
-  EXPECT_EQ(ui.CountPanel(), U("0 fichier(s) copié(s)"));
+  EXPECT_EQ(ui.CountPanel(), U("Copie interrompue : 0 fichier(s) copié(s)"));
   for (int row = 0; row < 3; ++row)
     EXPECT_FALSE(std::filesystem::exists(FromUtf8(CopyIn(row)))) << row;
   EXPECT_EQ(ui.window.cursor().shape(), Qt::ArrowCursor);
@@ -214,7 +216,7 @@ TEST_F(WindowLongWorkTest, ClosingDuringACommandStopsItAndClosesOnceItHasStopped
   ui.Click("BitBtnCopy");
   EXPECT_TRUE(still_open);  // never in the middle of an entry
   EXPECT_FALSE(ui.window.isVisible());
-  EXPECT_EQ(ui.CountPanel(), U("0 fichier(s) copié(s)"));
+  EXPECT_EQ(ui.CountPanel(), U("Copie interrompue : 0 fichier(s) copié(s)"));
 }
 
 TEST_F(WindowLongWorkTest, EscapeDuringAnEntryStopsTheCommandAfterIt) {
@@ -227,7 +229,7 @@ TEST_F(WindowLongWorkTest, EscapeDuringAnEntryStopsTheCommandAfterIt) {
   };
   ui.Click("BitBtnCopy");
   EXPECT_EQ(ui.dialogs.overwrite_questions.size(), 2u);
-  EXPECT_EQ(ui.CountPanel(), U("2 fichier(s) copié(s)"));
+  EXPECT_EQ(ui.CountPanel(), U("Copie interrompue : 2 fichier(s) copié(s)"));
   EXPECT_EQ(ReadCopy(0), "neuf");
   EXPECT_EQ(ReadCopy(1), "neuf");  // the entry being handled is finished
   EXPECT_EQ(ReadCopy(2), "ancien");
@@ -236,6 +238,35 @@ TEST_F(WindowLongWorkTest, EscapeDuringAnEntryStopsTheCommandAfterIt) {
   ui.Click("BitBtnCopy");
   EXPECT_EQ(ui.CountPanel(), U("3 fichier(s) copié(s)"));
   EXPECT_EQ(ReadCopy(2), "neuf");
+}
+
+TEST_F(WindowLongWorkTest, EscapeAtTheOverwriteQuestionStopsTheCommandInsteadOfAnsweringNon) {
+  ReadyToCopy(true);
+  // The real box each time: « Oui » clicked at the first question, Échap typed at the second.
+  int asked = 0;
+  QPointer<QMessageBox> answered;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || box == answered || !box->isVisible())
+      return;
+    answered = box;
+    if (++asked == 1) {
+      QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+      return;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr && focus->window() == box ? focus : box, Qt::Key_Escape);
+  });
+  poll.start(5);
+  ui.Click("BitBtnCopy");
+  poll.stop();
+  EXPECT_EQ(asked, 2) << "no question after Échap";
+  EXPECT_EQ(ReadCopy(0), "neuf");
+  EXPECT_EQ(ReadCopy(1), "ancien");
+  EXPECT_EQ(ReadCopy(2), "ancien");
+  EXPECT_EQ(ui.CountPanel(), U("Copie interrompue : 1 fichier(s) copié(s)"));
+  EXPECT_FALSE(ProgressShown());
 }
 
 TEST_F(WindowLongWorkTest, AnAnswerForAllHoldsForTheRestOfTheCommand) {

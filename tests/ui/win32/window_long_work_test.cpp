@@ -135,7 +135,8 @@ TEST_F(WindowLongWorkTest, ACommandShowsHowFarItGotAndEscapeStopsItAtTheCurrentE
   EXPECT_EQ(parts_meanwhile, 3);
   EXPECT_NE(progress_meanwhile.find(" / 4   Échap pour arrêter"), std::string::npos)
       << progress_meanwhile;
-  EXPECT_EQ(StatusText(1), "2 fichier(s) copié(s)") << "the entries handled before Échap";
+  EXPECT_EQ(StatusText(1), "Copie interrompue : 2 fichier(s) copié(s)")
+      << "the entries handled before Échap";
   EXPECT_EQ(tree.Read(RowFolder(0) + "logo.ico"), "logo");
   EXPECT_EQ(tree.Read(RowFolder(1) + "logo.ico"), "logo") << "the current entry is finished";
   EXPECT_EQ(tree.Read(RowFolder(2) + "logo.ico"), "ancien");
@@ -252,7 +253,7 @@ TEST_F(WindowLongWorkTest, EscapeBeforeTheFirstEntryHandlesNone) {
   ChooseSource(tree.Path("modele/logo.ico"));
   QueueEscape();
   Click(kBitBtnCopy);
-  EXPECT_EQ(StatusText(1), "0 fichier(s) copié(s)");
+  EXPECT_EQ(StatusText(1), "Copie interrompue : 0 fichier(s) copié(s)");
   for (int row = 0; row < RowCount(); ++row)
     EXPECT_FALSE(tree.Exists(RowFolder(row) + "logo.ico")) << row;
 }

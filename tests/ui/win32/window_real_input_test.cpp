@@ -105,7 +105,7 @@ TEST_F(WindowRealInputTest, EscapeAfterAClickOnCopierStopsTheCopies) {
   QueueClick(Control(kBitBtnCopy));
   QueueKeys({VK_ESCAPE});
   Pump();
-  EXPECT_EQ(StatusText(1), "0 fichier(s) copié(s)");
+  EXPECT_EQ(StatusText(1), "Copie interrompue : 0 fichier(s) copié(s)");
   EXPECT_EQ(Logos(), 0);
   EXPECT_TRUE(Enabled(kBitBtnCopy)) << "the command has ended";
 }
@@ -118,7 +118,7 @@ TEST_F(WindowRealInputTest, EscapeAfterAClickOnSupprimerStopsTheDeletions) {
   QueueClick(Control(kBitBtnDelete));
   QueueKeys({VK_ESCAPE});
   Pump();
-  EXPECT_EQ(StatusText(1), "0 fichier(s) supprimé(s)");
+  EXPECT_EQ(StatusText(1), "Suppression interrompue : 0 fichier(s) supprimé(s)");
   EXPECT_EQ(Logos(), kEntries);
 }
 
