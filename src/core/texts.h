@@ -33,6 +33,12 @@ inline constexpr std::string_view kListHint = "cliquer sur un élément pour act
 // What a screen reader says of a found entry switched off (its description); an active entry
 // has none.
 inline constexpr std::string_view kInactiveEntryDescription = "désactivé";
+// Where a row's value tells its state (Windows, as a list of check boxes): an active entry.
+inline constexpr std::string_view kActiveEntryValue = "activé";
+// The list header that shows the search root and opens the folder picker: its name is these
+// words then the root; its action.
+inline constexpr std::string_view kRootHeaderName = "Dossier de recherche : ";
+inline constexpr std::string_view kRootHeaderAction = "Choisir le dossier de recherche";
 
 // What a screen reader calls the controls that show no text of their own: the list, and the
 // status bar's parts and the source file's label while they are empty.

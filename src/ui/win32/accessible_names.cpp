@@ -6,8 +6,9 @@
 #include <memory>
 #include <utility>
 
+#include "core/texts.h"
+#include "platform/text/wide_text_win32.h"
 #include "ui/win32/control_reading.h"
-#include "ui/win32/reader_texts.h"
 
 namespace oxl::ui::win32 {
 
@@ -102,8 +103,9 @@ class ReaderObject final : public IAccessible {
       return S_OK;
     }
     if (naming_.role == ReaderRole::kList && PartOf(child) >= 0) {
-      *value = Bstr(RowSwitchedOff(control_, PartOf(child)) ? reader_texts::kEntryOff
-                                                            : reader_texts::kEntryOn);
+      *value = Bstr(platform::Wide(RowSwitchedOff(control_, PartOf(child))
+                                       ? core::texts::kInactiveEntryDescription
+                                       : core::texts::kActiveEntryValue));
       return S_OK;
     }
     *value = nullptr;
@@ -168,7 +170,7 @@ class ReaderObject final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
     if (IsSelf(child) && naming_.role == ReaderRole::kColumnHeader) {
-      *action = Bstr(reader_texts::kHeaderAction);
+      *action = Bstr(platform::Wide(core::texts::kRootHeaderAction));
       return S_OK;
     }
     return Forward(child, &IAccessible::get_accDefaultAction, action);
@@ -248,7 +250,7 @@ class ReaderObject final : public IAccessible {
     if (naming_.role == ReaderRole::kStatusBar)
       return {};  // its parts are read one by one
     if (naming_.role == ReaderRole::kColumnHeader)
-      return reader_texts::HeaderName(HeaderText(control_));
+      return platform::Wide(core::texts::kRootHeaderName) + HeaderText(control_);
     const std::wstring text = WindowText(control_);
     return text.empty() ? naming_.empty_name : text;
   }

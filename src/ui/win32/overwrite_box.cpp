@@ -29,8 +29,8 @@ INT_PTR CALLBACK OverwriteBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM)
         case kNoToAllId:
           EndDialog(box, LOWORD(wparam));
           return TRUE;
-        case IDCANCEL:  // Échap or the close box
-          EndDialog(box, IDNO);
+        case IDCANCEL:  // Échap or the close box: stop, as Échap does everywhere else
+          EndDialog(box, IDCANCEL);
           return TRUE;
         default:
           return FALSE;
@@ -78,6 +78,8 @@ core::OverwriteAnswer AskOverwriteBox(HWND owner, const std::wstring& question) 
       return OverwriteAnswer::kYesToAll;
     case kNoToAllId:
       return OverwriteAnswer::kNoToAll;
+    case IDCANCEL:
+      return OverwriteAnswer::kStop;
     default:
       return OverwriteAnswer::kNo;
   }

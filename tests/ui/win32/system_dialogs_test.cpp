@@ -249,9 +249,26 @@ TEST_F(SystemDialogsTest, TheOverwriteQuestionNamesThePathAndOffersFourAnswers) 
     EXPECT_EQ(seen.owner, Window());
     EXPECT_FALSE(seen.owner_enabled) << "the question is modal to the window";
   }
-  // Échap, or the close box, replaces nothing.
+  // The close box replaces nothing and stops the command.
   DialogAnswerer answer([&](HWND box) { Press(box, IDCANCEL); });
-  EXPECT_EQ(SystemDialogs().AskOverwrite(Window(), path), OverwriteAnswer::kNo);
+  EXPECT_EQ(SystemDialogs().AskOverwrite(Window(), path), OverwriteAnswer::kStop);
+  EXPECT_TRUE(answer.Answered());
+}
+
+// Échap typed for real at the question stops the command, as Échap does everywhere else.
+TEST_F(SystemDialogsTest, EscapeTypedAtTheOverwriteQuestionStopsTheCommand) {
+  DialogAnswerer answer([](HWND box) {
+    SetForegroundWindow(box);
+    INPUT keys[2] = {};
+    for (INPUT& key : keys) {
+      key.type = INPUT_KEYBOARD;
+      key.ki.wVk = VK_ESCAPE;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+  });
+  EXPECT_EQ(SystemDialogs().AskOverwrite(Window(), L"C:\\Clients\\logo.ico"),
+            core::OverwriteAnswer::kStop);
   EXPECT_TRUE(answer.Answered());
 }
 
