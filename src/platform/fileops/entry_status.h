@@ -61,6 +61,26 @@ inline bool SameFile(const EntryStatus& a, const EntryStatus& b) {
 }
 
 // The status of `path` as it stands, resolved by the system (the source file, outside any tree).
+// Each platform's own (entry_access_posix.cpp, entry_folder_win32.cpp).
 EntryStatus StatEntry(const std::string& path);
+
+// The questions asked of a path alone, each one status query; the answers are those of the
+// status above, for every platform.
+
+// True when an entry of any kind exists at `path`, the path's last part not followed: a dangling
+// link exists.
+inline bool EntryExists(const std::string& path) {
+  return StatEntry(path).Exists();
+}
+
+// True when `path` itself is a folder, not a link to one.
+inline bool IsFolderEntry(const std::string& path) {
+  return StatEntry(path).kind == EntryKind::kFolder;
+}
+
+// True when `path` is what a copy can take as its source (IsSourceFile).
+inline bool SourceFileExists(const std::string& path) {
+  return StatEntry(path).IsSourceFile();
+}
 
 }  // namespace oxl::platform
