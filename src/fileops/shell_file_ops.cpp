@@ -116,6 +116,7 @@ CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& sourc
   }
   const platform::FileError error = CopyBesideThenRename(
       source, source_status, folder, platform::ExtractFileName(dest), replacing, &note);
+  folder.Changed();
   return !error ? CopyOutcome::kCopied : fail(error);
 }
 
