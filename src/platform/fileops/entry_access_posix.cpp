@@ -103,7 +103,8 @@ EntryStatus StatAt(int folder, const char* name) {
   return StatusOf(st, [&](struct stat& end) { return ::fstatat(folder, name, &end, 0) == 0; });
 }
 
-EntryStatus StatEntry(const std::string& path) {
+// The identities come with the status on Linux: `depth` spares nothing worth sparing.
+EntryStatus StatEntry(const std::string& path, StatDepth /*depth*/) {
   struct stat st;
   if (!StatPath(path, st, false))
     return {};

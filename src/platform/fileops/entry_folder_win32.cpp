@@ -26,7 +26,7 @@ EntryIdentity Identity(const std::wstring& path, bool follow_links) {
 
 }  // namespace
 
-EntryStatus StatEntry(const std::string& path) {
+EntryStatus StatEntry(const std::string& path, StatDepth depth) {
   if (path.empty())
     return {};
   const std::wstring system = SystemPath(path);
@@ -35,12 +35,17 @@ EntryStatus StatEntry(const std::string& path) {
     return {};
   const DWORD attributes = data.dwFileAttributes;
   const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const bool full = depth == StatDepth::kFull;
   EntryStatus status;
   status.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-  status.self = Identity(system, false);
+  status.self = full ? Identity(system, false) : EntryIdentity();
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     status.kind = folder ? EntryKind::kFolder : EntryKind::kFile;
     status.end = status.self;
+    return status;
+  }
+  if (!full) {
+    status.kind = folder ? EntryKind::kLinkToFolder : EntryKind::kLinkToFile;
     return status;
   }
   // A folder link is one whatever it leads to now, as the shell and the file API take it.
