@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     MakeTree(wide_top, folders, files);
     start = Clock::now();
     const bool gone =
-        oxl::platform::RemovePermanently(top, [](const std::string&, std::error_code) {});
+        oxl::platform::RemoveThroughFileApi(top, [](const std::string&, std::error_code) {});
     const double file_api = MillisecondsSince(start);
     std::printf(
         "%d folders x %d files: survey %.1f ms (%s), shell delete %.1f ms (result %d), "

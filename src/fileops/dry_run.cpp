@@ -5,6 +5,7 @@
 
 #include "fileops/folder_at_hand.h"
 #include "platform/fileops/file_ops.h"
+#include "platform/fileops/system_copy.h"
 #include "platform/text/path.h"
 #include "search/standing_names.h"
 
@@ -44,13 +45,15 @@ std::vector<PlannedChange> PlanCopy(const std::string& source, const std::string
                                     ExistingFiles existing) {
   const std::string dest = folder + platform::ExtractFileName(source);
   // The copy refuses its own source and a folder in the way; it fails on a vanished source.
-  if (!platform::SourceFileExists(source) || platform::SameFile(source, dest) ||
+  const platform::EntryStatus source_status = platform::StatEntry(source);
+  const platform::EntryStatus dest_status = platform::StatEntry(dest);
+  if (!source_status.IsSourceFile() || platform::SameFile(source_status, dest_status) ||
       SpellingTwinsIn(dest, platform::ExtractFileName(dest))) {
     return {};
   }
   if (!ListedExists(dest))
     return {{Change::kWrite, dest}};
-  if (platform::IsFolderEntry(dest))
+  if (platform::CopyCannotReplace(dest_status))
     return {};
   return {{OverwriteOf(existing), dest}};
 }

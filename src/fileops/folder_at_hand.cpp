@@ -76,12 +76,20 @@ bool FolderAtHand::SettleLeftoversOf(const std::string& name, const std::string&
       case Settlement::kLeave:
         break;
       case Settlement::kRemove:
-        settled = as_planned || !folder_.RemoveFile(candidate);
+        settled = as_planned;
+        if (!settled) {
+          const platform::FileError not_removed = folder_.RemoveFile(candidate);
+          settled = !not_removed;
+        }
         break;
       case Settlement::kRestore:
       case Settlement::kTakesName:
-        settled =
-            as_planned || !folder_.Rename(candidate, name, settlement == Settlement::kTakesName);
+        settled = as_planned;
+        if (!settled) {
+          const platform::FileError not_renamed =
+              folder_.Rename(candidate, name, settlement == Settlement::kTakesName);
+          settled = !not_renamed;
+        }
         if (settled && as_planned)
           held_as_planned_.push_back(name);
         held = held || settled;

@@ -20,7 +20,7 @@ class FolderAtHand {
       : folder_(scope, entry, create_missing) {}
 
   const platform::EntryFolder& folder() const { return folder_; }
-  platform::FileError error() const { return folder_.error(); }
+  [[nodiscard]] platform::FileError error() const { return folder_.error(); }
   const std::string& path() const { return folder_.path(); }
 
   // The names the folder lists, read when first asked after a change; nothing when it cannot

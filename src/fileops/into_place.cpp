@@ -45,8 +45,10 @@ PlacedCopy SetAsideThenPlace(FolderAtHand& folder, const std::string& source,
   }
   if (const FileError taken = at.Rename(copy, name, false); taken) {
     placed.error = taken;
-    if (!aside && at.Rename(old_file, name, false))
-      placed.old_file_at = old_file;
+    if (!aside) {
+      if (const FileError not_back = at.Rename(old_file, name, false); not_back)
+        placed.old_file_at = old_file;
+    }
     DiscardCopy(folder, copy, placed);
     return placed;
   }

@@ -201,12 +201,12 @@ class EntryReplacement {
     const platform::EntryFolder& folder = folder_.folder();
     // A whole copy of the source: the next run gives it the name, should this one be cut off.
     const std::string waiting = folder_.OwnNameFor(source_name_, core::OwnNameKind::kWholeCopy);
-    if (folder.Rename(folder.name(), waiting, false))
+    if (const FileError kept = folder.Rename(folder.name(), waiting, false); kept)
       return;
     folder_.Changed();
     // What the source's name may still hold is another name of the old file (a hard link).
     if (const FileError error = folder.Rename(waiting, source_name_, true); error) {
-      if (folder.Rename(waiting, folder.name(), false)) {
+      if (const FileError not_back = folder.Rename(waiting, folder.name(), false); not_back) {
         // The file is left under its waiting name: the report says where it went.
         Fail(error, core::texts::CopyLeftAt(folder_.path() + waiting));
       }
@@ -254,7 +254,7 @@ class EntryReplacement {
       return;
     }
     if (const FileError error = folder.RemoveFile(aside); error) {
-      if (folder.Rename(aside, listed_name, false))
+      if (const FileError not_back = folder.Rename(aside, listed_name, false); not_back)
         view_.ReportFileError(RemovalFailureText(listed_, error) + waits);
       else
         view_.ReportFileError(RemovalFailureText(listed_, error));
@@ -272,19 +272,29 @@ class EntryReplacement {
       Fail(copied);
       return;
     }
+    const std::string waiting_path = folder_.path() + waiting;
     if (!ShellDeletePath(view_, entry_, scope_)) {
-      folder.RemoveFile(waiting);
+      // The folder stays (its failure is reported): the copy would be a stray file beside it.
+      if (const FileError stays = folder.RemoveFile(waiting); stays)
+        view_.ReportFileError(RemovalFailureText(waiting_path, stays));
       return;
     }
-    platform::CreateFolderChain(platform::ExtractFileDir(target_), scope_);
-    if (const FileError error =
-            platform::RenameEntry(folder_.path() + waiting, target_, true, scope_);
-        error) {
-      // With the folder gone, the waiting copy is all there is: it goes only if the rename, or
-      // a file system that renames in two steps, left a file under the name after all.
-      if (platform::EntryExists(target_))
-        folder.RemoveFile(waiting);
-      Fail(error);
+    // With the folder gone, the waiting copy is all there is: it stays, and the report says where.
+    if (const FileError no_chain =
+            platform::CreateFolderChain(platform::ExtractFileDir(target_), scope_);
+        no_chain) {
+      Fail(no_chain, core::texts::CopyLeftAt(waiting_path));
+      return;
+    }
+    if (const FileError error = platform::RenameEntry(waiting_path, target_, true, scope_); error) {
+      // The waiting copy goes only if the rename, or a file system that renames in two steps,
+      // left a file under the name after all.
+      std::string note;
+      if (platform::EntryExists(target_)) {
+        if (const FileError stays = folder.RemoveFile(waiting); stays)
+          note = core::texts::CopyLeftAt(waiting_path);
+      }
+      Fail(error, note);
     }
   }
 

@@ -5,9 +5,21 @@
 #include "fileops/into_place.h"
 #include "fileops/temporary_name.h"
 #include "platform/fileops/file_ops.h"
+#include "platform/fileops/permanent_removal.h"
+#include "platform/fileops/system_copy.h"
 #include "platform/text/path.h"
 
 namespace oxl::fileops {
+
+bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
+                     const platform::TreeScope& scope, platform::Removal what) {
+  return platform::RemovePermanently(
+      path,
+      [&view](const std::string& failed, platform::FileError error) {
+        view.ReportFileError(RemovalFailureText(failed, error));
+      },
+      what, scope, view.SystemDialogsAllowed());
+}
 
 std::string RemovalFailureText(const std::string& path, platform::FileError error) {
   if (error == platform::FileErrc::kNowAFolder)
@@ -51,6 +63,61 @@ CopyOutcome ShellCopyFile(core::FileOpsDialogue& view, const std::string& source
     return CopyOutcome::kSameFile;
   }
   return SystemCopyFile(view, source, source_status, folder, dest, dest_status);
+}
+
+CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& source,
+                           const platform::EntryStatus& source_status, FolderAtHand& folder,
+                           const std::string& dest, const platform::EntryStatus& dest_status) {
+  std::string note;
+  const auto fail = [&](platform::FileError error) {
+    view.ReportFileError(core::texts::CannotCopy(source, dest, core::FileErrorReason(error)) +
+                         note);
+    return CopyOutcome::kFailed;
+  };
+  if (!source_status.IsSourceFile())
+    return fail(std::make_error_code(std::errc::no_such_file_or_directory));
+  // The folder was checked beneath the root as it was resolved.
+  if (const platform::FileError outside = folder.error(); outside)
+    return fail(outside);
+  if (platform::CopyCannotReplace(dest_status))
+    return fail(platform::FileErrc::kIsAFolder);
+  bool replacing = dest_status.Exists();
+  bool asked = false;
+  const auto confirm = [&] { return view.ConfirmOverwrite(dest); };
+  platform::CopyRoute route =
+      platform::RouteOfCopy(source, dest, replacing, folder.folder().OnKnownLocalFileSystem());
+  if (route == platform::CopyRoute::kSystem) {
+    using Outcome = platform::SystemCopyResult::Outcome;
+    const platform::SystemCopyResult done =
+        platform::CopyThroughSystem(source, dest, replacing, view.SystemDialogsAllowed(), confirm);
+    switch (done.outcome) {
+      case Outcome::kCopied:
+        return CopyOutcome::kCopied;
+      case Outcome::kDeclined:
+        return CopyOutcome::kDeclined;
+      case Outcome::kFailedShown:
+        return CopyOutcome::kFailed;
+      case Outcome::kGaveUp:
+        break;
+    }
+    // The program makes the same copy, which either completes or fails with the system's
+    // reason; the question, if one was due, was asked already.
+    folder.Changed();
+    replacing = done.over_file;
+    asked = true;
+    route = platform::ProgramCopyRoute(replacing);
+  }
+  if (replacing && !asked && !confirm())
+    return CopyOutcome::kDeclined;
+  if (route == platform::CopyRoute::kOntoFreeName) {
+    const platform::FileError error = platform::CopyOntoFreeName(source, dest);
+    folder.Changed();
+    return !error ? CopyOutcome::kCopied : fail(error);
+  }
+  const platform::FileError error = CopyBesideThenRename(
+      source, source_status, folder, platform::ExtractFileName(dest), replacing, &note);
+  folder.Changed();
+  return !error ? CopyOutcome::kCopied : fail(error);
 }
 
 }  // namespace oxl::fileops

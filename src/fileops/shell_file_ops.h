@@ -3,15 +3,18 @@
 // view: the overwrite question and the French report of every failure. The batch commands only
 // learn whether the operation did its work.
 //
-// ShellDeletePath is the platform's own (shell_file_ops_<platform>.cpp). ShellCopyFile is shared
-// (shell_file_ops.cpp): it makes sure the destination folder exists and refuses to copy a file
-// onto itself, then hands over to the platform's SystemCopyFile below:
-//   Linux:   the view asks and reports; platform/fileops/file_ops.h does the work.
+// Both are written once, for every platform; each platform's part is in the platform layer.
+// ShellDeletePath hands the path to platform/fileops/permanent_removal.h and reports what stays.
+// ShellCopyFile makes sure the destination folder exists and refuses to copy a file onto itself,
+// then SystemCopyFile below takes the route platform/fileops/system_copy.h gives:
+//   Linux:   the view asks and reports; the program's copy beside then rename does the work.
 //   Windows: SHFileOperationW with one path, double-NUL terminated: FO_DELETE with
 //            FOF_NOCONFIRMATION only, FO_COPY with FOF_SILENT only. The shell asks its own
-//            overwrite question and shows its own error boxes. What the shell cannot take (a
-//            path beyond its MAX_PATH buffers, a folder holding one or holding a link) goes
-//            through the file API, with the view's question and reports as on Linux.
+//            overwrite question and shows its own error boxes; a view without a window (the
+//            command line) gets no box, answers the question itself and hears of every failure.
+//            What the shell cannot take (a path beyond its MAX_PATH buffers, a folder holding
+//            one or holding a link) goes through the file API, with the view's question and
+//            reports as on Linux.
 #pragma once
 
 #include <string>
@@ -30,7 +33,7 @@ enum class CopyOutcome {
   kFailed,    // the copy failed (reported); the destination is as it was, nothing half-written
 };
 
-// Each platform's own. Deletes `path` permanently, without a question: a file, a link itself
+// Deletes `path` permanently, without a question: a file, a link itself
 // (never what it leads to) or, unless `what` says kFileOnly, a folder with everything in it (a
 // folder entry may end with the delimiter). Each failure is reported through the view. True
 // when `path` is gone.
@@ -48,7 +51,7 @@ CopyOutcome ShellCopyFile(core::FileOpsDialogue& view, const std::string& source
                           const std::string& dest,
                           const platform::TreeScope& scope = platform::TreeScope::Anywhere());
 
-// Each platform's part of ShellCopyFile: called with the folder of `dest` resolved (its chain
+// The system's part of ShellCopyFile: called with the folder of `dest` resolved (its chain
 // created) as `folder`, `dest` known not to be `source` itself, and the status of `source` and of
 // `dest`'s name in `folder` already asked. Asks before replacing an existing destination and
 // returns kDeclined on "no"; returns kCopied only when `dest` holds a complete copy; on kFailed
@@ -63,9 +66,8 @@ CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& sourc
 // existing entry is replaced only with `replace_existing` (the user's yes): one that appeared
 // meanwhile is kept. `note`, when given, receives where a failure left data under the program's
 // own names (into_place.h), for the report.
-platform::FileError CopyBesideThenRename(const std::string& source,
-                                         const platform::EntryStatus& source_status,
-                                         FolderAtHand& folder, const std::string& name,
-                                         bool replace_existing, std::string* note = nullptr);
+[[nodiscard]] platform::FileError CopyBesideThenRename(
+    const std::string& source, const platform::EntryStatus& source_status, FolderAtHand& folder,
+    const std::string& name, bool replace_existing, std::string* note = nullptr);
 
 }  // namespace oxl::fileops

@@ -56,7 +56,7 @@ bool ListedFileExists(const std::string& path) {
   if (platform::FileExists(path))
     return true;
   std::vector<std::string> names;
-  if (platform::ListNamesBeside(path, names))
+  if (const platform::FileError unread = platform::ListNamesBeside(path, names); unread)
     return false;
   return StandsInListing(names, platform::ExtractFileName(path));
 }

@@ -12,6 +12,8 @@
 #include "core/error_reason.h"
 #include "core/texts.h"
 #include "fileops/batch_commands.h"
+#include "fileops/dry_run.h"
+#include "fileops/shell_file_ops.h"
 #include "platform/fileops/entry_folder.h"
 #include "platform/fileops/file_error.h"
 #include "platform/fileops/file_ops.h"
@@ -25,6 +27,22 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempTree;
+
+// Wine's shell, handed a folder that holds a link, may act relative to the current folder: should
+// a link ever reach it, it can only act inside the test's own tree.
+class CurrentFolderIn {
+ public:
+  explicit CurrentFolderIn(const TempTree& tree) {
+    ::GetCurrentDirectoryW(MAX_PATH, previous_);
+    ::SetCurrentDirectoryW(tree.FsPath("").c_str());
+  }
+  ~CurrentFolderIn() { ::SetCurrentDirectoryW(previous_); }
+  CurrentFolderIn(const CurrentFolderIn&) = delete;
+  CurrentFolderIn& operator=(const CurrentFolderIn&) = delete;
+
+ private:
+  wchar_t previous_[MAX_PATH] = {};
+};
 
 // The tree as the search saw it: classe\consignes.odt. Then classe is moved aside and a folder
 // link takes its name, leading to `target` (which holds a consignes.odt of its own).
@@ -96,6 +114,7 @@ TEST_F(SwappedForALink, DeleteFollowsALinkThatLeadsInsideTheTree) {
 TEST(DeleteAFolderHoldingALink, WhatTheLinkLeadsToIsKept) {
   TempTree tree;
   TempTree elsewhere;
+  const CurrentFolderIn inside(tree);
   tree.File("dossier/notes.txt");
   elsewhere.File("garde.txt", "garde");
   if (!test::MakeFolderLink(tree.Path("dossier/lien"), elsewhere.Root()))
@@ -150,6 +169,30 @@ TEST(DeleteOnAMovingRoot, StopsOnceTheRootIsReplacedAndTouchesNothingInTheNewFol
   EXPECT_EQ(
       view.file_errors.front(),
       core::texts::StoppedFolderMoved(root, core::FileErrorReason(platform::FileErrc::kRootMoved)));
+}
+
+// A folder link at the copy's name is, for Windows, the folder it leads to: the copy refuses it,
+// its dry run names nothing there, and what it leads to is kept.
+TEST(CopyOntoAFolderLink, IsRefusedByTheCopyAndItsDryRunAndWhatItLeadsToIsKept) {
+  TempTree tree;
+  TempTree elsewhere;
+  const CurrentFolderIn inside(tree);
+  tree.File("source/modele.txt", "modele");
+  tree.Folder("site");
+  elsewhere.File("garde.txt", "garde");
+  if (!test::MakeFolderLink(tree.Path("site/modele.txt"), elsewhere.Root()))
+    GTEST_SKIP() << "no folder link can be made here";
+  EXPECT_TRUE(
+      PlanCopy(tree.Path("source/modele.txt"), tree.Path("site") + "\\", ExistingFiles::kOverwrite)
+          .empty());
+  test::RecordingView view;
+  view.overwrite_answers = {true};
+  EXPECT_EQ(ShellCopyFile(view, tree.Path("source/modele.txt"), tree.Path("site/modele.txt")),
+            CopyOutcome::kFailed);
+  EXPECT_EQ(view.file_errors.size(), 1u);
+  EXPECT_EQ(elsewhere.Names(""), std::vector<std::string>{"garde.txt"});
+  EXPECT_EQ(elsewhere.Read("garde.txt"), "garde");
+  test::RemoveFolderLink(tree.Path("site/modele.txt"));
 }
 
 // Windows acts on paths: a folder moved away while a command works in it, and another put under

@@ -11,6 +11,7 @@
 #include "core/texts.h"
 #include "fileops/batch_commands.h"
 #include "fileops/shell_file_ops.h"
+#include "platform/fileops/file_ops.h"
 #include "platform/fileops/file_system.h"
 #include "platform/fileops/shell_reach_win32.h"
 #include "platform/text/path.h"
@@ -27,7 +28,8 @@ using test::ExistsWide;
 using test::ReadFileWide;
 using test::WriteFileWide;
 
-// The longest path the shell is handed (shell_file_ops_win32.cpp); beyond it, the file API.
+// The longest path the shell is handed (platform/fileops/shell_reach_win32.h); beyond it, the file
+// API.
 using platform::kShellPathLimit;
 
 // Its length as the system counts it: in UTF-16 units. The tree's names are ASCII.
@@ -117,7 +119,7 @@ TEST_F(LongPaths, FileQuestionsAndFolderCreationReachBeyondTheLimit) {
   EXPECT_FALSE(platform::DirectoryExists(deep + "fichier.txt"));
   // A missing chain below the deepest folder is made whole, and a copy goes into it.
   const std::string chain = deep + "a" + platform::PathDelim() + "b" + platform::PathDelim() + "c";
-  EXPECT_TRUE(platform::ForceDirectories(chain));
+  EXPECT_EQ(platform::CreateFolderChain(chain), platform::FileError());
   EXPECT_TRUE(platform::DirectoryExists(chain));
   const std::string dest = deep + "nouveau" + platform::PathDelim() + "modele.txt";
   EXPECT_EQ(ShellCopyFile(view, source, dest), CopyOutcome::kCopied);

@@ -64,7 +64,8 @@ class ReplaceOnShare : public test::SmbShareTest {
     share().File("essai-avant.txt");
     const bool renamed = !platform::RenameEntry(share().Path("essai-avant.txt"),
                                                 share().Path("essai-apres.txt"), false);
-    platform::RemoveFile(share().Path(renamed ? "essai-apres.txt" : "essai-avant.txt"));
+    EXPECT_FALSE(
+        platform::RemoveFile(share().Path(renamed ? "essai-apres.txt" : "essai-avant.txt")));
     return renamed;
   }
 

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/fileops/file_ops.h"
 #include "platform/fileops/file_system.h"
 #include "platform/text/path.h"
 #include "platform/text/program_location.h"
@@ -50,18 +51,18 @@ class ScratchDriveTest : public ::testing::Test {
 };
 
 TEST_F(ScratchDriveTest, FolderChainIsCreatedDownFromTheDriveRoot) {
-  EXPECT_TRUE(ForceDirectories(root_));  // nothing to do for a drive root
+  EXPECT_EQ(CreateFolderChain(root_), FileError());  // nothing to do for a drive root
   EXPECT_TRUE(DirectoryExists(root_));
   EXPECT_FALSE(FileExists(root_));
   const std::string deep = root_ + stem_ + "\\def\\ghi";
   EXPECT_EQ(ExtractFileDir(root_ + stem_), root_);
-  EXPECT_TRUE(ForceDirectories(deep + "\\"));
+  EXPECT_EQ(CreateFolderChain(deep + "\\"), FileError());
   EXPECT_TRUE(DirectoryExists(deep));
 }
 
 TEST_F(ScratchDriveTest, FolderWalkFromTheDriveRootListsMatchesAndWhatLiesBelowThem) {
-  ASSERT_TRUE(ForceDirectories(root_ + stem_ + "\\def"));
-  ASSERT_TRUE(ForceDirectories(root_ + "other-" + stem_.substr(3)));
+  ASSERT_EQ(CreateFolderChain(root_ + stem_ + "\\def"), FileError());
+  ASSERT_EQ(CreateFolderChain(root_ + "other-" + stem_.substr(3)), FileError());
   const std::vector<std::string> expected = {root_ + stem_ + "\\", root_ + stem_ + "\\def\\"};
   for (const std::string& root : {root_, drive_}) {  // "r:\" and "r:" alike
     SCOPED_TRACE(root);
@@ -74,7 +75,7 @@ TEST_F(ScratchDriveTest, FolderWalkFromTheDriveRootListsMatchesAndWhatLiesBelowT
 }
 
 TEST_F(ScratchDriveTest, FileWalkFromTheDriveRootGivesFullPaths) {
-  ASSERT_TRUE(ForceDirectories(root_ + stem_ + "\\x"));
+  ASSERT_EQ(CreateFolderChain(root_ + stem_ + "\\x"), FileError());
   const HANDLE file =
       ::CreateFileW(test::FromUtf8(root_ + stem_ + "\\x\\lien.LNK").c_str(), GENERIC_WRITE, 0,
                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -100,7 +101,7 @@ TEST(DriveRootWin32, MissingDriveHasNothingAndTakesNoFolders) {
   if (missing.empty())
     GTEST_SKIP() << "every drive letter is in use";
   EXPECT_FALSE(DirectoryExists(missing));
-  EXPECT_FALSE(ForceDirectories(missing + "a\\b"));
+  EXPECT_NE(CreateFolderChain(missing + "a\\b"), FileError());
   search::FoundPaths found;
   search::FindFoldersContaining(missing, "a", found, kNoWindow);
   search::FindFilesContaining(missing, ".", found, kNoWindow);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/texts.h"
+#include "platform/fileops/file_ops.h"
 #include "platform/fileops/file_system.h"
 #include "platform/text/path.h"
 #include "platform/text/system_path_win32.h"
@@ -71,23 +72,23 @@ class NetworkRootTest : public ::testing::Test {
 };
 
 TEST_F(NetworkRootTest, FolderChainIsCreatedDownFromTheShareAndNeverAboveIt) {
-  EXPECT_TRUE(ForceDirectories(root_));  // nothing to do for the share's root
-  EXPECT_TRUE(ForceDirectories(share_));
+  EXPECT_EQ(CreateFolderChain(root_), FileError());  // nothing to do for the share's root
+  EXPECT_EQ(CreateFolderChain(share_), FileError());
   EXPECT_EQ(ExtractFileDir(root_ + stem_), root_);
-  EXPECT_TRUE(ForceDirectories(root_ + stem_ + "\\def\\ghi\\"));
+  EXPECT_EQ(CreateFolderChain(root_ + stem_ + "\\def\\ghi\\"), FileError());
   EXPECT_TRUE(DirectoryExists(root_ + stem_ + "\\def\\ghi"));
 
   // The server answers as a folder here, and creating a folder in it would add a share: a chain
   // on a share that does not exist stops at the share.
   const std::string missing = ExtractFilePath(share_) + "absent-" + stem_;
-  EXPECT_FALSE(ForceDirectories(missing + "\\a\\b"));
+  EXPECT_NE(CreateFolderChain(missing + "\\a\\b"), FileError());
   EXPECT_FALSE(DirectoryExists(missing));
   std::error_code ignored;
   std::filesystem::remove_all(test::FromUtf8(missing), ignored);
 }
 
 TEST_F(NetworkRootTest, WalksFromTheShareRootGiveFullNetworkPaths) {
-  ASSERT_TRUE(ForceDirectories(root_ + stem_ + "\\Données\\public"));
+  ASSERT_EQ(CreateFolderChain(root_ + stem_ + "\\Données\\public"), FileError());
   const HANDLE file =
       ::CreateFileW(SystemPath(root_ + stem_ + "\\Données\\logo.ICO").c_str(), GENERIC_WRITE, 0,
                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -111,7 +112,7 @@ TEST_F(NetworkRootTest, TheWindowSearchesCopiesReplacesAndDeletesOnTheShare) {
   const std::vector<std::string> sites = {root_ + stem_ + "\\", root_ + stem_ + "\\alpha\\",
                                           root_ + stem_ + "\\bêta\\"};
   for (const std::string& site : sites)
-    ASSERT_TRUE(ForceDirectories(site));
+    ASSERT_EQ(CreateFolderChain(site), FileError());
   // The files to distribute carry the test's name, so that a file search finds only their
   // copies.
   test::TempTree local;

@@ -21,7 +21,8 @@ namespace oxl::platform {
 namespace {
 
 // renameat2 with RENAME_NOREPLACE, or its nearest equivalent where the file system lacks it.
-FileError RenameWithoutReplacing(int from_fd, const char* from, int to_fd, const char* to) {
+[[nodiscard]] FileError RenameWithoutReplacing(int from_fd, const char* from, int to_fd,
+                                               const char* to) {
   if (::renameat2(from_fd, from, to_fd, to, RENAME_NOREPLACE) == 0)
     return {};
   if (errno != EINVAL && errno != ENOSYS)
@@ -74,7 +75,7 @@ EntryStatus StatusOf(const struct stat& st, const Follow& follow) {
 }
 
 // Reads the names of the folder open for reading as `fd` from where its position stands.
-FileError ReadNames(int fd, std::vector<std::string>& names) {
+[[nodiscard]] FileError ReadNames(int fd, std::vector<std::string>& names) {
   alignas(8) char buffer[16384];
   for (;;) {
     const long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
@@ -104,7 +105,8 @@ EntryStatus StatAt(int folder, const char* name) {
   return StatusOf(st, [&](struct stat& end) { return ::fstatat(folder, name, &end, 0) == 0; });
 }
 
-EntryStatus StatEntry(const std::string& path) {
+// The identities come with the status on Linux: `depth` spares nothing worth sparing.
+EntryStatus StatEntry(const std::string& path, StatDepth /*depth*/) {
   struct stat st;
   if (!StatPath(path, st, false))
     return {};
@@ -123,7 +125,7 @@ FileError ListFolderAt(int folder, bool readable, std::vector<std::string>& name
 
 bool NameListedAt(int folder, const std::string& name) {
   std::vector<std::string> names;
-  if (ListFolderAt(folder, false, names))
+  if (const FileError unread = ListFolderAt(folder, false, names); unread)
     return false;
   const std::string wanted = AnsiUpperCase(name);
   for (const std::string& listed : names) {
@@ -141,9 +143,10 @@ bool StatPath(const std::string& path, struct stat& st, bool follow) {
   if (errno != ENAMETOOLONG)
     return false;
   Place place;
-  return !ResolvePlace(TreeScope::Anywhere(), path, place) &&
-         ::fstatat(place.folder.get(), place.name.c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) ==
-             0;
+  if (const FileError unresolved = ResolvePlace(TreeScope::Anywhere(), path, place); unresolved)
+    return false;
+  return ::fstatat(place.folder.get(), place.name.c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) ==
+         0;
 }
 
 FileError OpenForReading(const std::string& path, UniqueFd& fd) {
@@ -184,8 +187,10 @@ FileError RenameIntoPlace(int folder, const char* waiting, const char* name, boo
     return {};
   // The listing, not the name's status, which such a client may keep after the removal.
   const bool name_held = NameListedAt(folder, name);
-  if (!name_held && replace && !Rename(folder, waiting, folder, name, false))
-    return {};
+  if (!name_held && replace) {
+    if (const FileError again = Rename(folder, waiting, folder, name, false); !again)
+      return {};  // the name was found free, and the copy took it
+  }
   if (name_held || !replace)
     ::unlinkat(folder, waiting, 0);
   return error;

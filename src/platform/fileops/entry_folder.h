@@ -29,7 +29,7 @@ class EntryFolder {
   EntryFolder(const EntryFolder&) = delete;
   EntryFolder& operator=(const EntryFolder&) = delete;
 
-  FileError error() const { return error_; }
+  [[nodiscard]] FileError error() const { return error_; }
   // The folder's path, ending with the delimiter, and the entry's name in it.
   const std::string& path() const { return path_; }
   const std::string& name() const { return name_; }
@@ -42,7 +42,7 @@ class EntryFolder {
   // stands.
   bool OpensNow(const std::string& name) const;
   // The names the folder lists, each exactly as the listing gives it (never "." or "..").
-  FileError ListNames(std::vector<std::string>& names) const;
+  [[nodiscard]] FileError ListNames(std::vector<std::string>& names) const;
   // True where the folder lies on a file system known to rename over a file in one step and to
   // keep every name exactly as given: Linux's local disks, the system's own SMB and NFS clients
   // for the renames, Windows' local drives. False on the FUSE clients of shares (smbnetfs,
@@ -51,13 +51,14 @@ class EntryFolder {
   bool OnKnownLocalFileSystem() const;
   // Removes one file or link of this folder (never a folder). A client that says the file is
   // busy for a moment after it was closed is asked again.
-  FileError RemoveFile(const std::string& name) const;
+  [[nodiscard]] FileError RemoveFile(const std::string& name) const;
   // Renames `from` to `to` within this folder, replacing an existing `to` only with `replace`.
-  FileError Rename(const std::string& from, const std::string& to, bool replace) const;
+  [[nodiscard]] FileError Rename(const std::string& from, const std::string& to,
+                                 bool replace) const;
   // CopyIntoPlace (file_ops.h) of `source`, whose status `source_status` was asked already, to
   // the name `name` of this folder; `request.temporary` is a name of this folder.
-  FileError CopyInto(const std::string& source, const EntryStatus& source_status,
-                     const std::string& name, const CopyRequest& request) const;
+  [[nodiscard]] FileError CopyInto(const std::string& source, const EntryStatus& source_status,
+                                   const std::string& name, const CopyRequest& request) const;
 
   struct State;
 

@@ -31,7 +31,7 @@ namespace {
 // closes files after the call has returned), and its server then refuses to rename or remove it
 // as busy: the step is asked again for a while.
 template <typename Step>
-FileError UnlessBusy(const Step& step) {
+[[nodiscard]] FileError UnlessBusy(const Step& step) {
   constexpr int kAttempts = 40;
   constexpr std::chrono::milliseconds kPause{25};
   FileError error;

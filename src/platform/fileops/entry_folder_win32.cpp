@@ -1,6 +1,8 @@
 // The Windows entry folder: Windows acts on paths, so the folder is checked beneath the root once
 // (tree_scope_win32.h) and each later step acts on the folder's path and the name, without
-// checking every folder on the way again; one status query answers for each name.
+// checking every folder on the way again; one status query answers for each name. Before each
+// change the folder's identity and stamp are checked, and the change follows: on Windows the
+// check and the change are two steps.
 #include "platform/fileops/entry_folder.h"
 
 #include <windows.h>
@@ -24,7 +26,7 @@ EntryIdentity Identity(const std::wstring& path, bool follow_links) {
 
 }  // namespace
 
-EntryStatus StatEntry(const std::string& path) {
+EntryStatus StatEntry(const std::string& path, StatDepth depth) {
   if (path.empty())
     return {};
   const std::wstring system = SystemPath(path);
@@ -33,12 +35,17 @@ EntryStatus StatEntry(const std::string& path) {
     return {};
   const DWORD attributes = data.dwFileAttributes;
   const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const bool full = depth == StatDepth::kFull;
   EntryStatus status;
   status.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-  status.self = Identity(system, false);
+  status.self = full ? Identity(system, false) : EntryIdentity();
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     status.kind = folder ? EntryKind::kFolder : EntryKind::kFile;
     status.end = status.self;
+    return status;
+  }
+  if (!full) {
+    status.kind = folder ? EntryKind::kLinkToFolder : EntryKind::kLinkToFile;
     return status;
   }
   // A folder link is one whatever it leads to now, as the shell and the file API take it.
@@ -65,7 +72,8 @@ struct EntryFolder::State {
 namespace {
 
 // Empty while the folder is the one resolved, and the one the search walked.
-FileError CheckBeforeChange(const EntryFolder& folder, const EntryFolder::State& state) {
+[[nodiscard]] FileError CheckBeforeChange(const EntryFolder& folder,
+                                          const EntryFolder::State& state) {
   if (state.identity) {
     const std::optional<FileIdentity> now = IdentifyPath(state.folder);
     if (!now || !(*now == *state.identity))
@@ -77,8 +85,8 @@ FileError CheckBeforeChange(const EntryFolder& folder, const EntryFolder::State&
 // `change` made in the folder, checked before and recorded after. On Windows the check and the
 // change are two steps: a folder replaced between them is not seen.
 template <typename Change>
-FileError ChangeIn(const EntryFolder& folder, const EntryFolder::State& state,
-                   const Change& change) {
+[[nodiscard]] FileError ChangeIn(const EntryFolder& folder, const EntryFolder::State& state,
+                                 const Change& change) {
   if (const FileError moved = CheckBeforeChange(folder, state); moved)
     return moved;
   const FileError error = change();
@@ -146,7 +154,7 @@ bool RenameRefused(const FileError& error) {
 
 // A copy of the file `from` under `to`, replacing an existing `to` only with `replace`; a part
 // of it under a name that was free goes.
-FileError CopyUnder(const std::string& from, const std::string& to, bool replace) {
+[[nodiscard]] FileError CopyUnder(const std::string& from, const std::string& to, bool replace) {
   const std::wstring target = SystemPath(to);
   const bool existed = StatEntry(to).Exists();
   if (::CopyFileW(SystemPath(from).c_str(), target.c_str(), replace ? FALSE : TRUE))
@@ -161,7 +169,8 @@ FileError CopyUnder(const std::string& from, const std::string& to, bool replace
 // (FUSE: a second by default): a rename that must not replace takes the name for a taken one
 // meanwhile, which the folder's listing, read afresh, tells, and it is tried again while the
 // listing shows the name free.
-FileError RenameAgainWhileStale(const std::string& from, const std::string& to, bool replace) {
+[[nodiscard]] FileError RenameAgainWhileStale(const std::string& from, const std::string& to,
+                                              bool replace) {
   FileError renamed = RenameEntry(from, to, replace);
   for (int attempt = 0; renamed && !replace && NameTaken(renamed) && attempt < 20; ++attempt) {
     if (NameListed(to))

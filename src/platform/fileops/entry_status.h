@@ -60,7 +60,37 @@ inline bool SameFile(const EntryStatus& a, const EntryStatus& b) {
                              b.kind != EntryKind::kDanglingLink && a.end.known && a.end == b.end);
 }
 
+// How much a status query asks.
+enum class StatDepth {
+  kFull,  // the kind, which file the entry is, and where its links lead
+  // Only whether the name exists and whether it is a folder itself are sure: identities are not
+  // asked, and on Windows nothing is opened (on a share each open costs round trips, and a
+  // client may hold the file a moment after it is closed), so a link may be told as kLinkToFile
+  // where it leads nowhere.
+  kExistsOrFolder,
+};
+
 // The status of `path` as it stands, resolved by the system (the source file, outside any tree).
-EntryStatus StatEntry(const std::string& path);
+// Each platform's own (entry_access_posix.cpp, entry_folder_win32.cpp).
+EntryStatus StatEntry(const std::string& path, StatDepth depth = StatDepth::kFull);
+
+// The questions asked of a path alone, each one status query; the answers are those of the
+// status above, for every platform.
+
+// True when an entry of any kind exists at `path`, the path's last part not followed: a dangling
+// link exists.
+inline bool EntryExists(const std::string& path) {
+  return StatEntry(path, StatDepth::kExistsOrFolder).Exists();
+}
+
+// True when `path` itself is a folder, not a link to one.
+inline bool IsFolderEntry(const std::string& path) {
+  return StatEntry(path, StatDepth::kExistsOrFolder).kind == EntryKind::kFolder;
+}
+
+// True when `path` is what a copy can take as its source (IsSourceFile).
+inline bool SourceFileExists(const std::string& path) {
+  return StatEntry(path).IsSourceFile();
+}
 
 }  // namespace oxl::platform

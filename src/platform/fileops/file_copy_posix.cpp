@@ -20,7 +20,8 @@ namespace {
 
 // The target of the link `source`, made absolute when it is relative, so that the copy, which
 // lives in another folder, still leads where the source leads.
-FileError LinkTarget(const std::string& source, std::uint64_t size, std::string& target) {
+[[nodiscard]] FileError LinkTarget(const std::string& source, std::uint64_t size,
+                                   std::string& target) {
   target.assign(static_cast<std::size_t>(size) + 1, '\0');
   for (;;) {
     const ssize_t n = ::readlink(source.c_str(), target.data(), target.size());
@@ -48,7 +49,7 @@ FileError LinkTarget(const std::string& source, std::uint64_t size, std::string&
   return {};
 }
 
-FileError CopyBytes(int in, int out) {
+[[nodiscard]] FileError CopyBytes(int in, int out) {
   bool kernel_copy = true;
   std::vector<char> buffer;
   for (;;) {
@@ -87,7 +88,7 @@ FileError CopyBytes(int in, int out) {
 
 // Gives the copy its permission bits. Where the file system keeps none of its own (gvfs's view
 // of a share refuses fchmod), the copy is made without them, as cp makes it without -p.
-FileError SetMode(int out, mode_t mode) {
+[[nodiscard]] FileError SetMode(int out, mode_t mode) {
   if (::fchmod(out, mode) == 0 || errno == EOPNOTSUPP || errno == ENOTSUP || errno == ENOSYS)
     return {};
   return ErrnoError(errno);
@@ -98,8 +99,8 @@ FileError SetMode(int out, mode_t mode) {
 // `like` is an entry of the copy's own `folder`: it is looked up from that open folder, beneath
 // the tree the copy is made in, without resolving its path again.
 // The status of `like` comes from the request where the caller asked it already.
-FileError TakeOwnershipAndMode(int out, const struct stat& source, int folder,
-                               const CopyRequest& request) {
+[[nodiscard]] FileError TakeOwnershipAndMode(int out, const struct stat& source, int folder,
+                                             const CopyRequest& request) {
   EntryStatus replaced;
   if (request.like_status)
     replaced = *request.like_status;
@@ -124,9 +125,9 @@ bool ProcFdAvailable() {
 // Writes the copy into a new file of `folder`: an unnamed one where the file system offers it,
 // so that a copy cut off by a crash or a kill leaves nothing behind; otherwise under
 // `temporary`. `unnamed` tells which.
-FileError WriteCopy(int in, const struct stat& st, const CopyRequest& request, int folder,
-                    const std::string& temporary, UniqueFd& out, bool& unnamed,
-                    bool unnamed_allowed = true) {
+[[nodiscard]] FileError WriteCopy(int in, const struct stat& st, const CopyRequest& request,
+                                  int folder, const std::string& temporary, UniqueFd& out,
+                                  bool& unnamed, bool unnamed_allowed = true) {
   unnamed = false;
   if (unnamed_allowed && ProcFdAvailable()) {
     out = UniqueFd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
@@ -161,8 +162,9 @@ void CloseCopy(UniqueFd& out, FileError& error) {
     error = ErrnoError(errno);
 }
 
-FileError CopyRegularFile(const std::string& source, int folder, const std::string& dest_name,
-                          const CopyRequest& request, const std::string& temporary) {
+[[nodiscard]] FileError CopyRegularFile(const std::string& source, int folder,
+                                        const std::string& dest_name, const CopyRequest& request,
+                                        const std::string& temporary) {
   UniqueFd in;
   if (const FileError error = OpenForReading(source, in); error)
     return error;

@@ -3,13 +3,14 @@
 // code that the caller turns into a French message with FileErrorReason.
 //
 // Every platform implements this header in file_ops_<platform>.cpp (the Linux copy in
-// file_copy_posix.cpp). The removal of whole trees has a header of its own on each platform
-// (permanent_removal_<platform>.h): on Windows the shell removes, and that removal takes over
-// only where the shell cannot.
+// file_copy_posix.cpp). The removal of whole trees has a header of its own
+// (permanent_removal.h), and so has the choice between the system's own copy and the program's
+// (system_copy.h).
 //
-// The operations that change something take the TreeScope they act in: on Linux the path is
-// resolved beneath its root, and refused with FileErrc::kOutsideTree when it would lead out of
-// the tree.
+// The operations that change something take the TreeScope they act in, and refuse with
+// FileErrc::kOutsideTree a path that would lead out of the tree: Linux resolves it beneath the
+// root and acts through the folder it resolved; Windows checks it beneath the root, then acts on
+// it by its path, in two steps (tree_scope_win32.h).
 #pragma once
 
 #include <optional>
@@ -25,37 +26,19 @@ namespace oxl::platform {
 // Empty when the operation worked; otherwise why it failed (platform/file_error.h).
 using FileError = std::error_code;
 
-// True when an entry of any kind exists at `path`, the path's last part not
-// followed: a dangling link exists.
-bool EntryExists(const std::string& path);
-
-// True when `path` itself is a folder, not a link to one.
-bool IsFolderEntry(const std::string& path);
-
-// True when `path` is a file, or a link that leads to an existing file: what
-// can be copied as a source. A dangling link is not.
-bool SourceFileExists(const std::string& path);
+// The questions asked of a path (whether it exists, is a folder, can be a copy's source, is the
+// same file as another) are those of its status: entry_status.h.
 
 // Opens the source file `path` for reading and closes it again: empty when a copy could read it
 // now, otherwise why not. A link is copied as a link, without reading where it leads, and a
 // device or a pipe is left to the copy itself: both pass.
-FileError SourceFileReadable(const std::string& path);
-
-// True when both paths name the same file, however they are spelt: the same
-// entry (another letter case where the file system ignores it, a hard link), or, following
-// links, the same file at the end. False when either does not exist.
-bool SameFile(const std::string& a, const std::string& b);
-
-// True when both paths name the same entry itself, links not followed: the
-// same name under another spelling where the file system ignores letter case, or two hard
-// links of one file.
-bool SameEntry(const std::string& a, const std::string& b);
+[[nodiscard]] FileError SourceFileReadable(const std::string& path);
 
 // The names that the folder holding `path` lists, each exactly as the listing gives it (never "."
 // or ".."). Where the file system ignores letter case and makes up an identity for each spelling
 // of a name (SMB clients), only the listing tells which spelling is the entry's own.
-FileError ListNamesBeside(const std::string& path, std::vector<std::string>& names,
-                          const TreeScope& scope = TreeScope::Anywhere());
+[[nodiscard]] FileError ListNamesBeside(const std::string& path, std::vector<std::string>& names,
+                                        const TreeScope& scope = TreeScope::Anywhere());
 
 // True when the folder holding `path` lists its name, in any letter case. The listing is asked,
 // not the entry's status: where a client carries out a rename over a file as a removal then a
@@ -66,15 +49,17 @@ bool NameListed(const std::string& path, const TreeScope& scope = TreeScope::Any
 // Gives the entry `from` the path `to`, in one step. With `replace`, an
 // existing file or link at `to` is replaced by it atomically; without, an existing `to` makes it
 // fail and is left alone.
-FileError RenameEntry(const std::string& from, const std::string& to, bool replace,
-                      const TreeScope& scope = TreeScope::Anywhere());
+[[nodiscard]] FileError RenameEntry(const std::string& from, const std::string& to, bool replace,
+                                    const TreeScope& scope = TreeScope::Anywhere());
 
 // Removes one file or link (never a folder): used for leftovers.
-FileError RemoveFile(const std::string& path, const TreeScope& scope = TreeScope::Anywhere());
+[[nodiscard]] FileError RemoveFile(const std::string& path,
+                                   const TreeScope& scope = TreeScope::Anywhere());
 
-// Creates every missing folder of the chain `folder`, outermost first.
-FileError CreateFolderChain(const std::string& folder,
-                            const TreeScope& scope = TreeScope::Anywhere());
+// Creates every missing folder of the chain `folder` (it may end with the delimiter), outermost
+// first. Nothing when the whole chain exists afterwards; an empty path is refused.
+[[nodiscard]] FileError CreateFolderChain(const std::string& folder,
+                                          const TreeScope& scope = TreeScope::Anywhere());
 
 struct CopyRequest {
   // An existing file or link at the destination is replaced, atomically; otherwise it makes the
@@ -98,8 +83,9 @@ struct CopyRequest {
 // and permission bits, on disk before it takes the name; for a link, a link that leads where the
 // source leads (a relative target made absolute). The destination's name appears only once the
 // copy is complete, and a failure leaves neither the destination changed nor a partial file.
-FileError CopyIntoPlace(const std::string& source, const std::string& dest,
-                        const CopyRequest& request, const TreeScope& scope = TreeScope::Anywhere());
+[[nodiscard]] FileError CopyIntoPlace(const std::string& source, const std::string& dest,
+                                      const CopyRequest& request,
+                                      const TreeScope& scope = TreeScope::Anywhere());
 
 // True when `error` says that the name an entry was to take is already taken.
 bool NameTaken(const FileError& error);
@@ -107,7 +93,7 @@ bool NameTaken(const FileError& error);
 // True when `error` says that the entry asked for does not exist.
 bool NameMissing(const FileError& error);
 
-// What a removal may remove (the shell's delete on Windows, permanent_removal_posix.h on Linux).
+// What a removal may remove (permanent_removal.h).
 enum class Removal {
   kAnything,  // a file, a link, or a folder with everything it holds
   kFileOnly,  // a file or a link; a folder found there is left alone (FileErrc::kNowAFolder)

@@ -16,21 +16,6 @@
 
 namespace oxl::platform {
 
-bool EntryExists(const std::string& path) {
-  struct stat st;
-  return StatPath(path, st, false);
-}
-
-bool IsFolderEntry(const std::string& path) {
-  struct stat st;
-  return StatPath(path, st, false) && S_ISDIR(st.st_mode);
-}
-
-bool SourceFileExists(const std::string& path) {
-  struct stat st;
-  return StatPath(path, st, true) && !S_ISDIR(st.st_mode);
-}
-
 FileError SourceFileReadable(const std::string& path) {
   struct stat st;
   if (!StatPath(path, st, false))
@@ -39,18 +24,6 @@ FileError SourceFileReadable(const std::string& path) {
     return {};  // opening a pipe for reading would wait for a writer
   UniqueFd fd;
   return OpenForReading(path, fd);
-}
-
-bool SameEntry(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return StatPath(a, sa, false) && StatPath(b, sb, false) && SameIdentity(sa, sb);
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  if (SameEntry(a, b))
-    return true;
-  struct stat sa, sb;
-  return StatPath(a, sa, true) && StatPath(b, sb, true) && SameIdentity(sa, sb);
 }
 
 bool NameTaken(const FileError& error) {

@@ -1,10 +1,9 @@
 // Windows file operations on the wide API. The Windows copy and delete themselves go through the
-// shell (fileops/shell_file_ops_win32.cpp); what is here serves the code shared by all platforms,
+// shell (permanent_removal.h, system_copy.h); what is here serves the code shared by all platforms,
 // above all the Replace command's copy beside the entry and its rename into place.
 #include <windows.h>
 
 #include <chrono>
-#include <optional>
 #include <thread>
 
 #include "platform/fileops/file_ops.h"
@@ -13,53 +12,25 @@
 #include "platform/text/path.h"
 #include "platform/text/system_path_win32.h"
 #include "platform/text/wide_text_win32.h"
-#include "platform/walk/file_identity_win32.h"
 
 namespace oxl::platform {
 
 namespace {
-
-DWORD Attributes(const std::string& path) {
-  return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(SystemPath(path).c_str());
-}
-
-// The file at the end of `path` (or the entry itself, without `follow_links`), however the path
-// is spelt.
-std::optional<FileIdentity> Identify(const std::string& path, bool follow_links = true) {
-  if (path.empty())
-    return std::nullopt;
-  return IdentifyPath(SystemPath(path), follow_links);
-}
 
 // How long a removed name may still pass for an existing one (FUSE keeps the status of a name
 // for a second by default), and how often the copy tries to take it meanwhile.
 constexpr int kMendAttempts = 30;
 constexpr std::chrono::milliseconds kMendPause{100};
 
-FileError LastError() {
+[[nodiscard]] FileError LastError() {
   const DWORD error = ::GetLastError();
   return {static_cast<int>(error == 0 ? ERROR_GEN_FAILURE : error), std::system_category()};
 }
 
 }  // namespace
 
-bool EntryExists(const std::string& path) {
-  return Attributes(path) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool IsFolderEntry(const std::string& path) {
-  const DWORD attributes = Attributes(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-}
-
-bool SourceFileExists(const std::string& path) {
-  const DWORD attributes = Attributes(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 FileError SourceFileReadable(const std::string& path) {
-  const DWORD attributes = Attributes(path);
+  const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES)
     return LastError();
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
@@ -71,22 +42,6 @@ FileError SourceFileReadable(const std::string& path) {
     return LastError();
   ::CloseHandle(file);
   return {};
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  const std::optional<FileIdentity> first = Identify(a);
-  if (!first)
-    return false;
-  const std::optional<FileIdentity> second = Identify(b);
-  return second && *first == *second;
-}
-
-bool SameEntry(const std::string& a, const std::string& b) {
-  const std::optional<FileIdentity> first = Identify(a, false);
-  if (!first)
-    return false;
-  const std::optional<FileIdentity> second = Identify(b, false);
-  return second && *first == *second;
 }
 
 bool NameTaken(const FileError& error) {
@@ -151,7 +106,7 @@ namespace {
 // program closed it (a FUSE client closes files after the call has returned); Wine then reports
 // the removal done although the file stays. The removal is tried again until the name is gone,
 // and reported failed, as a file in use, when it stays.
-FileError DeleteFileUntilGone(const std::wstring& name) {
+[[nodiscard]] FileError DeleteFileUntilGone(const std::wstring& name) {
   for (int attempt = 0; attempt < kMendAttempts; ++attempt) {
     if (attempt > 0)
       std::this_thread::sleep_for(kMendPause);
@@ -186,12 +141,40 @@ FileError RemoveFile(const std::string& path, const TreeScope& scope) {
   return DeleteFileUntilGone(name);
 }
 
+namespace {
+
+// Creates the folder `folder` (no final delimiter) and every missing one above it, outermost
+// first. A root (a drive, a server's share) has itself as parent and is never created: if it does
+// not exist, nothing can be created below it.
+[[nodiscard]] FileError CreateChain(const std::string& folder) {
+  if (DirectoryExists(folder))
+    return {};
+  const FileError missing = LastError();
+  const std::string parent = ExtractFileDir(folder);
+  if (parent == folder)
+    return missing;
+  if (!parent.empty()) {
+    if (const FileError above = CreateChain(parent); above)
+      return above;
+  }
+  if (::CreateDirectoryW(SystemPath(folder).c_str(), nullptr))
+    return {};
+  const FileError error = LastError();
+  if (error.value() == ERROR_ALREADY_EXISTS && DirectoryExists(folder))
+    return {};
+  return error;
+}
+
+}  // namespace
+
 FileError CreateFolderChain(const std::string& folder, const TreeScope& scope) {
+  if (folder.empty())
+    return {ERROR_PATH_NOT_FOUND, std::system_category()};
   if (DirectoryExists(folder))
     return {};  // nothing to create, the root itself included
   if (const FileError outside = CheckBeneath(scope, folder); outside)
     return outside;
-  return ForceDirectories(folder) ? FileError() : LastError();
+  return CreateChain(ExcludeTrailingPathDelimiter(folder));
 }
 
 // The copy waits under its temporary name until it is complete, then takes the destination's
@@ -241,7 +224,8 @@ FileError CopyIntoPlace(const std::string& source, const std::string& dest,
   for (int attempt = 0; attempt < kMendAttempts; ++attempt) {
     if (attempt > 0)
       std::this_thread::sleep_for(kMendPause);
-    if (!RenameEntry(request.temporary, dest, false, scope))
+    const FileError not_renamed = RenameEntry(request.temporary, dest, false, scope);
+    if (!not_renamed)
       return {};
     if (::CopyFileW(waiting.c_str(), SystemPath(dest).c_str(), TRUE)) {
       discard_waiting();

@@ -1,4 +1,5 @@
-// Questions to the file system and folder creation, on UTF-8 path text.
+// Questions to the file system on UTF-8 path text, links followed. Folders are created by
+// CreateFolderChain (file_ops.h), within the tree's scope.
 #pragma once
 
 #include <string>
@@ -11,9 +12,5 @@ bool DirectoryExists(const std::string& path);
 // True when the path names an entry that is not a folder: a file, or a link that does not lead
 // to a folder (a dangling link included). Timestamps play no part.
 bool FileExists(const std::string& path);
-
-// Creates every missing folder of the chain, outermost first. True when the whole chain exists
-// afterwards; an empty path is refused.
-bool ForceDirectories(const std::string& path);
 
 }  // namespace oxl::platform

@@ -1,9 +1,6 @@
 #include <sys/stat.h>
 
-#include <cerrno>
-
 #include "platform/fileops/file_system.h"
-#include "platform/text/path.h"
 
 namespace oxl::platform {
 
@@ -19,18 +16,6 @@ bool FileExists(const std::string& path) {
   if (::stat(path.c_str(), &st) == 0)
     return !S_ISDIR(st.st_mode);
   return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-bool ForceDirectories(const std::string& path) {
-  if (path.empty())
-    return false;
-  const std::string folder = ExcludeTrailingPathDelimiter(path);
-  if (DirectoryExists(folder))
-    return true;
-  const std::string parent = ExtractFileDir(folder);
-  if (!parent.empty() && parent != folder && !ForceDirectories(parent))
-    return false;
-  return ::mkdir(folder.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(folder));
 }
 
 }  // namespace oxl::platform

@@ -1,9 +1,8 @@
-// File system questions and folder creation on the wide API, so that any name can be reached,
+// File system questions on the wide API, so that any name can be reached,
 // and in the extended-length form, so that a path of any length the file system allows can.
 #include <windows.h>
 
 #include "platform/fileops/file_system.h"
-#include "platform/text/path.h"
 #include "platform/text/system_path_win32.h"
 
 namespace oxl::platform {
@@ -36,21 +35,6 @@ bool FileExists(const std::string& path) {
     attributes = data.dwFileAttributes;
   }
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-bool ForceDirectories(const std::string& path) {
-  if (path.empty())
-    return false;
-  const std::string folder = ExcludeTrailingPathDelimiter(path);
-  if (DirectoryExists(folder))
-    return true;
-  const std::string parent = ExtractFileDir(folder);
-  // A root (a drive, a server's share) has itself as parent and is never created: if it does
-  // not exist, nothing can be created below it.
-  if (parent == folder || (!parent.empty() && !ForceDirectories(parent)))
-    return false;
-  return ::CreateDirectoryW(SystemPath(folder).c_str(), nullptr) != 0 ||
-         (::GetLastError() == ERROR_ALREADY_EXISTS && DirectoryExists(folder));
 }
 
 }  // namespace oxl::platform

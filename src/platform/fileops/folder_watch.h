@@ -53,8 +53,8 @@ class FolderWatch {
   // search left no stamp of it. With `times`, its times must match besides its identity: where
   // the identity is made up for a path, they are all that tells the server's folders apart.
   // Otherwise kFolderMoved, from now on for every change in that folder.
-  FileError Check(const std::string& folder, const std::optional<FolderStamp>& now,
-                  bool times) const;
+  [[nodiscard]] FileError Check(const std::string& folder, const std::optional<FolderStamp>& now,
+                                bool times) const;
 
   // After a change of the command's own in `folder`, vouched for by `voucher`: `voucher_now`,
   // read after the change, must still be what the voucher should show (when it is not `folder`

@@ -9,7 +9,7 @@ namespace oxl::platform {
 
 bool NameListed(const std::string& path, const TreeScope& scope) {
   std::vector<std::string> names;
-  if (ListNamesBeside(path, names, scope))
+  if (const FileError unread = ListNamesBeside(path, names, scope); unread)
     return false;
   const std::string wanted = AnsiUpperCase(ExtractFileName(ExcludeTrailingPathDelimiter(path)));
   for (const std::string& name : names) {

@@ -1,4 +1,4 @@
-#include "platform/fileops/permanent_removal_posix.h"
+#include "platform/fileops/permanent_removal.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -71,7 +71,7 @@ enum class Within { kRemovedTree, kHoldingFolder };
 
 // Removes the entry `name` of a folder with `flags` (0 or AT_REMOVEDIR), opening up the folder
 // once if it is part of the removed tree and its permission bits stand in the way.
-FileError UnlinkIn(int folder_fd, const char* name, int flags, Within where) {
+[[nodiscard]] FileError UnlinkIn(int folder_fd, const char* name, int flags, Within where) {
   if (::unlinkat(folder_fd, name, flags) == 0)
     return {};
   const int error = errno;
@@ -251,7 +251,7 @@ class FolderTreeRemoval {
 }  // namespace
 
 bool RemovePermanently(const std::string& path, const RemovalFailure& failed, Removal what,
-                       const TreeScope& scope) {
+                       const TreeScope& scope, bool /*system_boxes: Linux has no boxes*/) {
   // "folder/" names the folder entry itself: without the delimiter a link is not followed.
   const std::string target = ExcludeTrailingPathDelimiter(path, kPosixPathStyle);
   if (target.empty() || target == "/") {

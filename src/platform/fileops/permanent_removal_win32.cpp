@@ -14,14 +14,14 @@ namespace oxl::platform {
 
 namespace {
 
-std::error_code SystemError(DWORD error) {
+[[nodiscard]] std::error_code SystemError(DWORD error) {
   return {static_cast<int>(error == 0 ? ERROR_GEN_FAILURE : error), std::system_category()};
 }
 
 // Why an entry stayed. A link that stays is named as a link: the system's "folder not empty"
 // (Wine says so of a Unix link, whose removal it carries out on what the link leads to) would
 // speak of a folder that was never to be emptied.
-std::error_code Failure(DWORD attributes, DWORD error) {
+[[nodiscard]] std::error_code Failure(DWORD attributes, DWORD error) {
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && error == ERROR_DIR_NOT_EMPTY)
     return FileErrc::kLinkNotRemoved;
   return SystemError(error);
@@ -154,7 +154,7 @@ class FolderTreeRemoval {
 
 }  // namespace
 
-bool RemovePermanently(const std::string& path, const RemovalFailure& failed) {
+bool RemoveThroughFileApi(const std::string& path, const RemovalFailure& failed) {
   const std::string shown = ExcludeTrailingPathDelimiter(path);
   std::wstring system = SystemPath(shown);
   const DWORD attributes = ::GetFileAttributesW(system.c_str());

@@ -1,12 +1,13 @@
 // Permanent removal through the file API, for what the shell cannot be handed (paths beyond its
-// length limit, trees that hold links): a file, a link itself (never what it leads to), or a
-// folder with everything it holds, one folder level after another without recursion, so that
-// neither the depth of a tree nor the length of its paths has a limit.
+// length limit, trees that hold links) and for what it left behind: a file, a link itself (never
+// what it leads to), or a folder with everything it holds, one folder level after another without
+// recursion, so that neither the depth of a tree nor the length of its paths has a limit.
+// RemovePermanently (permanent_removal.h) chooses it; it checks nothing beneath the root itself.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <system_error>
+
+#include "platform/fileops/permanent_removal.h"
 
 namespace oxl::platform {
 
@@ -15,7 +16,6 @@ namespace oxl::platform {
 // removed all the same, as the shell's delete without questions removes them. Every entry that
 // cannot be removed is passed to `failed` and the removal goes on with the rest; a folder left
 // because something inside it stayed is not reported again. True when `path` no longer exists.
-using RemovalFailure = std::function<void(const std::string& path, std::error_code error)>;
-bool RemovePermanently(const std::string& path, const RemovalFailure& failed);
+bool RemoveThroughFileApi(const std::string& path, const RemovalFailure& failed);
 
 }  // namespace oxl::platform

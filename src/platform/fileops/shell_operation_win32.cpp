@@ -4,6 +4,7 @@
 
 #include <shellapi.h>  // after windows.h, which it needs
 
+#include "platform/fileops/system_copy.h"
 #include "platform/text/path.h"
 #include "platform/text/system_path_win32.h"
 #include "platform/text/wide_text_win32.h"
@@ -51,7 +52,8 @@ ShellResult ShellDelete(const std::string& path, bool boxes) {
   return done;
 }
 
-std::error_code CopyOntoFreeName(const std::string& source, const std::string& dest) {
+// The copy the shell makes of a file onto a name that is free, through the file API.
+FileError CopyOntoFreeName(const std::string& source, const std::string& dest) {
   const std::wstring target = SystemPath(dest);
   if (::CopyFileW(SystemPath(source).c_str(), target.c_str(), TRUE))
     return {};

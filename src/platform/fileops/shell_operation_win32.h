@@ -25,9 +25,4 @@ ShellResult ShellDelete(const std::string& path, bool boxes);
 // FO_COPY with FOF_SILENT: `dest` names the copy itself.
 ShellResult ShellCopy(const std::string& source, const std::string& dest, bool boxes);
 
-// The copy the shell makes of a file onto a name that is free, through the file API and for paths
-// of any length: an entry that took the name meanwhile is kept and the copy fails; whatever a
-// failed copy wrote is removed. Nothing, or the system's error.
-std::error_code CopyOntoFreeName(const std::string& source, const std::string& dest);
-
 }  // namespace oxl::platform

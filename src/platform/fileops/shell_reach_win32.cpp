@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fileops/entry_status.h"
+#include "platform/fileops/file_system.h"
 #include "platform/text/path.h"
 #include "platform/text/system_path_win32.h"
 #include "platform/text/wide_text_win32.h"
@@ -62,6 +64,20 @@ FolderTreeReach SurveyFolderTree(const std::string& folder, std::size_t limit) {
     }
   }
   return reach;
+}
+
+bool ShellCanTake(const std::string& path) {
+  return PlainPathLength(path) <= kShellPathLimit;
+}
+
+bool ShellCanDelete(const std::string& path) {
+  if (!ShellCanTake(path))
+    return false;
+  // The entry itself: with its final delimiter, a link would be read as what it leads to.
+  const std::string entry = ExcludeTrailingPathDelimiter(path);
+  if (IsFolderEntry(entry))
+    return SurveyFolderTree(entry, kShellPathLimit).Plain();
+  return !DirectoryExists(entry);  // a folder that is no folder entry: a folder link
 }
 
 }  // namespace oxl::platform

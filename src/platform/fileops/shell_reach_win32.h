@@ -22,6 +22,14 @@ inline constexpr std::size_t kShellPathLimit = MAX_PATH - 12 - 1;
 // delimiter, and made full first when it is relative, as the shell would make it.
 std::size_t PlainPathLength(const std::string& path);
 
+// True when the shell can take `path`: its plain form within kShellPathLimit.
+bool ShellCanTake(const std::string& path);
+
+// True when the shell may delete `path` whole: the path within its limit and, for a folder, every
+// path inside too, with no link inside that it would follow. A folder link given itself is never
+// handed to it either.
+bool ShellCanDelete(const std::string& path);
+
 // What a walk of the folder tree `folder` found, stopping at the first finding.
 struct FolderTreeReach {
   bool beyond_limit = false;  // an entry's plain path is longer than the limit

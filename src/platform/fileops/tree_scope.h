@@ -1,9 +1,12 @@
 // The folder tree a command may change. A search lists paths below its root; by the time a
 // command acts on them, a folder of such a path may have been replaced by a link that leads
 // elsewhere (by a race, or by another user of a shared tree). Every path a command changes is
-// therefore resolved beneath the root the search started from (Linux: folder by folder from the
-// root's open handle, links allowed only where they stay inside the tree), and a path that
-// would lead outside is refused with kOutsideTree instead of being acted on.
+// therefore resolved beneath the root the search started from, links allowed only where they
+// stay inside the tree, and a path that would lead outside is refused with kOutsideTree instead
+// of being acted on. Linux resolves it folder by folder from the root's open handle and acts
+// through the folder it resolved; Windows, which acts on paths, checks the path beneath the root
+// and then acts on it by its path: there the check and the action are two steps
+// (tree_scope_win32.h).
 //
 // The same resolution lets Linux work on paths longer than the system takes in one call.
 #pragma once
@@ -48,7 +51,7 @@ class TreeScope {
   // folder above it, was renamed or replaced since, and the paths below it would now lead into
   // another folder (on a share, whose server resolves every path afresh, also on Linux). Always
   // empty for Anywhere().
-  FileError RootStillInPlace() const;
+  [[nodiscard]] FileError RootStillInPlace() const;
 
   // The name of the share's client the root lies on where that client answers every status
   // question from what it keeps for minutes (rclone's mount, sshfs): there a folder the server

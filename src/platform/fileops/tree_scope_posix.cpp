@@ -36,7 +36,7 @@ std::vector<std::string_view> Components(std::string_view path) {
 
 // Why a path that names no entry of its own ("." or "..", the top of the file system, the root
 // itself) is refused.
-FileError Refused(const TreeScope::State& scope) {
+[[nodiscard]] FileError Refused(const TreeScope::State& scope) {
   if (scope.anywhere)
     return ErrnoError(EINVAL);
   return FileErrc::kOutsideTree;
@@ -53,8 +53,8 @@ bool InsideTree(const TreeScope::State& scope, int fd) {
 
 // One step down from `folder` to its subfolder `name`, creating it on request. A link is
 // followed only when it stays inside the tree (always, for a scope without a tree).
-FileError StepDown(const TreeScope::State& scope, UniqueFd& folder, std::string_view part,
-                   bool create) {
+[[nodiscard]] FileError StepDown(const TreeScope::State& scope, UniqueFd& folder,
+                                 std::string_view part, bool create) {
   const std::string name(part);
   if (name == "." || name == "..")
     return Refused(scope);
@@ -86,8 +86,8 @@ FileError StepDown(const TreeScope::State& scope, UniqueFd& folder, std::string_
   return {};
 }
 
-FileError WalkDown(const TreeScope::State& scope, UniqueFd& folder,
-                   const std::vector<std::string_view>& parts, bool create) {
+[[nodiscard]] FileError WalkDown(const TreeScope::State& scope, UniqueFd& folder,
+                                 const std::vector<std::string_view>& parts, bool create) {
   for (const std::string_view part : parts) {
     if (const FileError error = StepDown(scope, folder, part, create); error)
       return error;
@@ -118,8 +118,10 @@ UniqueFd OpenFolderAnywhere(const std::string& path) {
     return fd;
   fd = UniqueFd(::open(path[0] == '/' ? "/" : ".", kPathFlags));
   static const TreeScope::State anywhere;
-  if (fd.valid() && WalkDown(anywhere, fd, Components(path), false))
-    fd.Reset();
+  if (fd.valid()) {
+    if (const FileError refused = WalkDown(anywhere, fd, Components(path), false); refused)
+      fd.Reset();
+  }
   return fd;
 }
 

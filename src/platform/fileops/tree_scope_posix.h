@@ -42,9 +42,10 @@ struct Place {
 // that folder wherever it goes (local disks, NFS), its identity is enough, and the kernel holds
 // it. Elsewhere (the share clients, which act on paths) the folder's stamp is asked of the file
 // system itself, past the attributes the kernel keeps for a while.
-FileError CheckBeforeChange(const TreeScope& scope, const Place& place);
+[[nodiscard]] FileError CheckBeforeChange(const TreeScope& scope, const Place& place);
 // The same for the open folder `fd` of the path `folder_path` (with its delimiter).
-FileError CheckFolderBeforeChange(const TreeScope& scope, int fd, const std::string& folder_path);
+[[nodiscard]] FileError CheckFolderBeforeChange(const TreeScope& scope, int fd,
+                                                const std::string& folder_path);
 // Tells the scope's watch the stamp of the folder that holds its root, as it is now.
 void VouchForRoot(TreeScope& scope);
 // After a change made in the folder of `place`: what the folder shows now is what it should show.
@@ -53,7 +54,7 @@ void AfterOwnChange(const TreeScope& scope, const Place& place);
 // `change` (returning a FileError) made in the folder of `place`, checked before and recorded
 // after.
 template <typename Change>
-FileError ChangeIn(const TreeScope& scope, const Place& place, const Change& change) {
+[[nodiscard]] FileError ChangeIn(const TreeScope& scope, const Place& place, const Change& change) {
   if (const FileError moved = CheckBeforeChange(scope, place); moved)
     return moved;
   const FileError error = change();
@@ -66,8 +67,8 @@ FileError ChangeIn(const TreeScope& scope, const Place& place, const Change& cha
 // Fails with kOutsideTree when the path is not below the scope's root or when one of its folders
 // is a link that leads out of the tree. With `listable`, the folder is opened for reading where
 // its permission bits allow, so that it can be listed without opening it again.
-FileError ResolvePlace(const TreeScope& scope, const std::string& path, Place& out,
-                       bool create_folders = false, bool listable = false);
+[[nodiscard]] FileError ResolvePlace(const TreeScope& scope, const std::string& path, Place& out,
+                                     bool create_folders = false, bool listable = false);
 
 // Opens the folder `path` itself, following links, whatever its length (O_PATH).
 UniqueFd OpenFolderAnywhere(const std::string& path);

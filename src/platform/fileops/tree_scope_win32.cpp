@@ -1,4 +1,5 @@
-// On Windows a scope only names its tree: the paths are acted on as they are given.
+// The Windows scope: its root's path and identity. Each path is checked beneath the root before
+// it is acted on by its path (tree_scope_win32.h); the check and the action are two steps.
 #include "platform/fileops/tree_scope.h"
 
 #include <windows.h>
@@ -24,8 +25,8 @@ struct TreeScope::State {
 };
 
 TreeScope::TreeScope() : state_(std::make_unique<State>()) {}
-// Windows acts on the paths as given; the root's identity, the one the search saw when it is
-// given, is checked by RootStillInPlace.
+// The root's identity, the one the search saw when it is given, is checked by RootStillInPlace;
+// each path below it by CheckBeneath before it is acted on.
 TreeScope::TreeScope(const std::string& root, const std::optional<FolderIdentity>& expected,
                      std::shared_ptr<const WalkedFolders> walked)
     : state_(std::make_unique<State>(State{root, expected ? expected : IdentifyFolder(root)})),

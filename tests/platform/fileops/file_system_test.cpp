@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fileops/file_ops.h"
 #include "support/temp_tree.h"
 
 namespace oxl::platform {
@@ -31,16 +32,16 @@ TEST(FileSystem, FileExistsWhateverTheFileTimes) {
   EXPECT_TRUE(FileExists(tree.Path("old.txt")));
 }
 
-TEST(FileSystem, ForceDirectoriesCreatesTheWholeChain) {
+TEST(FileSystem, CreateFolderChainCreatesTheWholeChain) {
   test::TempTree tree;
   const std::string deep = tree.Path("x/y/z");
-  EXPECT_TRUE(ForceDirectories(deep));
+  EXPECT_EQ(CreateFolderChain(deep), FileError());
   EXPECT_TRUE(DirectoryExists(deep));
-  EXPECT_TRUE(ForceDirectories(deep));  // nothing to do the second time
-  EXPECT_TRUE(ForceDirectories(tree.Root()));
+  EXPECT_EQ(CreateFolderChain(deep), FileError());  // nothing to do the second time
+  EXPECT_EQ(CreateFolderChain(tree.Root()), FileError());
   tree.File("plain");
-  EXPECT_FALSE(ForceDirectories(tree.Path("plain/sub")));  // a file is in the way
-  EXPECT_FALSE(ForceDirectories(""));
+  EXPECT_NE(CreateFolderChain(tree.Path("plain/sub")), FileError());  // a file is in the way
+  EXPECT_NE(CreateFolderChain(""), FileError());
 }
 
 TEST(FileSystem, AcceptsNamesOutsideAnyCodePage) {
@@ -49,7 +50,7 @@ TEST(FileSystem, AcceptsNamesOutsideAnyCodePage) {
   tree.File(name + "/f.txt");
   EXPECT_TRUE(DirectoryExists(tree.Path(name)));
   EXPECT_TRUE(FileExists(tree.Path(name + "/f.txt")));
-  EXPECT_TRUE(ForceDirectories(tree.Path(name + "/neuf/dossier")));
+  EXPECT_EQ(CreateFolderChain(tree.Path(name + "/neuf/dossier")), FileError());
   EXPECT_TRUE(DirectoryExists(tree.Path(name + "/neuf/dossier")));
 }
 
