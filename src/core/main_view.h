@@ -75,6 +75,9 @@ class MainView : public FileOpsDialogue {
   // A folder of the tree (the root included, path with its delimiter) that could not be read:
   // the search goes on without what it holds.
   virtual void FolderUnreadable(std::string_view) {}
+  // A search that could not go on (no file handle left): `message` says where it stopped. The
+  // previous list, its count and the commands stay. A window shows it in its error box.
+  virtual void ShowSearchFailure(const std::string& message) { ShowError(message); }
 };
 
 }  // namespace oxl::core

@@ -125,6 +125,12 @@ inline std::string SearchProgress(std::size_t folders, std::size_t found) {
   return GroupedNumber(folders) + " dossier(s) lu(s), " + GroupedNumber(found) + " trouvé(s)";
 }
 inline constexpr std::string_view kSearchStopped = "Recherche interrompue";
+// A search the process could not carry on: no file handle was left to open `folder` with.
+inline std::string SearchOutOfHandles(std::string_view folder) {
+  std::string text("Recherche arrêtée au dossier « ");
+  text.append(folder).append(" » : trop de fichiers ouverts");
+  return text;
+}
 // Beside the progress while the work runs.
 inline constexpr std::string_view kEscapeToStop = "Échap pour arrêter";
 inline std::string CommandProgress(std::size_t done, std::size_t total) {

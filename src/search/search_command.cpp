@@ -52,6 +52,9 @@ class TellTheView final : public WalkListener {
   explicit TellTheView(core::MainView& view) : view_(view) {}
   void Found(std::string_view path) override { view_.EntryFound(path); }
   void Unreadable(std::string_view folder) override { view_.FolderUnreadable(folder); }
+  void OutOfHandles(std::string_view folder) override { out_of_handles_at = folder; }
+
+  std::optional<std::string> out_of_handles_at;
 
  private:
   core::MainView& view_;
@@ -90,9 +93,14 @@ void SearchExecute(core::MainView& view, FoundList& found, const core::StopSigna
     const bool completed = file_mode ? FindFilesContaining(root, filter, paths, pending, options)
                                      : FindFoldersContaining(root, filter, paths, pending, options);
     if (!completed) {
-      // Closing the window or Échap: the previous list, its count and the commands stay.
-      if (stop.Raised())
+      // Closing the window, Échap or no handle left: the previous list, its count and the
+      // commands stay.
+      if (listener.out_of_handles_at) {
         view.SetProgressText(std::string(core::texts::kSearchStopped));
+        view.ShowSearchFailure(core::texts::SearchOutOfHandles(*listener.out_of_handles_at));
+      } else if (stop.Raised()) {
+        view.SetProgressText(std::string(core::texts::kSearchStopped));
+      }
       return;
     }
     view.SetProgressText(std::string());

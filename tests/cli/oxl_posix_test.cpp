@@ -4,6 +4,7 @@
 #include <linux/securebits.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,9 @@ struct Started {
 struct StartOptions {
   std::string output_file;       // standard output goes there instead of a pipe
   bool as_a_plain_user = false;  // permission bits apply to it, as to any user
+  // When set, the most file handles it may open, its standard streams among them; a program
+  // that would then run for ever is ended by an alarm.
+  rlim_t handle_limit = 0;
 };
 
 Started StartOxl(const std::vector<std::string>& arguments, const StartOptions& options = {}) {
@@ -66,6 +70,14 @@ Started StartOxl(const std::vector<std::string>& arguments, const StartOptions& 
     if (options.as_a_plain_user && ::geteuid() == 0 &&
         ::prctl(PR_SET_SECUREBITS, SECBIT_NOROOT, 0, 0, 0) != 0)
       ::_exit(kNoPlainUser);
+    if (options.handle_limit > 0) {
+      ::close_range(3, ~0U, 0);  // nothing the test's runner left open takes a handle
+      rlimit limit{};
+      ::getrlimit(RLIMIT_NOFILE, &limit);
+      limit.rlim_cur = options.handle_limit;
+      ::setrlimit(RLIMIT_NOFILE, &limit);
+      ::alarm(120);
+    }
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
@@ -273,6 +285,39 @@ TEST(OxlPosix, AnUnreadableFolderIsNamedAndTheRestOfTheWalkGoesOnWithStatusOne) 
   EXPECT_NE(root.error.find("ne peut pas être lu"), std::string::npos) << root.error;
   EXPECT_EQ(root.output, "");
   EXPECT_EQ(tree.Read("sites/a/public/modele.txt"), "new");
+}
+
+TEST(OxlPosix, RunningOutOfFileHandlesStopsTheSearchWithStatusOneAndNoCommandRuns) {
+  TempTree tree;
+  for (int a = 0; a < 30; ++a) {
+    for (int b = 0; b < 100; ++b)
+      tree.Folder("t/d" + std::to_string(a) + "/e" + std::to_string(b));
+    tree.File("t/d" + std::to_string(a) + "/e7/f.txt");
+  }
+  const std::string root = tree.Path("t");
+  // One handle besides the standard streams: the root opens, no folder below it can.
+  StartOptions starved;
+  starved.handle_limit = 4;
+  const Finished search = RunOxl({"search", root, "f.txt"}, starved);
+  EXPECT_EQ(search.status, kFailed) << search.error;
+  EXPECT_NE(search.error.find("trop de fichiers ouverts"), std::string::npos) << search.error;
+  EXPECT_EQ(search.output, "");
+  EXPECT_EQ(search.error.find("trouvé"), std::string::npos) << search.error;
+  // A command never acts on the part of the tree a stopped search had seen.
+  const Finished remove = RunOxl({"delete", root, "f.txt"}, starved);
+  EXPECT_EQ(remove.status, kFailed) << remove.error;
+  EXPECT_NE(remove.error.find("trop de fichiers ouverts"), std::string::npos) << remove.error;
+  EXPECT_TRUE(tree.Exists("t/d0/e7/f.txt"));
+
+  // Short of handles, but with some to spare: the search ends with everything found.
+  for (const rlim_t limit : {5, 8, 12}) {
+    SCOPED_TRACE(limit);
+    StartOptions short_of_handles;
+    short_of_handles.handle_limit = limit;
+    const Finished count = RunOxl({"search", root, "f.txt", "--count"}, short_of_handles);
+    EXPECT_EQ(count.status, kDone) << count.error;
+    EXPECT_EQ(count.output, core::texts::FilesFound(30) + "\n");
+  }
 }
 
 }  // namespace

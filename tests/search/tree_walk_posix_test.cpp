@@ -70,8 +70,10 @@ TEST(TreeWalkPosix, LinkBackIntoItsAncestryIsNotDescendedAgain) {
 struct HeardFromTheWalk final : WalkListener {
   void Found(std::string_view path) override { found.emplace_back(path); }
   void Unreadable(std::string_view folder) override { unreadable.emplace_back(folder); }
+  void OutOfHandles(std::string_view folder) override { out_of_handles.emplace_back(folder); }
   std::vector<std::string> found;
   std::vector<std::string> unreadable;
+  std::vector<std::string> out_of_handles;
 };
 
 TEST(TreeWalkPosix, TheListenerHearsEachPathInTheListsOrderAndEachFolderThatCouldNotBeRead) {

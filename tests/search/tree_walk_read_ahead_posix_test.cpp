@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,6 +143,104 @@ TEST(TreeWalkReadAhead, FewHandlesAreReopenedByNameWithoutChangingTheOrder) {
   ::setrlimit(RLIMIT_NOFILE, &saved);
   EXPECT_EQ(expected.size(), 300u);
   EXPECT_EQ(ahead, expected);
+}
+
+// What a walk under a limit on file handles came to, as a child process of the test tells it.
+struct WalkUnderLimit {
+  bool finished = false;  // the child ended of itself, in time
+  bool completed = false;
+  std::vector<std::string> out_of_handles;  // the folders told, one at most
+  std::vector<std::string> found;
+};
+
+// Walks `root` for files in a child process that may open at most `limit` file handles (its
+// standard streams among them, nothing else of the test's), so that a walk that never ends is
+// ended by an alarm rather than holding the test.
+WalkUnderLimit WalkWithHandleLimit(const std::string& root, rlim_t limit) {
+  struct Heard final : WalkListener {
+    void Found(std::string_view) override {}
+    void Unreadable(std::string_view) override {}
+    void OutOfHandles(std::string_view folder) override { folders.emplace_back(folder); }
+    std::vector<std::string> folders;
+  };
+  TempTree report;
+  const std::string report_path = report.Path("walk.txt");
+  const int report_fd = ::open(report_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  constexpr int kReportFd = 900;  // beyond any limit tried: it takes none of the handles
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(120);
+    ::dup2(report_fd, kReportFd);
+    for (int fd = 3; fd < kReportFd; ++fd)
+      ::close(fd);
+    rlimit tight{};
+    ::getrlimit(RLIMIT_NOFILE, &tight);
+    tight.rlim_cur = limit;
+    ::setrlimit(RLIMIT_NOFILE, &tight);
+    Heard heard;
+    WalkOptions options;
+    options.listener = &heard;
+    FoundPaths list;
+    const bool completed = FindFilesContaining(
+        root, ".txt", list, [] { return true; }, options);
+    std::string text = completed ? "completed\n" : "stopped\n";
+    for (const std::string& folder : heard.folders)
+      text += "out of handles " + folder + "\n";
+    for (const std::string& path : test::Strings(list))
+      text += path + "\n";
+    const bool written =
+        ::write(kReportFd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(report_fd);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  WalkUnderLimit walk;
+  walk.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::istringstream lines(report.Read("walk.txt"));
+  std::string line;
+  std::getline(lines, line);
+  walk.completed = line == "completed";
+  const std::string told = "out of handles ";
+  while (std::getline(lines, line)) {
+    if (line.rfind(told, 0) == 0)
+      walk.out_of_handles.push_back(line.substr(told.size()));
+    else
+      walk.found.push_back(line);
+  }
+  return walk;
+}
+
+TEST(TreeWalkReadAhead, WithAnyHandleLimitTheWalkEndsOrStopsSayingItRanOutOfHandles) {
+  // 3,000 folders with their subfolders still to be opened when the handles run short; reads
+  // in flight find none left at any moment.
+  TempTree tree;
+  for (int a = 0; a < 30; ++a) {
+    for (int b = 0; b < 100; ++b)
+      tree.Folder(Numbered("d", a) + Numbered("/e", b));
+    tree.File(Numbered("d", a) + "/e7/f.txt");
+  }
+  const std::vector<std::string> expected = Found(true, tree.Root(), ".txt", kOneAtATime);
+  ASSERT_EQ(expected.size(), 30u);
+  // Three standard streams and one handle to spare: the root opens, no subfolder can.
+  const WalkUnderLimit starved = WalkWithHandleLimit(tree.Root(), 4);
+  ASSERT_TRUE(starved.finished) << "the walk did not end";
+  EXPECT_FALSE(starved.completed);
+  ASSERT_EQ(starved.out_of_handles.size(), 1u);
+  EXPECT_EQ(starved.out_of_handles[0].rfind(tree.Root(), 0), 0u) << starved.out_of_handles[0];
+  EXPECT_TRUE(starved.found.empty());
+  // Two to spare and more: the walk finds everything, in its order, however short the handles.
+  for (const rlim_t limit : {5, 6, 7, 8, 9, 10, 11, 12, 16, 24}) {
+    for (int run = 0; run < 3; ++run) {
+      SCOPED_TRACE("limit " + std::to_string(limit) + ", run " + std::to_string(run));
+      const WalkUnderLimit walk = WalkWithHandleLimit(tree.Root(), limit);
+      ASSERT_TRUE(walk.finished) << "the walk did not end";
+      EXPECT_TRUE(walk.completed);
+      EXPECT_TRUE(walk.out_of_handles.empty());
+      EXPECT_EQ(walk.found, expected);
+    }
+  }
 }
 
 // True when `part` is `whole` with some entries left out, in the same order.

@@ -30,7 +30,8 @@ struct ReadAheadNode {
   bool listed_as_link = false;  // the parent's listing showed a link
   bool through_link = false;    // its open found a link to a folder
   bool unreadable = false;      // failed: its open or its listing failed
-  bool retried = false;         // its read found no handle left once already
+  bool no_handle_left = false;  // failed: even read alone, it found no handle left
+  bool read_alone = false;      // read while no other read was under way and no handle kept
   bool abandoned = false;       // passed over by the walk while a read still uses it
   bool open = false;            // one of the walk's open folders
 
