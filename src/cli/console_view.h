@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/invocation.h"
 #include "cli/output_writer.h"
@@ -55,6 +56,8 @@ class ConsoleView final : public ui::FormView {
   bool SystemDialogsAllowed() const override { return false; }
   void EntryFound(std::string_view path) override;
   void FolderUnreadable(std::string_view folder) override;
+  // Each was named as the walk met it.
+  void ShowUnreadableFolders(const std::string&, const std::vector<std::string>&) override {}
   void ShowSearchFailure(const std::string& message) override;
 
   // FormView

@@ -15,6 +15,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -285,6 +287,57 @@ TEST(OxlPosix, AnUnreadableFolderIsNamedAndTheRestOfTheWalkGoesOnWithStatusOne) 
   EXPECT_NE(root.error.find("ne peut pas être lu"), std::string::npos) << root.error;
   EXPECT_EQ(root.output, "");
   EXPECT_EQ(tree.Read("sites/a/public/modele.txt"), "new");
+}
+
+TEST(OxlPosix, AFolderWhoseListingFailsIsNamedAndEndsWithStatusOneOrTwoAtTheRoot) {
+  // Reads that fail at once (as on a WebDAV mount) or after a first batch.
+  std::string why_not;
+  const auto mount = CaselessMount::StartLatencyMirror(why_not, /*failing_lists=*/true);
+  if (!mount)
+    GTEST_SKIP() << why_not;
+  const auto stored_file = [&](const std::string& relative, const std::string& content) {
+    std::filesystem::create_directories(mount->StoredPath(relative).parent_path());
+    std::ofstream(mount->StoredPath(relative)) << content;
+  };
+  for (const std::string site : {"a", "unlistable", "b/cut-short", "c"})
+    stored_file(site + "/public/cible.txt", "old");
+  for (int i = 0; i < 150; ++i)
+    stored_file("b/cut-short/" + std::string(40, 'n') + std::to_string(i), "");
+  const std::string root = mount->Root();
+  const auto named = [](const Finished& run, const std::string& folder) {
+    return run.error.find("« " + folder + " » ne peut pas être lu") != std::string::npos;
+  };
+
+  const Finished search = RunOxl({"search", root, "cible.txt"});
+  EXPECT_EQ(search.status, kFailed) << search.error;
+  EXPECT_TRUE(named(search, root + "unlistable/")) << search.error;
+  EXPECT_TRUE(named(search, root + "b/cut-short/")) << search.error;
+  EXPECT_EQ(Split(search.output).size(), 2u);
+  EXPECT_EQ(LastLine(search.error), core::texts::FilesFound(2));
+
+  // The commands act on what was found, nothing else, and still end with status 1.
+  stored_file("source/modele.txt", "new");
+  const Finished copy = RunOxl({"copy", root, "public", mount->Path("source/modele.txt")});
+  EXPECT_EQ(copy.status, kFailed) << copy.error;
+  EXPECT_TRUE(named(copy, root + "unlistable/")) << copy.error;
+  EXPECT_EQ(LastLine(copy.error), core::texts::FilesCopied(2));
+  const Finished remove = RunOxl({"delete", root, "cible.txt"});
+  EXPECT_EQ(remove.status, kFailed) << remove.error;
+  EXPECT_TRUE(named(remove, root + "b/cut-short/")) << remove.error;
+  EXPECT_EQ(LastLine(remove.error), core::texts::FilesDeleted(2));
+  EXPECT_FALSE(std::filesystem::exists(mount->StoredPath("a/public/cible.txt")));
+  for (const std::string unread : {"unlistable", "b/cut-short"}) {
+    EXPECT_TRUE(std::filesystem::exists(mount->StoredPath(unread + "/public/cible.txt")));
+    EXPECT_FALSE(std::filesystem::exists(mount->StoredPath(unread + "/public/modele.txt")));
+  }
+
+  // A root that cannot be listed is no search at all.
+  for (const std::string unread : {"unlistable", "b/cut-short"}) {
+    const Finished at_root = RunOxl({"search", root + unread, "cible.txt"});
+    EXPECT_EQ(at_root.status, kUsage) << at_root.error;
+    EXPECT_NE(at_root.error.find("ne peut pas être lu"), std::string::npos) << at_root.error;
+    EXPECT_EQ(at_root.output, "");
+  }
 }
 
 TEST(OxlPosix, RunningOutOfFileHandlesStopsTheSearchWithStatusOneAndNoCommandRuns) {

@@ -173,13 +173,24 @@ WalkUnderLimit WalkWithHandleLimit(const std::string& root, rlim_t limit) {
     ::dup2(report_fd, kReportFd);
     for (int fd = 3; fd < kReportFd; ++fd)
       ::close(fd);
+    Heard heard;
+    WalkOptions options;
+    options.listener = &heard;
+    {
+      // UndefinedBehaviorSanitizer checks a virtual call the first time through a pipe, which a
+      // process short of handles may not open: a first walk with every handle it wants has each
+      // of them checked once, and known from then on.
+      FoundPaths list;
+      WalkListener& listener = heard;
+      listener.OutOfHandles("");
+      FindFilesContaining(
+          root, ".txt", list, [] { return true; }, options);
+      heard.folders.clear();
+    }
     rlimit tight{};
     ::getrlimit(RLIMIT_NOFILE, &tight);
     tight.rlim_cur = limit;
     ::setrlimit(RLIMIT_NOFILE, &tight);
-    Heard heard;
-    WalkOptions options;
-    options.listener = &heard;
     FoundPaths list;
     const bool completed = FindFilesContaining(
         root, ".txt", list, [] { return true; }, options);
