@@ -16,14 +16,18 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/texts.h"
+#include "search/search_command.h"
 #include "search/tree_walk.h"
 #include "support/found_lists.h"
 #include "support/permissions_posix.h"
+#include "support/recording_view.h"
 #include "support/temp_tree.h"
 
 namespace oxl::search {
@@ -145,26 +149,14 @@ TEST(TreeWalkReadAhead, FewHandlesAreReopenedByNameWithoutChangingTheOrder) {
   EXPECT_EQ(ahead, expected);
 }
 
-// What a walk under a limit on file handles came to, as a child process of the test tells it.
-struct WalkUnderLimit {
-  bool finished = false;  // the child ended of itself, in time
-  bool completed = false;
-  std::vector<std::string> out_of_handles;  // the folders told, one at most
-  std::vector<std::string> found;
-};
-
-// Walks `root` for files in a child process that may open at most `limit` file handles (its
-// standard streams among them, nothing else of the test's), so that a walk that never ends is
-// ended by an alarm rather than holding the test.
-WalkUnderLimit WalkWithHandleLimit(const std::string& root, rlim_t limit) {
-  struct Heard final : WalkListener {
-    void Found(std::string_view) override {}
-    void Unreadable(std::string_view) override {}
-    void OutOfHandles(std::string_view folder) override { folders.emplace_back(folder); }
-    std::vector<std::string> folders;
-  };
+// Runs `prepare`, then `run` under a limit of `limit` file handles, in a child process (its
+// standard streams among the handles, nothing else of the test's), so that work that never ends
+// is ended by an alarm rather than holding the test. What `run` returns, unless it did not end.
+std::optional<std::string> InChildWithHandleLimit(rlim_t limit,
+                                                  const std::function<void()>& prepare,
+                                                  const std::function<std::string()>& run) {
   TempTree report;
-  const std::string report_path = report.Path("walk.txt");
+  const std::string report_path = report.Path("report.txt");
   const int report_fd = ::open(report_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   constexpr int kReportFd = 900;  // beyond any limit tried: it takes none of the handles
   const pid_t child = ::fork();
@@ -173,32 +165,15 @@ WalkUnderLimit WalkWithHandleLimit(const std::string& root, rlim_t limit) {
     ::dup2(report_fd, kReportFd);
     for (int fd = 3; fd < kReportFd; ++fd)
       ::close(fd);
-    Heard heard;
-    WalkOptions options;
-    options.listener = &heard;
-    {
-      // UndefinedBehaviorSanitizer checks a virtual call the first time through a pipe, which a
-      // process short of handles may not open: a first walk with every handle it wants has each
-      // of them checked once, and known from then on.
-      FoundPaths list;
-      WalkListener& listener = heard;
-      listener.OutOfHandles("");
-      FindFilesContaining(
-          root, ".txt", list, [] { return true; }, options);
-      heard.folders.clear();
-    }
+    // UndefinedBehaviorSanitizer checks a virtual call the first time through a pipe, which a
+    // process short of handles may not open: `prepare`, run with every handle it wants, has each
+    // of them checked once, and known from then on.
+    prepare();
     rlimit tight{};
     ::getrlimit(RLIMIT_NOFILE, &tight);
     tight.rlim_cur = limit;
     ::setrlimit(RLIMIT_NOFILE, &tight);
-    FoundPaths list;
-    const bool completed = FindFilesContaining(
-        root, ".txt", list, [] { return true; }, options);
-    std::string text = completed ? "completed\n" : "stopped\n";
-    for (const std::string& folder : heard.folders)
-      text += "out of handles " + folder + "\n";
-    for (const std::string& path : test::Strings(list))
-      text += path + "\n";
+    const std::string text = run();
     const bool written =
         ::write(kReportFd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::_exit(written ? 0 : 1);
@@ -207,20 +182,62 @@ WalkUnderLimit WalkWithHandleLimit(const std::string& root, rlim_t limit) {
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  WalkUnderLimit walk;
-  walk.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  std::istringstream lines(report.Read("walk.txt"));
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return std::nullopt;
+  return report.Read("report.txt");
+}
+
+// What a walk under a limit on file handles came to.
+struct WalkUnderLimit {
+  bool finished = false;  // the child ended of itself, in time
+  bool completed = false;
+  std::vector<std::string> out_of_handles;  // the folders told, one at most
+  std::vector<std::string> found;
+};
+
+WalkUnderLimit WalkWithHandleLimit(const std::string& root, rlim_t limit) {
+  struct Heard final : WalkListener {
+    void Found(std::string_view) override {}
+    void Unreadable(std::string_view) override {}
+    void OutOfHandles(std::string_view folder) override { folders.emplace_back(folder); }
+    std::vector<std::string> folders;
+  };
+  Heard heard;
+  WalkOptions options;
+  options.listener = &heard;
+  const auto walk = [&] {
+    FoundPaths list;
+    const bool completed = FindFilesContaining(
+        root, ".txt", list, [] { return true; }, options);
+    std::string text = completed ? "completed\n" : "stopped\n";
+    for (const std::string& folder : heard.folders)
+      text += "out of handles " + folder + "\n";
+    for (const std::string& path : test::Strings(list))
+      text += path + "\n";
+    return text;
+  };
+  const std::optional<std::string> text = InChildWithHandleLimit(
+      limit,
+      [&] {
+        static_cast<WalkListener&>(heard).OutOfHandles("");
+        walk();
+        heard.folders.clear();
+      },
+      walk);
+  WalkUnderLimit under_limit;
+  under_limit.finished = text.has_value();
+  std::istringstream lines(text.value_or(""));
   std::string line;
   std::getline(lines, line);
-  walk.completed = line == "completed";
+  under_limit.completed = line == "completed";
   const std::string told = "out of handles ";
   while (std::getline(lines, line)) {
     if (line.rfind(told, 0) == 0)
-      walk.out_of_handles.push_back(line.substr(told.size()));
+      under_limit.out_of_handles.push_back(line.substr(told.size()));
     else
-      walk.found.push_back(line);
+      under_limit.found.push_back(line);
   }
-  return walk;
+  return under_limit;
 }
 
 TEST(TreeWalkReadAhead, WithAnyHandleLimitTheWalkEndsOrStopsSayingItRanOutOfHandles) {
@@ -252,6 +269,55 @@ TEST(TreeWalkReadAhead, WithAnyHandleLimitTheWalkEndsOrStopsSayingItRanOutOfHand
       EXPECT_EQ(walk.found, expected);
     }
   }
+}
+
+// In the window: a search that runs out of handles says so in the error box, keeps the list
+// of the search before it and its count, and leaves the commands as they were.
+TEST(TreeWalkReadAhead, AWindowSearchOutOfHandlesSaysSoAndKeepsThePreviousList) {
+  TempTree tree;
+  for (int a = 0; a < 30; ++a)
+    tree.File(Numbered("d", a) + "/e/f.txt");
+  test::RecordingView view;
+  view.root = tree.Root();
+  view.filter = "f.txt";
+  FoundList found;
+  const std::optional<std::string> text = InChildWithHandleLimit(
+      4,
+      [&] {
+        // Twice: the second frees what the first kept for the commands, as a stopped search
+        // frees its own.
+        SearchExecute(view, found);
+        SearchExecute(view, found);
+      },
+      [&] {
+        const std::size_t before = found.Count();
+        const std::string count_before = view.count_text;
+        const bool delete_before = view.enabled.at(core::Command::kDelete);
+        view.errors.clear();
+        SearchExecute(view, found);
+        std::string said = std::to_string(before) + "\n";
+        said += found.Count() == before && view.count_text == count_before &&
+                        view.enabled.at(core::Command::kDelete) == delete_before &&
+                        view.enabled.at(core::Command::kSearch)
+                    ? "kept\n"
+                    : "changed\n";
+        said += view.progress_texts.empty() ? "" : view.progress_texts.back() + "\n";
+        for (const std::string& error : view.errors)
+          said += error + "\n";
+        return said;
+      });
+  ASSERT_TRUE(text.has_value()) << "the search did not end";
+  std::istringstream lines(*text);
+  std::string count, kept, progress, error;
+  std::getline(lines, count);
+  std::getline(lines, kept);
+  std::getline(lines, progress);
+  std::getline(lines, error);
+  EXPECT_EQ(count, "30");
+  EXPECT_EQ(kept, "kept");
+  EXPECT_EQ(progress, core::texts::kSearchStopped);
+  EXPECT_EQ(error.rfind("Recherche arrêtée au dossier « " + tree.Root(), 0), 0u) << error;
+  EXPECT_NE(error.find("trop de fichiers ouverts"), std::string::npos) << error;
 }
 
 // True when `part` is `whole` with some entries left out, in the same order.
