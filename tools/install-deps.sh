@@ -57,7 +57,7 @@ if [ $want_pictures = 1 ]; then
   packages+=(librsvg2-bin python3)
 fi
 if [ $want_bench = 1 ]; then
-  packages+=(hyperfine python3 fuse3 libfuse3-dev)
+  packages+=(hyperfine python3 fuse3 libfuse3-dev fd-find bfs)
 fi
 if [ $want_docs = 1 ]; then
   packages+=(xvfb xauth imagemagick openbox)

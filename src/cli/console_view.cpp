@@ -132,4 +132,10 @@ void ConsoleView::FolderUnreadable(std::string_view folder) {
   Write(Stream::kError, texts::FolderUnreadable(folder));
 }
 
+void ConsoleView::ShowSearchFailure(const std::string& message) {
+  search_failed_ = true;
+  output_.Flush();  // what was found before it comes before it on a terminal
+  Write(Stream::kError, message + "\n");
+}
+
 }  // namespace oxl::cli

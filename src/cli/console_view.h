@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/invocation.h"
 #include "cli/output_writer.h"
@@ -42,6 +43,8 @@ class ConsoleView final : public ui::FormView {
   std::size_t UnreadableFolders() const { return unreadable_folders_; }
   // True when the search could not read its root itself.
   bool RootUnreadable() const { return root_unreadable_; }
+  // True when the search stopped before its end for want of file handles, and said so.
+  bool SearchFailed() const { return search_failed_; }
 
   // MainView
   std::string FilterText() const override { return filter_; }
@@ -62,6 +65,9 @@ class ConsoleView final : public ui::FormView {
   bool SystemDialogsAllowed() const override { return false; }
   void EntryFound(std::string_view path) override;
   void FolderUnreadable(std::string_view folder) override;
+  // Each was named as the walk met it.
+  void ShowUnreadableFolders(const std::string&, const std::vector<std::string>&) override {}
+  void ShowSearchFailure(const std::string& message) override;
 
   // FormView
   void SetSearchRoot(const std::string& root) override { root_ = root; }
@@ -91,6 +97,7 @@ class ConsoleView final : public ui::FormView {
   bool error_shown_ = false;
   std::size_t unreadable_folders_ = 0;
   bool root_unreadable_ = false;
+  bool search_failed_ = false;
 };
 
 }  // namespace oxl::cli

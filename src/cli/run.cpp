@@ -178,6 +178,9 @@ int RunInvocation(const Invocation& invocation) {
   view.BeginHandler();
   form.SearchExecute();
   output.Flush();
+  // A search that stopped midway leaves nothing a command may act on.
+  if (view.SearchFailed())
+    return kSomeFailed;
   if (view.ErrorShown())
     return kUsageOrPrecondition;
   // The count text is written only by a walk that went through the whole tree.

@@ -75,6 +75,16 @@ class MainView : public FileOpsDialogue {
   // A folder of the tree (the root included, path with its delimiter) that could not be read:
   // the search goes on without what it holds.
   virtual void FolderUnreadable(std::string_view) {}
+  // Once a search has ended, the folders it could not read, in the walk's order: `summary`
+  // says what is missing from the list, one line names each folder. A window shows them in its
+  // report of failures; a view that told each one as it came has nothing more to say.
+  virtual void ShowUnreadableFolders(const std::string& summary,
+                                     const std::vector<std::string>& folders) {
+    ShowFailureReport(summary, folders);
+  }
+  // A search that could not go on (no file handle left): `message` says where it stopped. The
+  // previous list, its count and the commands stay. A window shows it in its error box.
+  virtual void ShowSearchFailure(const std::string& message) { ShowError(message); }
 };
 
 }  // namespace oxl::core

@@ -143,6 +143,18 @@ inline std::string SearchProgress(std::size_t folders, std::size_t found) {
   return GroupedNumber(folders) + " dossier(s) lu(s), " + GroupedNumber(found) + " trouvé(s)";
 }
 inline constexpr std::string_view kSearchStopped = "Recherche interrompue";
+// After a search, above the folders it could not read.
+inline std::string FoldersUnreadable(std::size_t n) {
+  return n > 1 ? GroupedNumber(n) +
+                     " dossiers n'ont pas pu être lus : ce qu'ils contiennent manque à la liste"
+               : "1 dossier n'a pas pu être lu : ce qu'il contient manque à la liste";
+}
+// A search the process could not carry on: no file handle was left to open `folder` with.
+inline std::string SearchOutOfHandles(std::string_view folder) {
+  std::string text("Recherche arrêtée au dossier « ");
+  text.append(folder).append(" » : trop de fichiers ouverts");
+  return text;
+}
 // Beside the progress while the work runs.
 inline constexpr std::string_view kEscapeToStop = "Échap pour arrêter";
 // The entries of a command finished so far, whatever their outcome, out of its active entries.

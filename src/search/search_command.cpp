@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/progress_pace.h"
 #include "core/texts.h"
@@ -61,7 +62,14 @@ class TellTheView final : public WalkListener {
  public:
   explicit TellTheView(core::MainView& view) : view_(view) {}
   void Found(std::string_view path) override { view_.EntryFound(path); }
-  void Unreadable(std::string_view folder) override { view_.FolderUnreadable(folder); }
+  void Unreadable(std::string_view folder) override {
+    unreadable.emplace_back(folder);
+    view_.FolderUnreadable(folder);
+  }
+  void OutOfHandles(std::string_view folder) override { out_of_handles_at = folder; }
+
+  std::vector<std::string> unreadable;
+  std::optional<std::string> out_of_handles_at;
 
  private:
   core::MainView& view_;
@@ -75,6 +83,7 @@ void SearchExecute(core::MainView& view, FoundList& found, const core::StopSigna
     view.ShowError(std::string(core::texts::kChooseFilterFirst));
     return;
   }
+  TellTheView listener(view);
   {
     SearchButtonGuard guard(view);
     // Filled apart from the list, which keeps the previous search's entries until this walk
@@ -95,14 +104,18 @@ void SearchExecute(core::MainView& view, FoundList& found, const core::StopSigna
     WalkOptions options;
     options.folders_read = &folders_read;
     options.walked = walked.get();
-    TellTheView listener(view);
     options.listener = &listener;
     const bool completed = file_mode ? FindFilesContaining(root, filter, paths, pending, options)
                                      : FindFoldersContaining(root, filter, paths, pending, options);
     if (!completed) {
-      // Closing the window or Échap: the previous list, its count and the commands stay.
-      if (stop.Raised())
+      // Closing the window, Échap or no handle left: the previous list, its count and the
+      // commands stay.
+      if (listener.out_of_handles_at) {
         view.SetProgressText(std::string(core::texts::kSearchStopped));
+        view.ShowSearchFailure(core::texts::SearchOutOfHandles(*listener.out_of_handles_at));
+      } else if (stop.Raised()) {
+        view.SetProgressText(std::string(core::texts::kSearchStopped));
+      }
       return;
     }
     view.SetProgressText(std::string());
@@ -114,6 +127,10 @@ void SearchExecute(core::MainView& view, FoundList& found, const core::StopSigna
     found.Refill(std::move(paths));
   }
   UpdateCommandAvailability(view, found);
+  // Said once the window shows what was found: a folder left out is no empty folder.
+  if (!listener.unreadable.empty())
+    view.ShowUnreadableFolders(core::texts::FoldersUnreadable(listener.unreadable.size()),
+                               listener.unreadable);
 }
 
 }  // namespace oxl::search

@@ -87,6 +87,8 @@ class TreeWalk {
     const FolderReadAhead::Child root_read = reader_.OpenRoot(path_, frames_[0].listing);
     if (root_read == FolderReadAhead::Child::kUnreadable)
       TellUnreadable();
+    if (root_read == FolderReadAhead::Child::kNoHandleLeft)
+      return TellOutOfHandles();
     if (root_read != FolderReadAhead::Child::kOpened)
       return root_read != FolderReadAhead::Child::kStopped;
     CountFolderRead();
@@ -148,6 +150,8 @@ class TreeWalk {
       const FolderReadAhead::Child opened = reader_.OpenChild(name, path_, child.listing);
       if (opened == FolderReadAhead::Child::kStopped)
         return false;
+      if (opened == FolderReadAhead::Child::kNoHandleLeft)
+        return TellOutOfHandles();
       if (opened == FolderReadAhead::Child::kUnreadable)
         TellUnreadable();
       if (opened != FolderReadAhead::Child::kOpened)
@@ -196,6 +200,13 @@ class TreeWalk {
   void TellUnreadable() {
     if (options_.listener != nullptr)
       options_.listener->Unreadable(path_);
+  }
+
+  // The same for a folder there was no handle to read with; the walk ends there.
+  bool TellOutOfHandles() {
+    if (options_.listener != nullptr)
+      options_.listener->OutOfHandles(path_);
+    return false;
   }
 
   // Adds the folder's path (its first `folder_length` characters of path_) and `name` to the

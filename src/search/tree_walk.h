@@ -26,6 +26,9 @@ class WalkListener {
   // included; the walk goes on without it. Folders read ahead only: the walk one folder at a
   // time cannot tell such a subfolder from one it may not enter.
   virtual void Unreadable(std::string_view folder) = 0;
+  // The folder (path with its delimiter) that the walk could not open for want of a file
+  // handle, with every other read ended and every handle it kept given up: the walk stops there.
+  virtual void OutOfHandles(std::string_view folder) = 0;
 
  protected:
   ~WalkListener() = default;
@@ -47,14 +50,15 @@ struct WalkOptions {
 
 // Appends the full path of every file at any depth below `folder` whose full path contains
 // `filter`. Hidden and system folders are descended too; folders themselves are never listed.
-// Returns false when `pending` stopped the walk. While the walk waits for a folder that is being
+// Returns false when `pending` stopped the walk, or when the process had no file handle left to
+// read a folder with (told to the listener). While the walk waits for a folder that is being
 // read, `pending` also runs about every 50 ms.
 bool FindFilesContaining(std::string_view folder, std::string_view filter, FoundPaths& list,
                          const PendingEvents& pending, const WalkOptions& options = {});
 
 // Appends, with a trailing delimiter, the full path of every visible folder at any depth below
 // `folder` (itself excluded) whose full path contains `filter`. Hidden and system folders are
-// neither listed nor descended. Returns false when `pending` stopped the walk.
+// neither listed nor descended. Returns false as FindFilesContaining does.
 bool FindFoldersContaining(std::string_view folder, std::string_view filter, FoundPaths& list,
                            const PendingEvents& pending, const WalkOptions& options = {});
 

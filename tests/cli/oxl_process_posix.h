@@ -7,6 +7,7 @@
 #include <linux/securebits.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +31,9 @@ struct Started {
 struct StartOptions {
   std::string output_file;       // standard output goes there instead of a pipe
   bool as_a_plain_user = false;  // permission bits apply to it, as to any user
+  // When set, the most file handles it may open, its standard streams among them; a program
+  // that would then run for ever is ended by an alarm.
+  rlim_t handle_limit = 0;
 };
 
 inline Started StartOxl(const std::vector<std::string>& arguments,
@@ -57,6 +61,14 @@ inline Started StartOxl(const std::vector<std::string>& arguments,
     if (options.as_a_plain_user && ::geteuid() == 0 &&
         ::prctl(PR_SET_SECUREBITS, SECBIT_NOROOT, 0, 0, 0) != 0)
       ::_exit(kNoPlainUser);
+    if (options.handle_limit > 0) {
+      ::close_range(3, ~0U, 0);  // nothing the test's runner left open takes a handle
+      rlimit limit{};
+      ::getrlimit(RLIMIT_NOFILE, &limit);
+      limit.rlim_cur = options.handle_limit;
+      ::setrlimit(RLIMIT_NOFILE, &limit);
+      ::alarm(120);
+    }
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }

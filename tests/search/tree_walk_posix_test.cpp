@@ -1,6 +1,7 @@
 // What only Linux trees have: links, permission bits that even the owner obeys, names in no
 // particular encoding, and no limit on the length of a path.
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -66,10 +69,70 @@ TEST(TreeWalkPosix, LinkBackIntoItsAncestryIsNotDescendedAgain) {
             (std::vector<std::string>{tree.Path("top") + "/", tree.Path("top/mid") + "/"}));
 }
 
+// A folder bound inside itself, as an administrator's bind mount may do, is a folder the walk
+// has open above: no link leads there, so only the folder's identity tells it. Neither reader
+// enters it again, however many folders are read at once: not where the walk reads the folder
+// it needs itself (a/b/loop, met at once), nor where the workers read it long before the walk
+// gets there (c/d15/loop, among thirty folders).
+TEST(TreeWalkPosix, AFolderOpenAboveIsNeverEnteredAgainEvenWithoutALink) {
+  TempTree tree;
+  tree.File("a/b/f.txt");
+  tree.Folder("a/b/loop");
+  std::vector<std::string> files = {tree.Path("a/b/f.txt")};
+  std::vector<std::string> folders = {tree.Path("a") + "/", tree.Path("a/b") + "/",
+                                      tree.Path("a/b/loop") + "/", tree.Path("c") + "/",
+                                      tree.Path("c/d15/loop") + "/"};
+  for (int i = 0; i < 30; ++i) {
+    const std::string folder = "c/d" + std::to_string(i);
+    tree.File(folder + "/x/f.txt");
+    files.push_back(tree.Path(folder + "/x/f.txt"));
+    folders.push_back(tree.Path(folder) + "/");
+    folders.push_back(tree.Path(folder + "/x") + "/");
+  }
+  tree.Folder("c/d15/loop");
+  struct Unbind {
+    std::vector<std::string> paths;
+    ~Unbind() {
+      for (const std::string& path : paths)
+        ::umount2(path.c_str(), MNT_DETACH);
+    }
+  } unbind;
+  for (const auto& [folder, inside] : {std::pair{"a", "a/b/loop"}, std::pair{"c", "c/d15/loop"}}) {
+    if (::mount(tree.Path(folder).c_str(), tree.Path(inside).c_str(), nullptr, MS_BIND, nullptr) !=
+        0) {
+      GTEST_SKIP() << "no folder can be bound here: " << std::strerror(errno);
+    }
+    unbind.paths.push_back(tree.Path(inside));
+  }
+  std::sort(files.begin(), files.end());
+  std::sort(folders.begin(), folders.end());
+  for (const unsigned reads : {0u, 1u, WalkOptions().reads_in_flight}) {
+    for (const bool file_mode : {true, false}) {
+      SCOPED_TRACE(std::string(file_mode ? "files" : "folders") + ", reads in flight " +
+                   std::to_string(reads));
+      // A walk that went round the loop would never end of itself.
+      int descents = 0;
+      const PendingEvents until_it_loops = [&] { return ++descents < 10000; };
+      WalkOptions options;
+      options.reads_in_flight = reads;
+      FoundPaths list;
+      const bool completed =
+          file_mode
+              ? FindFilesContaining(tree.Root(), ".txt", list, until_it_loops, options)
+              : FindFoldersContaining(tree.Root(), tree.Root(), list, until_it_loops, options);
+      EXPECT_TRUE(completed);
+      std::vector<std::string> found = test::Strings(list);
+      std::sort(found.begin(), found.end());
+      EXPECT_EQ(found, file_mode ? files : folders);
+    }
+  }
+}
+
 // What a walk tells its listener.
 struct HeardFromTheWalk final : WalkListener {
   void Found(std::string_view path) override { found.emplace_back(path); }
   void Unreadable(std::string_view folder) override { unreadable.emplace_back(folder); }
+  void OutOfHandles(std::string_view) override {}
   std::vector<std::string> found;
   std::vector<std::string> unreadable;
 };

@@ -92,9 +92,11 @@ std::unique_ptr<CaselessMount> CaselessMount::Start(std::string& why_not, unsign
   return mount;
 }
 
-std::unique_ptr<CaselessMount> CaselessMount::StartLatencyMirror(std::string& why_not) {
+std::unique_ptr<CaselessMount> CaselessMount::StartLatencyMirror(std::string& why_not,
+                                                                 bool failing_lists) {
   std::unique_ptr<CaselessMount> mount(new CaselessMount);
   mount->latency_ = true;
+  mount->failing_lists_ = failing_lists;
   if (!mount->Mount(why_not, 0))
     return nullptr;
   return mount;
@@ -148,6 +150,8 @@ bool CaselessMount::Mount(std::string& why_not, unsigned delay_us) {
   }
   if (delay_us > 0)
     words.push_back("--delay-us=" + std::to_string(delay_us));
+  if (failing_lists_)
+    words.push_back("--failing-lists");
   std::vector<char*> argv;
   for (std::string& word : words)
     argv.push_back(word.data());

@@ -28,8 +28,12 @@ class CaselessMount {
   static std::unique_ptr<CaselessMount> Start(std::string& why_not, unsigned delay_us = 0);
   // The same from the latency mirror (tests/support/latency_mirror.c), which ignores no letter
   // case but serves the stored folder as a share's server does: each request answered after a
-  // round trip of 1 ms, each path resolved afresh in the stored folder, nothing kept.
-  static std::unique_ptr<CaselessMount> StartLatencyMirror(std::string& why_not);
+  // round trip of 1 ms, each path resolved afresh in the stored folder, nothing kept. With
+  // `failing_lists`, a folder whose name begins with "unlistable" opens but each read of its
+  // entries fails (EINVAL, as on davfs2), and one whose name begins with "cut-short" gives its
+  // first batch of entries, then fails (EIO).
+  static std::unique_ptr<CaselessMount> StartLatencyMirror(std::string& why_not,
+                                                           bool failing_lists = false);
   ~CaselessMount();
   CaselessMount(const CaselessMount&) = delete;
   CaselessMount& operator=(const CaselessMount&) = delete;
@@ -56,7 +60,8 @@ class CaselessMount {
   void Unmount();
 
   bool latency_ = false;  // the latency mirror rather than the case-insensitive one
-  TempTree tree_;         // stored/ is served at mounted/; mirror.log holds what the mirror says
+  bool failing_lists_ = false;
+  TempTree tree_;  // stored/ is served at mounted/; mirror.log holds what the mirror says
   pid_t mirror_ = -1;
 };
 

@@ -3,8 +3,12 @@
  * server, it resolves every path afresh in the folder it serves: a folder renamed and replaced
  * there is the new one for every path below it.
  *
- *   latency_mirror SOURCE MOUNTPOINT [--ready-fd=N] [-f] [-s] [-o fuse options]
+ *   latency_mirror SOURCE MOUNTPOINT [--ready-fd=N] [--failing-lists] [-f] [-s] [-o fuse options]
  *   With --ready-fd=N, one byte is written to the file descriptor N once the mount serves.
+ *   With --failing-lists, a folder whose name begins with "unlistable" opens but cannot be
+ *   listed: each of its reads fails with EINVAL, as every folder of a davfs2 mount does. One whose
+ *   name begins with "cut-short" gives its first batch of entries, then fails with EIO, as a
+ *   server that drops the connection midway.
  *   SLOWFS_DELAY_US=1000   wait before getattr, opendir, readdir, open, create, mkdir, unlink,
  *                          rmdir, rename, readlink, chmod, truncate (default 1000 = 1 ms)
  *   SLOWFS_DATA_DELAY_US=0 wait before each read and write
@@ -29,6 +33,13 @@
 static char source[PATH_MAX];
 static int ready_fd = -1;
 static useconds_t delay_us = 1000, data_delay_us = 0;
+static int failing_lists = 0;
+
+static int named_as(const char* path, const char* prefix) {
+  const char* slash = strrchr(path, '/');
+  const char* name = slash ? slash + 1 : path;
+  return failing_lists && strncmp(name, prefix, strlen(prefix)) == 0;
+}
 
 static void wait_meta(void) {
   if (delay_us)
@@ -83,11 +94,28 @@ static int sf_opendir(const char* p, struct fuse_file_info* fi) {
 static int sf_readdir(const char* p, void* buf, fuse_fill_dir_t fill, off_t off,
                       struct fuse_file_info* fi, enum fuse_readdir_flags flags) {
   (void)p;
-  (void)off;
   (void)flags;
   wait_meta();
+  if (named_as(p, "unlistable"))
+    return -EINVAL;
   DIR* d = (DIR*)(uintptr_t)fi->fh;
   struct dirent* e;
+  if (named_as(p, "cut-short")) {
+    /* Entries with their places: the kernel asks for what follows the first batch in a request
+     * of its own, which fails. */
+    if (off > 0)
+      return -EIO;
+    rewinddir(d);
+    off_t place = 0;
+    while ((e = readdir(d))) {
+      struct stat st = {0};
+      st.st_ino = e->d_ino;
+      st.st_mode = (mode_t)DTTOIF(e->d_type);
+      if (fill(buf, e->d_name, &st, ++place, 0))
+        break;
+    }
+    return 0;
+  }
   rewinddir(d);
   while ((e = readdir(d))) {
     struct stat st = {0};
@@ -246,13 +274,17 @@ int main(int argc, char* argv[]) {
   for (int i = 0; i < argc; i++) {
     if (strncmp(argv[i], "--ready-fd=", 11) == 0)
       ready_fd = atoi(argv[i] + 11);
+    else if (strcmp(argv[i], "--failing-lists") == 0)
+      failing_lists = 1;
     else if (i == 1)
       given_source = argv[i];
     else
       args[n++] = argv[i];
   }
   if (!given_source || n < 2) {
-    fprintf(stderr, "usage: latency_mirror SOURCE MOUNTPOINT [--ready-fd=N] [fuse options]\n");
+    fprintf(stderr,
+            "usage: latency_mirror SOURCE MOUNTPOINT [--ready-fd=N] [--failing-lists] [fuse "
+            "options]\n");
     return 2;
   }
   if (!realpath(given_source, source)) {

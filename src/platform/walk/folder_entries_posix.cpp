@@ -6,6 +6,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace oxl::platform {
@@ -79,13 +80,16 @@ LinkKind ClassifyLink(int fd, const char* name) {
   return LinkKind::kFolder;
 }
 
-bool ReadEntriesBatch(int fd, std::vector<char>& buffer, std::vector<RawEntry>& batch) {
+Batch ReadEntriesBatch(int fd, std::vector<char>& buffer, std::vector<RawEntry>& batch) {
   batch.clear();
   if (buffer.size() < kEntriesBufferSize)
     buffer.resize(kEntriesBufferSize);
-  const ssize_t got = ::getdents64(fd, buffer.data(), buffer.size());
+  ssize_t got;
+  do {
+    got = ::getdents64(fd, buffer.data(), buffer.size());
+  } while (got < 0 && errno == EINTR);  // a network file system's read cut by a signal
   if (got <= 0)
-    return false;  // end of folder, or an error that ends this folder quietly
+    return got == 0 ? Batch::kEnd : Batch::kFailed;
   for (ssize_t pos = 0; pos < got;) {
     const auto* entry = reinterpret_cast<const struct dirent64*>(buffer.data() + pos);
     pos += entry->d_reclen;
@@ -104,7 +108,7 @@ bool ReadEntriesBatch(int fd, std::vector<char>& buffer, std::vector<RawEntry>& 
     }
     batch.push_back({name, std::strlen(name), is_folder, is_link});
   }
-  return true;
+  return Batch::kRead;
 }
 
 }  // namespace oxl::platform

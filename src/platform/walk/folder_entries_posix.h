@@ -33,9 +33,10 @@ LinkKind ClassifyLink(int fd, const char* name);
 // Reads every entry of the folder open as `fd` into `out` (cleared first), keeping those the
 // walk wants. `classify` judges each link met: a folder link is neither listed nor followed,
 // whether it leads out of the root's tree (a Wine prefix's "z:" leads to "/") or inside it, to a
-// folder the walk lists where it lies. An error ends the folder quietly.
+// folder the walk lists where it lies. False when a read fails, at once or midway (a WebDAV
+// mount answers EINVAL, a failing disk EIO): what was read then is no listing of the folder.
 template <typename Classify>
-void ReadFolderEntries(int fd, EntryFilter filter, std::vector<char>& buffer, FolderListing& out,
+bool ReadFolderEntries(int fd, EntryFilter filter, std::vector<char>& buffer, FolderListing& out,
                        Classify classify);
 
 // Room for one batch of entries.
@@ -48,16 +49,24 @@ struct RawEntry {
   bool is_folder;
   bool is_link;
 };
-// Reads one batch into `batch` (names point into `buffer`); false at the end of the folder or on
-// an error. "." and ".." are left out; a type the listing does not give is looked up.
-bool ReadEntriesBatch(int fd, std::vector<char>& buffer, std::vector<RawEntry>& batch);
+enum class Batch { kRead, kEnd, kFailed };
+// Reads one batch into `batch` (names point into `buffer`). "." and ".." are left out; a type the
+// listing does not give is looked up.
+Batch ReadEntriesBatch(int fd, std::vector<char>& buffer, std::vector<RawEntry>& batch);
 
 template <typename Classify>
-void ReadFolderEntries(int fd, EntryFilter filter, std::vector<char>& buffer, FolderListing& out,
+bool ReadFolderEntries(int fd, EntryFilter filter, std::vector<char>& buffer, FolderListing& out,
                        Classify classify) {
   out.Clear();
   std::vector<RawEntry> batch;
-  while (ReadEntriesBatch(fd, buffer, batch)) {
+  for (;;) {
+    const Batch read = ReadEntriesBatch(fd, buffer, batch);
+    if (read == Batch::kEnd)
+      return true;
+    if (read == Batch::kFailed) {
+      out.Clear();
+      return false;
+    }
     for (const RawEntry& entry : batch) {
       if (filter == EntryFilter::kVisibleFolders && entry.name[0] == '.')
         continue;

@@ -70,8 +70,14 @@ bool ReadFolderListing(std::string_view path, EntryFilter filter, FolderListingB
     buffers.name.clear();
     AppendUtf8(data.cFileName, buffers.name);
     out.Add(buffers.name, is_folder, is_link);
-  } while (::FindNextFileW(find, &data));  // any failure ends the folder, as its end does
+  } while (::FindNextFileW(find, &data));
+  // Only the end of the folder ends it: a failure midway leaves no listing of it.
+  const DWORD error = ::GetLastError();
   ::FindClose(find);
+  if (error != ERROR_NO_MORE_FILES) {
+    out.Clear();
+    return false;
+  }
   return true;
 }
 

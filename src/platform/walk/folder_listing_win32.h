@@ -22,7 +22,7 @@ struct FolderListingBuffers {
 // the entries a walk with `filter` sees; folders that are links (reparse points) are marked as
 // links. A link to the folder `tree_root` (a ResolvedFolderPath) or to a folder below it is left
 // out: the walk of that tree lists the folder where it lies. False when the system refuses to
-// enumerate it.
+// enumerate it, or when its enumeration fails before the end of the folder.
 bool ReadFolderListing(std::string_view path, EntryFilter filter, FolderListingBuffers& buffers,
                        FolderListing& out, const std::wstring* tree_root = nullptr);
 

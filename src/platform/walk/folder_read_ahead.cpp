@@ -21,8 +21,7 @@ using Node = ReadAheadNode;
 ReadResult FolderReadAhead::State::ReadHere(Node& node) {
   assert(!levels.empty() && node.parent == levels.back());
   queue.erase(&node);
-  node.phase = Node::Phase::kReading;
-  ++reads_sent;
+  MarkReading(node);
   Node* base = node.parent;
   while (base != nullptr && base->handle == kNoHandle)
     base = base->parent;
@@ -67,7 +66,8 @@ ReadResult FolderReadAhead::State::ReadHere(Node& node) {
 }
 
 void FolderReadAhead::State::ReadHereIfWaiting(Node& node) {
-  if (!walk_reads || levels.empty())
+  // Short of handles, reads go out one at a time, through the workers.
+  if (!walk_reads || levels.empty() || short_of_handles || out_of_handles)
     return;
   if (!walk_scratch)
     walk_scratch = FolderSource::NewScratch();
@@ -123,6 +123,10 @@ FolderReadAhead::Child FolderReadAhead::State::Take(Node& node, const FolderList
   auto events_due = waiting_since + kWaitSlice;  // the window's events run this often
   bool waited = false;
   while (!node.Done()) {
+    if (out_of_handles) {
+      wanted = nullptr;
+      return Child::kNoHandleLeft;  // nothing more is read
+    }
     waited = true;
     wanted = &node;
     SendReads();  // in case the bound on memory held every read back
@@ -158,8 +162,11 @@ FolderReadAhead::Child FolderReadAhead::State::Take(Node& node, const FolderList
 }
 
 FolderReadAhead::Child FolderReadAhead::State::Enter(Node& node, const FolderListing*& out) {
-  if (node.phase == Node::Phase::kFailed)
+  if (node.phase == Node::Phase::kFailed) {
+    if (node.no_handle_left)
+      return Child::kNoHandleLeft;
     return node.unreadable ? Child::kUnreadable : Child::kSkipped;
+  }
   levels.push_back(&node);
   node.open = true;
   if (!node.id_known)

@@ -37,19 +37,23 @@ class FolderReadAhead {
   FolderReadAhead& operator=(const FolderReadAhead&) = delete;
 
   // kSkipped: a folder the walk may not enter (a link back up the walk, or to a folder an
-  // earlier link led to); kUnreadable: one that could not be opened or listed.
-  enum class Child { kOpened, kSkipped, kUnreadable, kStopped };
+  // earlier link led to); kUnreadable: one that could not be opened or listed, at once or
+  // midway; kNoHandleLeft: the process has no file handle left to open it with, even with every
+  // other read ended and every handle kept for later given up. The walk cannot go on then.
+  enum class Child { kOpened, kSkipped, kUnreadable, kNoHandleLeft, kStopped };
 
   // Reads the root (path ending with the delimiter) on a worker, as any other folder, and
   // starts reading below it; the calling thread waits as for any other folder. kUnreadable when
-  // the root cannot be read, kStopped when `while_waiting` returned false.
+  // the root cannot be read, kNoHandleLeft when there is no handle to read it with, kStopped
+  // when `while_waiting` returned false.
   Child OpenRoot(const std::string& path, const FolderListing*& out);
 
   // A subfolder of the innermost open folder: the folder entry `name` of its listing (`path`:
   // its full path with the delimiter). Subfolders are asked for in listing order; those passed
   // over are never entered, and what was read ahead below them is given up. kSkipped when it
-  // may not be entered, kUnreadable when it cannot be read (nothing is opened then); kStopped
-  // when `while_waiting` returned false. The listing stays valid until the folder is closed.
+  // may not be entered, kUnreadable when it cannot be read, kNoHandleLeft when there is no
+  // handle to read it with (nothing is opened then); kStopped when `while_waiting` returned
+  // false. The listing stays valid until the folder is closed.
   Child OpenChild(std::string_view name, const std::string& path, const FolderListing*& out);
 
   // Leaves the innermost open folder.

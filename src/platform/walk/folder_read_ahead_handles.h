@@ -23,6 +23,7 @@ class KeptHandles {
   void ReleaseIfDone(ReadAheadNode& node);
   // Closes every handle that no read is using, when the process has none left.
   void ReleaseUnused();
+  bool Empty() const { return holders_.empty(); }
 
  private:
   FolderSource& source_;

@@ -14,6 +14,27 @@
 
 namespace oxl::platform {
 
+// The life of a folder in the read-ahead:
+//
+//   made, from its parent's listing
+//     |  kHeld while it lies below a link the walk has not accepted yet
+//     v
+//   asked: kQueued, in the walk's order  <----------------------------.
+//     |  sent to a worker, or read by the walk's thread itself         | no handle left: asked
+//     v                                                                | again, read alone once
+//   kReading: opened, judged where it lies, listed   -----------------'  nothing else holds one
+//     |
+//     +--> kRead: its subfolders are made, and asked unless it lies below a link
+//     '--> kFailed: unreadable, may not be entered where it lies, or no handle even alone
+//     |
+//     v
+//   reached: the walk enters it (kRead) or is told why not (kFailed)
+//     |  the walk goes down into its subfolders one after the other
+//     v
+//   left: its subfolders are freed; it keeps its name until its own parent is left.
+//
+// Passed over (the walk asked for a later sibling) at any phase: freed at once with everything
+// below it, or kept aside, abandoned, until the read under way with its handle has ended.
 struct ReadAheadNode {
   enum class Phase {
     kHeld,     // below a link the walk has not accepted yet
@@ -30,7 +51,8 @@ struct ReadAheadNode {
   bool listed_as_link = false;  // the parent's listing showed a link
   bool through_link = false;    // its open found a link to a folder
   bool unreadable = false;      // failed: its open or its listing failed
-  bool retried = false;         // its read found no handle left once already
+  bool no_handle_left = false;  // failed: even read alone, it found no handle left
+  bool read_alone = false;      // read while no other read was under way and no handle kept
   bool abandoned = false;       // passed over by the walk while a read still uses it
   bool open = false;            // one of the walk's open folders
 

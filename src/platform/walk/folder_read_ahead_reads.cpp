@@ -36,10 +36,17 @@ bool FolderReadAhead::State::MaySend(const Node& node) const {
 }
 
 void FolderReadAhead::State::SendReads() {
+  if (out_of_handles)
+    return;
+  if (short_of_handles) {
+    SendReadAlone();
+    return;
+  }
   auto next = queue.begin();
   // While the walk reads the folders it needs itself, the earliest one queued is left to it: all
-  // folders before it are read, so it is the next one the walk enters.
-  if (walk_reads && next != queue.end())
+  // folders before it are read, so it is the next one the walk enters. Never the one it waits
+  // for already: that one is read by whoever is free.
+  if (walk_reads && next != queue.end() && *next != wanted)
     ++next;
   std::size_t sent = 0;
   while (next != queue.end() && MaySend(**next)) {
@@ -51,16 +58,41 @@ void FolderReadAhead::State::SendReads() {
   if (sent == 0)
     return;
   workers.Flush();
+  StartWorkers();
+}
+
+void FolderReadAhead::State::SendReadAlone() {
+  if (reads_sent > 0 || queue.empty())
+    return;
+  // No read holds a kept handle now: every one of them goes.
+  handles.ReleaseUnused();
+  assert(handles.Empty());
+  Node& node =
+      wanted != nullptr && wanted->phase == Node::Phase::kQueued ? *wanted : **queue.begin();
+  queue.erase(&node);
+  ReadRequestPtr request = Request(node);
+  node.read_alone = true;
+  workers.Submit(std::move(request));
+  workers.Flush();
+  StartWorkers();
+}
+
+void FolderReadAhead::State::StartWorkers() {
   // Workers start only once there are reads for them.
   const std::size_t workers_now = std::min(wanted_workers, max_workers);
   while (workers.Started() < std::min(workers_now, reads_sent))
     workers.StartOne();
 }
 
-ReadRequestPtr FolderReadAhead::State::Request(Node& node) {
+void FolderReadAhead::State::MarkReading(Node& node) {
   assert(node.phase == Node::Phase::kQueued && !node.abandoned);
   node.phase = Node::Phase::kReading;
+  node.read_alone = false;
   ++reads_sent;
+}
+
+ReadRequestPtr FolderReadAhead::State::Request(Node& node) {
+  MarkReading(node);
 
   std::vector<Node*>& way = way_scratch;
   way.clear();
@@ -128,6 +160,12 @@ void FolderReadAhead::State::TakeResult(ReadResult& result) {
   }
   FolderSource::Opened& opened = result.opened;
 
+  // A read sent alone that found a handle ends the shortage: reads go out as before.
+  const bool read_alone = node.read_alone;
+  node.read_alone = false;
+  if (read_alone && result.outcome != FolderSource::Open::kNoHandleLeft)
+    short_of_handles = false;
+
   if (node.abandoned) {
     source.Close(opened.handle);
     source.Close(opened.parent);
@@ -148,14 +186,18 @@ void FolderReadAhead::State::TakeResult(ReadResult& result) {
   }
 
   if (result.outcome == FolderSource::Open::kNoHandleLeft) {
-    // Every handle kept for later that no read is using goes, and the folder is read again:
-    // while other reads hold handles, until one of them ends; with none, once more only.
-    handles.ReleaseUnused();
-    if (reads_sent > 0 || !node.retried) {
-      node.retried = reads_sent == 0;
-      Queue(node);
+    if (read_alone) {
+      // Nothing else of the walk held a handle: the process has none to give.
+      out_of_handles = true;
+      node.no_handle_left = true;
+      node.phase = Node::Phase::kFailed;
       return;
     }
+    // Read again alone, once the reads under way have ended and given their handles back.
+    short_of_handles = true;
+    handles.ReleaseUnused();
+    Queue(node);
+    return;
   }
 
   Node* const parent = node.parent;

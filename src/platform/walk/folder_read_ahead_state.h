@@ -61,6 +61,12 @@ struct FolderReadAhead::State {
 
   std::set<Node*, InWalkOrder> queue;  // folders to read, not sent yet
   std::size_t reads_sent = 0;          // and not taken back yet
+  // Out of file handles. Short: a read found none left while other reads or kept handles held
+  // some; reads are then sent one at a time, each once every other read has ended and every
+  // handle kept is given up, until one succeeds. Out: a read sent so found none either; the
+  // process has no handle to give, and nothing more is read.
+  bool short_of_handles = false;
+  bool out_of_handles = false;
   std::size_t bytes_ahead = 0;
   Node* wanted = nullptr;  // read whatever the bound says
   FolderIdentitySet entered_through_links;
@@ -97,6 +103,11 @@ struct FolderReadAhead::State {
   // The reads (folder_read_ahead_reads.cpp).
   bool MaySend(const Node& node) const;
   void SendReads();
+  // While short of handles: the one read sent once nothing else holds a handle.
+  void SendReadAlone();
+  void StartWorkers();
+  // Marks `node`, just taken off the queue, as being read.
+  void MarkReading(Node& node);
   // The read of `node`, which is marked as being read.
   ReadRequestPtr Request(Node& node);
   // Takes in every result handed back, then sends what may be read now.

@@ -104,11 +104,11 @@ struct FolderTreeReader::State {
     const FolderId id = *identity;
     if (open_ids.count(id) != 0)
       return CloseAndFail(fd);  // a folder moved under the walk, back up into its own ancestry
+    if (!ReadEntries(fd, out))
+      return CloseAndFail(fd);  // a folder whose listing fails is no empty folder
     open_ids.insert(id);
     levels.push_back({fd, id, std::move(name)});
     ++open_handles;
-    out.Clear();
-    ReadEntries(fd, out);
     out.SetStamp(stamp);
     // A folder without subfolders never opens a child: its handle is not needed any more.
     if (!out.HasFolders())
@@ -117,9 +117,9 @@ struct FolderTreeReader::State {
     return true;
   }
 
-  void ReadEntries(int fd, FolderListing& out) {
-    ReadFolderEntries(fd, filter, buffer, out,
-                      [&](const char* name) { return ClassifyLink(fd, name); });
+  bool ReadEntries(int fd, FolderListing& out) {
+    return ReadFolderEntries(fd, filter, buffer, out,
+                             [&](const char* name) { return ClassifyLink(fd, name); });
   }
 };
 

@@ -134,8 +134,10 @@ FolderSource::Open FolderSource::OpenFolder(FolderWay way, bool /*listed_as_link
 bool FolderSource::ListFolder(FolderWay /*way*/, const Opened& opened, Scratch& scratch,
                               FolderListing& out) {
   const int fd = static_cast<int>(opened.handle);
-  ReadFolderEntries(fd, state_->filter, scratch.buffer, out,
-                    [fd](const char* name) { return ClassifyLink(fd, name); });
+  if (!ReadFolderEntries(fd, state_->filter, scratch.buffer, out,
+                         [fd](const char* name) { return ClassifyLink(fd, name); })) {
+    return false;
+  }
   out.SetStamp(opened.stamp);
   return true;
 }

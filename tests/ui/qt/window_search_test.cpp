@@ -1,6 +1,8 @@
 // Searching from the real window: the filter typed into EditFiltre, "Chercher" clicked, the
 // list, the count panel and the commands' states read back; toggling by double-click; the
 // header choosing the root; events handled during the walk; closing during a search.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QItemSelectionModel>
@@ -12,8 +14,10 @@
 #include <QTreeView>
 #include <stdexcept>
 
+#include "core/texts.h"
 #include "platform/text/path.h"
 #include "qt_strings.h"
+#include "support/permissions_posix.h"
 #include "window_harness.h"
 
 namespace oxl::test {
@@ -74,6 +78,26 @@ TEST_F(WindowSearchTest, FileSearchListsTheFilesAndOffersDeleteAndReplace) {
   EXPECT_EQ(ui.CountPanel(), QString::fromUtf8("0 fichier(s) trouvé(s)"));
   EXPECT_FALSE(ui.Button("BitBtnDelete")->isEnabled());
   EXPECT_FALSE(ui.Button("BitBtnReplace")->isEnabled());
+}
+
+// A folder the search could not read is named in the window's report once the list shows what
+// was found: what it holds is missing from the list, not absent from the disk.
+TEST_F(WindowSearchTest, TheFoldersASearchCouldNotReadAreReportedAfterTheList) {
+  ::chmod(tree.Path("college/photos").c_str(), 0);
+  BoxAnswerer boxes;
+  {
+    PermissionsApply as_a_user;
+    ui.TypeFilter("lettre.");
+    ui.Click("BitBtnSearch");
+  }
+  ::chmod(tree.Path("college/photos").c_str(), 0755);
+  EXPECT_EQ(ui.ListedPaths(), QStringList{Q(tree.Path("ecole/cm1/docs/lettre.txt"))});
+  EXPECT_EQ(ui.CountPanel(), QString::fromUtf8("1 fichier(s) trouvé(s)"));
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0].text, Q(core::texts::FoldersUnreadable(1)));
+  EXPECT_EQ(boxes.seen[0].lines.trimmed(), Folder("college/photos"));
+  EXPECT_EQ(boxes.seen[0].parent, &ui.window);
+  EXPECT_TRUE(ui.Button("BitBtnSearch")->isEnabled());
 }
 
 // Qt asks a model to announce a reset while its rows are still the old ones: a view that
