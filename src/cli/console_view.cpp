@@ -135,7 +135,7 @@ void ConsoleView::FolderUnreadable(std::string_view folder) {
 void ConsoleView::ShowSearchFailure(const std::string& message) {
   search_failed_ = true;
   output_.Flush();  // what was found before it comes before it on a terminal
-  Write(Stream::kError, message + "\n");
+  Write(Stream::kError, texts::Said(message));
 }
 
 }  // namespace oxl::cli

@@ -381,11 +381,13 @@ TEST(OxlPosix, RunningOutOfFileHandlesStopsTheSearchWithStatusOneAndNoCommandRun
     tree.File("t/d" + std::to_string(a) + "/e7/f.txt");
   }
   const std::string root = tree.Path("t");
-  // One handle besides the standard streams: the root opens, no folder below it can.
+  // Hardly a handle beside the standard streams: the search cannot go far.
   StartOptions starved;
   starved.handle_limit = 4;
   const Finished search = RunOxl({"search", root, "f.txt"}, starved);
   EXPECT_EQ(search.status, kFailed) << search.error;
+  EXPECT_NE(search.error.find("oxl : Recherche arrêtée au dossier"), std::string::npos)
+      << search.error;
   EXPECT_NE(search.error.find("trop de fichiers ouverts"), std::string::npos) << search.error;
   EXPECT_EQ(search.output, "");
   EXPECT_EQ(search.error.find("trouvé"), std::string::npos) << search.error;
@@ -395,14 +397,15 @@ TEST(OxlPosix, RunningOutOfFileHandlesStopsTheSearchWithStatusOneAndNoCommandRun
   EXPECT_NE(remove.error.find("trop de fichiers ouverts"), std::string::npos) << remove.error;
   EXPECT_TRUE(tree.Exists("t/d0/e7/f.txt"));
 
-  // Short of handles, but with some to spare: the search ends with everything found.
-  for (const rlim_t limit : {5, 8, 12}) {
+  // Short of handles, but with some to spare (beside the standard streams and the pipe that
+  // hears Ctrl+C): the search ends with everything found.
+  for (const rlim_t limit : {7, 8, 12}) {
     SCOPED_TRACE(limit);
     StartOptions short_of_handles;
     short_of_handles.handle_limit = limit;
     const Finished count = RunOxl({"search", root, "f.txt", "--count"}, short_of_handles);
     EXPECT_EQ(count.status, kDone) << count.error;
-    EXPECT_EQ(count.output, core::texts::FilesFound(30) + "\n");
+    EXPECT_EQ(count.output, "30\n");
   }
 }
 
