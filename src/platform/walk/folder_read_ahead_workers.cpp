@@ -132,12 +132,6 @@ ReadResult ReadAheadWorkers::Carry(ReadRequestPtr request, FolderSource::Scratch
   result.refused_where_it_lies = opened && !MayEnter(*request, way, result);
   result.listed = opened && !result.refused_where_it_lies &&
                   source_.ListFolder(way, result.opened, scratch, result.listing);
-  // A folder that opens no subfolder needs its handle no more: closed here rather than on the
-  // walk's thread, which every folder passes through (on a tree of small folders most are so).
-  if (!result.listed || !result.listing.HasFolders()) {
-    source_.Close(result.opened.handle);
-    result.opened.handle = kNoHandle;
-  }
   result.request = std::move(request);
   return result;
 }

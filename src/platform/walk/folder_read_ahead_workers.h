@@ -50,8 +50,7 @@ struct ReadResult {
   std::uintptr_t folder = 0;
   ReadRequestPtr request;  // handed back for its buffers
   FolderSource::Open outcome = FolderSource::Open::kRefused;
-  FolderSource::Opened opened;         // its handles are the walk's to keep or close; the
-                                       // folder's own is closed already unless it has subfolders
+  FolderSource::Opened opened;         // its handles are the walk's to keep or close
   bool listed = false;                 // opened, allowed where it lies, and listed
   bool refused_where_it_lies = false;  // opened, but a folder open further up the walk
   FolderListing listing;
