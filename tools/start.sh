@@ -16,7 +16,7 @@ esac
 step() { echo "start: $*"; }
 
 step "1/4 the Debian packages that building and starting the window need (installed only when" \
-  "missing): $(tools/install-deps.sh --list window | tr '\n' ' ')"
+  "missing): $(tools/install-deps.sh --list window | paste -sd ' ')"
 tools/install-deps.sh window
 step "2/4 configuring the build in build/"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

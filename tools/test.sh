@@ -10,7 +10,7 @@ jobs=$(nproc)
 
 parts=(linux windows packaging lint)
 echo "test: the Debian packages the build and the tests need (installed only when missing):" \
-  "$(tools/install-deps.sh --list "${parts[@]}" | tr '\n' ' ')"
+  "$(tools/install-deps.sh --list "${parts[@]}" | paste -sd ' ')"
 tools/install-deps.sh "${parts[@]}"
 tools/check-layers.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
