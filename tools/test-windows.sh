@@ -32,7 +32,7 @@ xvfb_pid=$!
 . tools/lib/wine-env.sh
 use_wine_prefix "$PWD/$build/wine-prefix"
 cleanup() {
-  wineserver -k 2>/dev/null || true
+  end_wine_session
   kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -47,6 +47,7 @@ export DISPLAY=":$(head -n 1 "$display_file")"
 start=$SECONDS
 wineboot -i
 wineserver -w
+hold_wine_session
 # An empty drive r: for the tests that need a drive root to themselves.
 mkdir -p "$build/drive-r"
 ln -sfn "$PWD/$build/drive-r" "$WINEPREFIX/dosdevices/r:"
