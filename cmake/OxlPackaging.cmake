@@ -100,9 +100,9 @@ else()
 
   # The date the sources last changed, for every date the package holds: SOURCE_DATE_EPOCH when
   # set, else the last commit's. Two builds of one commit then give the same bytes. Qt stores each
-  # picture's time in the resources built into the program: rcc takes it from SOURCE_DATE_EPOCH
-  # through a wrapper, rewritten (so that rcc runs again) when the date changes. CPack dates the
-  # package's members with it.
+  # picture's time in the resources built into the program: rcc takes it from SOURCE_DATE_EPOCH,
+  # which a wrapper sets from its first option, so that a new date, being a new rcc option, has
+  # the resources built again. CPack dates the package's members with it.
   if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(OXL_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
   else()
@@ -112,10 +112,17 @@ else()
   if(OXL_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
     if(TARGET oxl_qt_window)
       file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/packaging/rcc
-        CONTENT "#!/bin/sh\nSOURCE_DATE_EPOCH=${OXL_SOURCE_DATE_EPOCH} exec $<TARGET_FILE:Qt6::rcc> \"$@\"\n"
+        CONTENT [[#!/bin/sh
+case "$1" in
+  --source-date-epoch=*) SOURCE_DATE_EPOCH=${1#*=}; export SOURCE_DATE_EPOCH; shift ;;
+esac
+exec $<TARGET_FILE:Qt6::rcc> "$@"
+]]
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
           WORLD_READ WORLD_EXECUTE)
-      set_property(TARGET oxl_qt_window PROPERTY AUTORCC_EXECUTABLE ${PROJECT_BINARY_DIR}/packaging/rcc)
+      set_target_properties(oxl_qt_window PROPERTIES
+        AUTORCC_EXECUTABLE ${PROJECT_BINARY_DIR}/packaging/rcc
+        AUTORCC_OPTIONS --source-date-epoch=${OXL_SOURCE_DATE_EPOCH})
     endif()
     file(WRITE ${PROJECT_BINARY_DIR}/packaging/cpack-dates.cmake
       "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n  set(ENV{SOURCE_DATE_EPOCH} ${OXL_SOURCE_DATE_EPOCH})\nendif()\n")
