@@ -24,7 +24,7 @@ while IFS= read -r -d '' exe; do
     "PE32 executable "*"Intel 80386"*) echo "$exe: $kind" ;;
     *) echo "test-windows: $exe is not a 32-bit Windows program: $kind" >&2; wrong=1 ;;
   esac
-done < <(find "$build" -name '*.exe' -not -path "$build/wine-prefix/*" -print0)
+done < <(find "$build" -name '*.exe' -not -path "$build/wine-prefix*/*" -print0)
 [ "$exes" -gt 0 ] || { echo "test-windows: the build made no .exe" >&2; exit 1; }
 [ "$wrong" = 0 ] || exit 1
 
