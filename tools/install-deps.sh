@@ -103,8 +103,11 @@ echo "install-deps: $*: installing ${missing[*]}, with the packages they depend 
 if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
   as_root dpkg --add-architecture i386
 fi
-as_root apt-get update -q
-as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+# A second install at once (two checks, two CI jobs) waits for the first one's lock.
+apt_wait=(-o DPkg::Lock::Timeout=600)
+as_root apt-get "${apt_wait[@]}" update -q
+as_root env DEBIAN_FRONTEND=noninteractive apt-get "${apt_wait[@]}" install -y -q \
+  --no-install-recommends "${missing[@]}"
 # The tests start Samba themselves, on the loopback only; the system's own server, which the
 # package starts where systemd runs, would hold the port.
 if printf '%s\n' "${missing[@]}" | grep -qx samba && command -v systemctl >/dev/null &&

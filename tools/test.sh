@@ -22,5 +22,6 @@ tools/test-sanitizers.sh
 
 tools/test-windows.sh
 
-# Both packages as a distribution checks them (lintian, desktop entry, manual pages, AppStream).
-tools/check-packages.sh lint
+# Both packages as a distribution checks them (lintian, desktop entry, manual pages, AppStream),
+# and the .deb built twice from the last commit, in two checkouts: the same bytes.
+tools/check-packages.sh lint reproducible
