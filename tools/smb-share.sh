@@ -107,6 +107,15 @@ gvfs_up() {
   # pid file would hold.
   "${IN_NET[@]}" setsid /usr/libexec/gvfsd --no-fuse >"$state/log.gvfsd" 2>&1 </dev/null &
   echo $! >"$state/run/gvfsd.pid"
+  # gvfsd-fuse asks the bus for the daemon at once: were its name not yet taken, the bus would
+  # start a gvfsd of its own, outside the network namespace, whose SMB client finds no server
+  # there ("Connection refused"), while this one fails to take the name.
+  for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.gtk.vfs.Daemon 2>/dev/null |
+      grep -q 'boolean true' && break
+    sleep 0.1
+  done
   setsid /usr/libexec/gvfsd-fuse "$state/xdg/gvfs" -f >"$state/log.gvfsd-fuse" 2>&1 </dev/null &
   echo $! >"$state/run/gvfsd-fuse.pid"
   for _ in $(seq 40); do mountpoint -q "$state/xdg/gvfs" && break; sleep 0.1; done
