@@ -80,11 +80,15 @@ else()
   install(FILES ${oxl_changelog} DESTINATION ${oxl_doc_dir})
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/lintian-overrides
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${OXL_PROGRAM})
-  configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/oxl-util.metainfo.xml
-    ${PROJECT_BINARY_DIR}/packaging/oxl-util.metainfo.xml @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/packaging/oxl-util.metainfo.xml
+  # The AppStream id, a reverse domain name, names the desktop entry and the AppStream entry; the
+  # entry's former name, oxl-util.desktop, stays installed, hidden from the menus.
+  set(OXL_APP_ID fr.oxl_util.oxlutil)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/${OXL_APP_ID}.metainfo.xml
+    ${PROJECT_BINARY_DIR}/packaging/${OXL_APP_ID}.metainfo.xml @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/${OXL_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/oxl-util.desktop
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/${OXL_APP_ID}.desktop
+    ${PROJECT_SOURCE_DIR}/packaging/linux/${OXL_PROGRAM}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   foreach(size 16 32 48 64 128 256)
     install(FILES ${PROJECT_SOURCE_DIR}/res/generated/icon-${size}.png
@@ -93,6 +97,37 @@ else()
   endforeach()
   install(FILES ${PROJECT_SOURCE_DIR}/res/images/icon.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${OXL_PROGRAM}.svg)
+
+  # The date the sources last changed, for every date the package holds: SOURCE_DATE_EPOCH when
+  # set, else the last commit's. Two builds of one commit then give the same bytes. Qt stores each
+  # picture's time in the resources built into the program: rcc takes it from SOURCE_DATE_EPOCH,
+  # which a wrapper sets from its first option, so that a new date, being a new rcc option, has
+  # the resources built again. CPack dates the package's members with it.
+  if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(OXL_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+  else()
+    execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+      OUTPUT_VARIABLE OXL_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(OXL_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+    if(TARGET oxl_qt_window)
+      file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/packaging/rcc
+        CONTENT [[#!/bin/sh
+case "$1" in
+  --source-date-epoch=*) SOURCE_DATE_EPOCH=${1#*=}; export SOURCE_DATE_EPOCH; shift ;;
+esac
+exec $<TARGET_FILE:Qt6::rcc> "$@"
+]]
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+          WORLD_READ WORLD_EXECUTE)
+      set_target_properties(oxl_qt_window PROPERTIES
+        AUTORCC_EXECUTABLE ${PROJECT_BINARY_DIR}/packaging/rcc
+        AUTORCC_OPTIONS --source-date-epoch=${OXL_SOURCE_DATE_EPOCH})
+    endif()
+    file(WRITE ${PROJECT_BINARY_DIR}/packaging/cpack-dates.cmake
+      "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n  set(ENV{SOURCE_DATE_EPOCH} ${OXL_SOURCE_DATE_EPOCH})\nendif()\n")
+    set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/packaging/cpack-dates.cmake)
+  endif()
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 case "${1:-}" in
   deb)
-    tools/install-deps.sh linux packaging
+    tools/install-deps.sh window packaging
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build build -j "$jobs" --target oxl-util oxl oxl_man_page oxl_changelog
     (cd build && cpack -G DEB)

@@ -16,7 +16,7 @@ scale=
 if [ "${1:-}" = --scale ]; then
   scale=${2:?usage: tools/screenshot-linux.sh [--scale FACTOR]}
 fi
-tools/install-deps.sh linux docs
+tools/install-deps.sh window docs
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)" --target oxl-util-demo make_tree >/dev/null
 

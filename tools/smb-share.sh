@@ -11,7 +11,8 @@
 #   tools/smb-share.sh down STATE [WINEPREFIX]
 #       unmounts the share and stops the server.
 #   tools/smb-share.sh fixture-up FOLDER STATE [WINEPREFIX]
-#       as up, for the tests: writes STATE/share.txt, which the tests read (the share's path and
+#       as up, for the tests (the Wine prefix is OXL_SHARE_WINEPREFIX when set, the share tests'
+#       own, else WINEPREFIX): writes STATE/share.txt, which the tests read (the share's path and
 #       the served folder, or why this machine cannot give a share), and fails only when a share
 #       that could be started did not come up. The same share is also mounted as the Linux
 #       desktop mounts it, through gvfs-fuse (gvfsd on a session bus of its own, gio mount), where
@@ -106,6 +107,15 @@ gvfs_up() {
   # pid file would hold.
   "${IN_NET[@]}" setsid /usr/libexec/gvfsd --no-fuse >"$state/log.gvfsd" 2>&1 </dev/null &
   echo $! >"$state/run/gvfsd.pid"
+  # gvfsd-fuse asks the bus for the daemon at once: were its name not yet taken, the bus would
+  # start a gvfsd of its own, outside the network namespace, whose SMB client finds no server
+  # there ("Connection refused"), while this one fails to take the name.
+  for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.gtk.vfs.Daemon 2>/dev/null |
+      grep -q 'boolean true' && break
+    sleep 0.1
+  done
   setsid /usr/libexec/gvfsd-fuse "$state/xdg/gvfs" -f >"$state/log.gvfsd-fuse" 2>&1 </dev/null &
   echo $! >"$state/run/gvfsd-fuse.pid"
   for _ in $(seq 40); do mountpoint -q "$state/xdg/gvfs" && break; sleep 0.1; done
@@ -270,7 +280,7 @@ case "$cmd" in
       echo "smb-share: no share on this machine: $reason"
       exit 0
     fi
-    share=$(up "$2" "$3" "${4:-${WINEPREFIX:-}}")
+    share=$(up "$2" "$3" "${4:-${OXL_SHARE_WINEPREFIX:-${WINEPREFIX:-}}}")
     net_enter "$3"
     printf 'share=%s\nserved=%s\n' "$share" "$(realpath "$2")" >"$3/share.txt"
     echo "smb-share: $share"
@@ -296,6 +306,6 @@ case "$cmd" in
     [ $# -ge 2 ] || usage
     down "$2"
     rm -f "$2/share.txt" 2>/dev/null || true
-    unlink_wine_share "${3:-${WINEPREFIX:-}}" ;;
+    unlink_wine_share "${3:-${OXL_SHARE_WINEPREFIX:-${WINEPREFIX:-}}}" ;;
   *) usage ;;
 esac

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds the 32-bit Windows program and its tests with mingw-w64, checks that every program
 # built is a 32-bit Windows one, and runs every test under Wine, headless: on a virtual X display
-# of its own and in a Wine prefix that it creates inside the build folder.
+# of its own and in two Wine prefixes that it creates inside the build folder: one for the tests
+# on the SMB share and one for the others. A Wine server answers the programs of its prefix one
+# request at a time, and a request on the share waits for the share's server: the other tests,
+# in a prefix of their own, never wait for it.
 #   tools/test-windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +24,7 @@ while IFS= read -r -d '' exe; do
     "PE32 executable "*"Intel 80386"*) echo "$exe: $kind" ;;
     *) echo "test-windows: $exe is not a 32-bit Windows program: $kind" >&2; wrong=1 ;;
   esac
-done < <(find "$build" -name '*.exe' -not -path "$build/wine-prefix/*" -print0)
+done < <(find "$build" -name '*.exe' -not -path "$build/wine-prefix*/*" -print0)
 [ "$exes" -gt 0 ] || { echo "test-windows: the build made no .exe" >&2; exit 1; }
 [ "$wrong" = 0 ] || exit 1
 
@@ -32,7 +35,7 @@ xvfb_pid=$!
 . tools/lib/wine-env.sh
 use_wine_prefix "$PWD/$build/wine-prefix"
 cleanup() {
-  wineserver -k 2>/dev/null || true
+  end_wine_sessions
   kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -45,8 +48,19 @@ done
 export DISPLAY=":$(head -n 1 "$display_file")"
 
 start=$SECONDS
+# The share tests' prefix (tools/lib/wine-on-share.sh runs them there, and the share's fixture
+# maps the share in it), made beside the other.
+share_prefix="$PWD/$build/wine-prefix-share"
+(WINEPREFIX=$share_prefix; wineboot -i && wineserver -w) & share_boot=$!
 wineboot -i
 wineserver -w
+wait $share_boot
+hold_wine_session
+main_prefix=$WINEPREFIX
+WINEPREFIX=$share_prefix
+hold_wine_session
+WINEPREFIX=$main_prefix
+export OXL_SHARE_WINEPREFIX=$share_prefix
 # An empty drive r: for the tests that need a drive root to themselves.
 mkdir -p "$build/drive-r"
 ln -sfn "$PWD/$build/drive-r" "$WINEPREFIX/dosdevices/r:"

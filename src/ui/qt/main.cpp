@@ -9,6 +9,8 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("oxl-util"));
+  // The desktop entry the desktop matches the window with (its Wayland app id).
+  QGuiApplication::setDesktopFileName(QStringLiteral("fr.oxl_util.oxlutil"));
 
   QTranslator qt_texts;
   oxl::ui::qt::SpeakFrench(qt_texts);
