@@ -35,7 +35,12 @@ for preset in asan tsan; do
   [ "$preset" = tsan ] && extra=(walk_bench make_tree oxl)
   cmake --build --preset "$preset" -j "$jobs" --target "${tests[@]}" "${extra[@]}"
   for t in "${tests[@]}"; do
-    run_checked "build-$preset/$t.log" "build-$preset/tests/$t" --gtest_brief=1 &&
+    # oxl run with almost no file handle left: the sanitizers' own checks then fail to open
+    # what they need and report a fault of theirs, so that test runs in the plain build only
+    # (the walk's tests of the same starvation, in one process, run here).
+    filter=()
+    [ "$t" = cli_tests ] && filter=(--gtest_filter=-OxlPosix.RunningOutOfFileHandles*)
+    run_checked "build-$preset/$t.log" "build-$preset/tests/$t" --gtest_brief=1 "${filter[@]}" &&
       echo "test-sanitizers: $preset $t clean"
   done
 done
