@@ -54,8 +54,9 @@ if [ $want_linux = 1 ]; then
   packages+=(samba smbclient smbnetfs)
   # Its network namespace of its own, so that the machine's port 445 is left alone.
   packages+=(iproute2)
-  # The same share as the Linux desktop mounts it: gvfsd on a session bus, its FUSE view.
-  packages+=(gvfs-fuse gvfs-backends)
+  # The same share as the Linux desktop mounts it: gvfsd on a session bus, its FUSE view, and
+  # gio to mount it (libglib2.0-bin, only recommended by gvfs: without it the gvfs tests skip).
+  packages+=(gvfs-fuse gvfs-backends libglib2.0-bin)
   # One more client of that share that users meet: rclone's FUSE mount, which keeps letter case.
   packages+=(rclone)
 fi
