@@ -51,7 +51,10 @@ void AnswerNextFileDialog(const QString& text) {
     poll->deleteLater();
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (text.isEmpty() || name == nullptr) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      // The dialog may be shown before the window manager gives it the focus: the key goes to
+      // the dialog's own focus widget, or to the dialog, never to a focus that is not there yet.
+      QWidget* focus = dialog->focusWidget();
+      QTest::keyClick(focus != nullptr ? focus : dialog, Qt::Key_Escape);
       return;
     }
     name->setFocus();
