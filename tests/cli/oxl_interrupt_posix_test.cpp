@@ -67,7 +67,42 @@ bool WaitForCopies(const CaselessMount& mount, int count) {
   return false;
 }
 
-TEST(OxlInterrupted, ACommandStopsAfterTheEntriesInFlightSaysSoAndLeavesNoTemporary) {
+// What a stopped oxl left: its two outputs and its wait status.
+struct Ended {
+  std::string output;
+  std::string error;
+  int status = 0;
+};
+
+Ended ReadUntilItEnds(Started& started) {
+  Ended ended;
+  ended.output = ReadToEnd(started.output);
+  ended.error = ReadToEnd(started.error);
+  ended.status = WaitFor(started.pid);
+  return ended;
+}
+
+// Each case starts from a slow mount of its own holding the public folders, and a model file
+// to copy into them.
+class OxlInterrupted : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why_not;
+    mount_ = SlowSites(why_not);
+    if (!mount_)
+      GTEST_SKIP() << why_not;
+    tree_.File("modele.txt", "new");
+  }
+
+  Started StartCopy() {
+    return StartOxl({"copy", mount_->Root(), "public", tree_.Path("modele.txt")});
+  }
+
+  std::unique_ptr<CaselessMount> mount_;
+  TempTree tree_;
+};
+
+TEST_F(OxlInterrupted, ACommandStopsAfterTheEntriesInFlightSaysSoAndLeavesNoTemporary) {
   const struct {
     const char* name;
     int signal;
@@ -75,83 +110,59 @@ TEST(OxlInterrupted, ACommandStopsAfterTheEntriesInFlightSaysSoAndLeavesNoTempor
   } cases[] = {{"Ctrl+C", SIGINT, 130}, {"SIGTERM", SIGTERM, 143}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string why_not;
-    const std::unique_ptr<CaselessMount> mount = SlowSites(why_not);
-    if (!mount)
-      GTEST_SKIP() << why_not;
-    TempTree tree;
-    tree.File("modele.txt", "new");
-    Started started = StartOxl({"copy", mount->Root(), "public", tree.Path("modele.txt")});
+    if (c.signal != cases[0].signal) {
+      std::string why_not;
+      mount_ = SlowSites(why_not);  // a mount without the copies of the case before
+      ASSERT_TRUE(mount_) << why_not;
+    }
+    Started started = StartCopy();
     ASSERT_GT(started.pid, 0);
-    ASSERT_TRUE(WaitForCopies(*mount, 3));
+    ASSERT_TRUE(WaitForCopies(*mount_, 3));
     ::kill(started.pid, c.signal);
-    const std::string output = ReadToEnd(started.output);
-    const std::string error = ReadToEnd(started.error);
-    const int status = WaitFor(started.pid);
-    ASSERT_TRUE(WIFEXITED(status)) << error;
-    EXPECT_EQ(WEXITSTATUS(status), c.status) << error;
-    const Left left = WhatIsLeft(*mount);
+    const Ended ended = ReadUntilItEnds(started);
+    ASSERT_TRUE(WIFEXITED(ended.status)) << ended.error;
+    EXPECT_EQ(WEXITSTATUS(ended.status), c.status) << ended.error;
+    const Left left = WhatIsLeft(*mount_);
     EXPECT_EQ(left.own_names, std::vector<std::string>{});
     EXPECT_LT(left.copies, kSites);
     // Every copy on disk was counted: those in flight ended before the count.
-    EXPECT_EQ(LastLine(error), core::texts::FilesCopied(left.copies) + " — interrompu");
-    EXPECT_EQ(output, "");
+    EXPECT_EQ(LastLine(ended.error), core::texts::FilesCopied(left.copies) + " — interrompu");
+    EXPECT_EQ(ended.output, "");
   }
 }
 
-TEST(OxlInterrupted, ASearchStopsWithTheEntriesWrittenSoFarAndStartsNoCommand) {
-  std::string why_not;
-  const std::unique_ptr<CaselessMount> mount = SlowSites(why_not);
-  if (!mount)
-    GTEST_SKIP() << why_not;
-  TempTree tree;
-  tree.File("modele.txt", "new");
-  for (const char* command : {"search", "copy"}) {
-    SCOPED_TRACE(command);
-    std::vector<std::string> arguments = {command, mount->Root(), "public"};
-    if (std::string(command) == "copy")
-      arguments.push_back(tree.Path("modele.txt"));
-    Started started = StartOxl(arguments);
+TEST_F(OxlInterrupted, ASearchStopsWithTheEntriesWrittenSoFarAndStartsNoCommand) {
+  for (const bool search : {true, false}) {
+    SCOPED_TRACE(search ? "search" : "copy");
+    Started started = search ? StartOxl({"search", mount_->Root(), "public"}) : StartCopy();
     ASSERT_GT(started.pid, 0);
     // A few folders in: the walk reads one a round trip.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ::kill(started.pid, SIGINT);
-    const std::string output = ReadToEnd(started.output);
-    const std::string error = ReadToEnd(started.error);
-    const int status = WaitFor(started.pid);
-    ASSERT_TRUE(WIFEXITED(status)) << error;
-    EXPECT_EQ(WEXITSTATUS(status), 130) << error;
-    const std::size_t written = std::string(command) == "search" ? Split(output).size() : 0;
+    const Ended ended = ReadUntilItEnds(started);
+    ASSERT_TRUE(WIFEXITED(ended.status)) << ended.error;
+    EXPECT_EQ(WEXITSTATUS(ended.status), 130) << ended.error;
+    const std::size_t written = search ? Split(ended.output).size() : 0;
     EXPECT_LT(written, static_cast<std::size_t>(kSites));
-    if (std::string(command) == "search") {
-      EXPECT_EQ(LastLine(error), core::texts::FoldersFound(written) + " — interrompu");
-    } else {
-      EXPECT_EQ(LastLine(error), core::texts::FilesCopied(0) + " — interrompu");
-    }
-    EXPECT_EQ(WhatIsLeft(*mount).copies, 0);
+    EXPECT_EQ(LastLine(ended.error),
+              (search ? core::texts::FoldersFound(written) : core::texts::FilesCopied(0)) +
+                  " — interrompu");
+    EXPECT_EQ(WhatIsLeft(*mount_).copies, 0);
   }
 }
 
-TEST(OxlInterrupted, ASecondCtrlCEndsTheProgramAtOnce) {
-  std::string why_not;
-  const std::unique_ptr<CaselessMount> mount = SlowSites(why_not);
-  if (!mount)
-    GTEST_SKIP() << why_not;
-  TempTree tree;
-  tree.File("modele.txt", "new");
-  Started started = StartOxl({"copy", mount->Root(), "public", tree.Path("modele.txt")});
+TEST_F(OxlInterrupted, ASecondCtrlCEndsTheProgramAtOnce) {
+  Started started = StartCopy();
   ASSERT_GT(started.pid, 0);
-  ASSERT_TRUE(WaitForCopies(*mount, 1));
+  ASSERT_TRUE(WaitForCopies(*mount_, 1));
   ::kill(started.pid, SIGINT);
   // The entries in flight take a round trip each, one after the other: the first stop is far
   // from done when the second comes.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ::kill(started.pid, SIGINT);
-  ReadToEnd(started.output);
-  const std::string error = ReadToEnd(started.error);
-  const int status = WaitFor(started.pid);
-  ASSERT_TRUE(WIFSIGNALED(status)) << error;
-  EXPECT_EQ(WTERMSIG(status), SIGINT);
+  const Ended ended = ReadUntilItEnds(started);
+  ASSERT_TRUE(WIFSIGNALED(ended.status)) << ended.error;
+  EXPECT_EQ(WTERMSIG(ended.status), SIGINT);
 }
 
 }  // namespace

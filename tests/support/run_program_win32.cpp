@@ -1,9 +1,10 @@
 #include <windows.h>
 
+#include <functional>
 #include <thread>
 
 #include "platform/text/wide_text_win32.h"
-#include "support/run_program.h"
+#include "support/run_program_win32.h"
 
 namespace oxl::test {
 
@@ -59,52 +60,80 @@ bool MakePipe(HANDLE& read, HANDLE& write, bool child_reads) {
 
 }  // namespace
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& input) {
+namespace {
+
+// Starts `program` with `input` as its standard input and its outputs on pipes, calls
+// `while_running`, then reads both outputs to their end and waits for the program.
+ProgramRun RunStarted(const std::string& program, const std::vector<std::string>& arguments,
+                      HANDLE input, DWORD flags, const std::function<void()>& while_running) {
   ProgramRun run;
   const std::wstring application = platform::Wide(program);
   std::wstring line = CommandLine(application, arguments);
-
-  HANDLE in_read, in_write, out_read, out_write, err_read, err_write;
-  if (!MakePipe(in_read, in_write, true) || !MakePipe(out_read, out_write, false) ||
-      !MakePipe(err_read, err_write, false)) {
+  HANDLE out_read, out_write, err_read, err_write;
+  if (!MakePipe(out_read, out_write, false))
+    return run;
+  if (!MakePipe(err_read, err_write, false)) {
+    ::CloseHandle(out_read);
+    ::CloseHandle(out_write);
     return run;
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = in_read;
+  startup.hStdInput = input;
   startup.hStdOutput = out_write;
   startup.hStdError = err_write;
   PROCESS_INFORMATION process{};
   const BOOL started = ::CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
-  ::CloseHandle(in_read);
+                                        flags, nullptr, nullptr, &startup, &process);
   ::CloseHandle(out_write);
   ::CloseHandle(err_write);
   if (started) {
+    std::thread output_reader([&] { run.output = ReadAll(out_read); });
     std::thread error_reader([&] { run.error = ReadAll(err_read); });
-    std::thread input_writer([&] {
-      DWORD put = 0;
-      if (!input.empty())
-        ::WriteFile(in_write, input.data(), static_cast<DWORD>(input.size()), &put, nullptr);
-      ::CloseHandle(in_write);
-    });
-    run.output = ReadAll(out_read);
+    while_running();
+    output_reader.join();
     error_reader.join();
-    input_writer.join();
     ::WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     if (::GetExitCodeProcess(process.hProcess, &code))
       run.status = static_cast<int>(code);
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
-  } else {
-    ::CloseHandle(in_write);
   }
   ::CloseHandle(out_read);
   ::CloseHandle(err_read);
   return run;
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& input) {
+  HANDLE in_read, in_write;
+  if (!MakePipe(in_read, in_write, true))
+    return ProgramRun{};
+  ProgramRun run = RunStarted(program, arguments, in_read, CREATE_NO_WINDOW, [&] {
+    // The reading end is the program's alone now: the write fails once it has ended.
+    ::CloseHandle(in_read);
+    in_read = nullptr;
+    DWORD put = 0;
+    if (!input.empty())
+      ::WriteFile(in_write, input.data(), static_cast<DWORD>(input.size()), &put, nullptr);
+    ::CloseHandle(in_write);
+    in_write = nullptr;
+  });
+  if (in_read != nullptr)
+    ::CloseHandle(in_read);
+  if (in_write != nullptr)
+    ::CloseHandle(in_write);
+  return run;
+}
+
+ProgramRun RunProgramOnThisConsole(const std::string& program,
+                                   const std::vector<std::string>& arguments,
+                                   const std::function<void()>& while_running) {
+  return RunStarted(program, arguments, ::GetStdHandle(STD_INPUT_HANDLE), 0, while_running);
 }
 
 bool RunProgramKilledAfter(const std::string& program, const std::vector<std::string>& arguments,
