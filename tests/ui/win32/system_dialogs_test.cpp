@@ -15,6 +15,7 @@
 
 #include "core/file_ops_dialogue.h"
 #include "support/temp_tree.h"
+#include "system_dialog_answerer.h"
 #include "ui/win32/dialogs.h"
 #include "window_test_support.h"
 
@@ -22,142 +23,6 @@ namespace oxl::test {
 namespace {
 
 using ui::win32::SystemDialogs;
-
-// What a person sees of a dialog box.
-struct SeenDialog {
-  std::wstring title;
-  std::vector<std::wstring> texts;  // of the visible static and edit controls
-  std::vector<int> buttons;         // ids of the visible push buttons
-  std::vector<std::wstring> button_texts;
-  LONG edit_style = 0;  // of the last edit control
-  bool has_icon = false;
-  HWND owner = nullptr;
-  bool owner_enabled = true;
-  int default_button = 0;  // what Enter presses
-  int focused = 0;         // the id of the control with the keyboard focus
-};
-
-// The window class of dialog boxes, and of pop-up menus.
-constexpr wchar_t kDialogClass[] = L"#32770";
-constexpr wchar_t kMenuClass[] = L"#32768";
-
-struct WindowSearch {
-  const wchar_t* window_class;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM param) {
-  auto& search = *reinterpret_cast<WindowSearch*>(param);
-  wchar_t window_class[16] = {};
-  GetClassNameW(window, window_class, 16);
-  if (std::wstring(window_class) == search.window_class && IsWindowVisible(window)) {
-    search.found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND OpenWindowOfThisThread(const wchar_t* window_class) {
-  WindowSearch search{window_class};
-  EnumThreadWindows(GetCurrentThreadId(), FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
-  if (search.found == nullptr)  // menus may belong to no thread's list of top-level windows
-    search.found = FindWindowW(window_class, nullptr);
-  if (search.found != nullptr && !IsWindowVisible(search.found))
-    search.found = nullptr;
-  return search.found;
-}
-
-BOOL CALLBACK LookAtChild(HWND child, LPARAM param) {
-  auto& seen = *reinterpret_cast<SeenDialog*>(param);
-  if (!IsWindowVisible(child))
-    return TRUE;
-  wchar_t window_class[32] = {};
-  wchar_t text[4096] = {};
-  GetClassNameW(child, window_class, 32);
-  GetWindowTextW(child, text, 4096);
-  const std::wstring kind = window_class;
-  const LONG style = GetWindowLongW(child, GWL_STYLE);
-  if (kind == L"Static" && (style & SS_TYPEMASK) == SS_ICON)
-    seen.has_icon = true;
-  else if (kind == L"Static" || kind == L"Edit")
-    seen.texts.push_back(text);
-  if (kind == L"Edit")
-    seen.edit_style = style;
-  if (kind == L"Button" && (style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON) {
-    seen.buttons.push_back(GetDlgCtrlID(child));
-    seen.button_texts.push_back(text);
-  }
-  return TRUE;
-}
-
-SeenDialog Look(HWND dialog, HWND owner) {
-  SeenDialog seen;
-  wchar_t text[512] = {};
-  GetWindowTextW(dialog, text, 512);
-  seen.title = text;
-  seen.owner = GetWindow(dialog, GW_OWNER);
-  seen.owner_enabled = owner != nullptr && IsWindowEnabled(owner);
-  const LRESULT default_id = SendMessageW(dialog, DM_GETDEFID, 0, 0);
-  if (HIWORD(default_id) == DC_HASDEFID)
-    seen.default_button = LOWORD(default_id);
-  if (const HWND focus = GetFocus(); focus != nullptr && IsChild(dialog, focus))
-    seen.focused = GetDlgCtrlID(focus);
-  EnumChildWindows(dialog, LookAtChild, reinterpret_cast<LPARAM>(&seen));
-  return seen;
-}
-
-// Runs `answer` on the first dialog (or menu) that opens on this thread while `open` runs.
-class DialogAnswerer {
- public:
-  explicit DialogAnswerer(std::function<void(HWND dialog)> answer,
-                          const wchar_t* window_class = kDialogClass)
-      : answer_(std::move(answer)), window_class_(window_class) {
-    current_ = this;
-    timer_ = SetTimer(nullptr, 0, 50, Tick);
-  }
-  ~DialogAnswerer() {
-    KillTimer(nullptr, timer_);
-    current_ = nullptr;
-  }
-  bool Answered() const { return answered_; }
-
- private:
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    DialogAnswerer* self = current_;
-    if (self == nullptr || self->answered_)
-      return;
-    const HWND dialog = OpenWindowOfThisThread(self->window_class_);
-    if (dialog == nullptr)
-      return;
-    self->answered_ = true;
-    self->answer_(dialog);
-  }
-
-  static inline DialogAnswerer* current_ = nullptr;
-  std::function<void(HWND)> answer_;
-  const wchar_t* window_class_;
-  UINT_PTR timer_ = 0;
-  bool answered_ = false;
-};
-
-void Press(HWND dialog, int button) {
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
-}
-
-void PressButtonTitled(HWND dialog, const std::wstring& text) {
-  const HWND button = FindWindowExW(dialog, nullptr, L"Button", text.c_str());
-  ASSERT_NE(button, nullptr) << U8(text);
-  Press(dialog, GetDlgCtrlID(button));
-}
-
-bool Contains(const std::vector<std::wstring>& texts, const std::wstring& wanted) {
-  for (const std::wstring& text : texts) {
-    if (text.find(wanted) != std::wstring::npos)
-      return true;
-  }
-  return false;
-}
 
 using SystemDialogsTest = WindowTest;
 
@@ -379,46 +244,6 @@ TEST_F(SystemDialogsTest, ThePopUpMenuReturnsTheChosenItemOrNothing) {
   }
   DialogAnswerer answer([](HWND) { EndMenu(); }, kMenuClass);
   EXPECT_FALSE(SystemDialogs().ChooseFromMenu(Window(), {place.left, place.top}, items));
-  EXPECT_TRUE(answer.Answered());
-}
-
-// A shell link to `target`, saved at `link`.
-void MakeShortcut(const std::wstring& link, const std::wstring& target) {
-  IShellLinkW* shell_link = nullptr;
-  ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                            IID_IShellLinkW,
-                                            reinterpret_cast<void**>(&shell_link)));
-  shell_link->SetPath(target.c_str());
-  IPersistFile* file = nullptr;
-  shell_link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
-  ASSERT_NE(file, nullptr);
-  EXPECT_HRESULT_SUCCEEDED(file->Save(link.c_str(), TRUE));
-  file->Release();
-  shell_link->Release();
-}
-
-TEST_F(SystemDialogsTest, TheFileDialogOpensOnThePreviousFileAndReturnsAShortcutAsItself) {
-  TempTree tree;
-  tree.File("modeles/logo.ico", "logo");
-  const std::wstring link = W(tree.Path("raccourci vers logo.lnk"));
-  MakeShortcut(link, W(tree.Path("modeles/logo.ico")));
-  ASSERT_TRUE(tree.Exists("raccourci vers logo.lnk"));
-
-  SeenDialog seen;
-  DialogAnswerer answer([&](HWND dialog) {
-    seen = Look(dialog, Window());
-    Press(dialog, IDOK);
-  });
-  const auto chosen = SystemDialogs().PickSourceFile(Window(), link);
-  ASSERT_TRUE(answer.Answered());
-  ASSERT_TRUE(chosen.has_value());
-  EXPECT_EQ(*chosen, link);
-  EXPECT_FALSE(seen.owner_enabled);
-}
-
-TEST_F(SystemDialogsTest, ACancelledFileDialogReturnsNothing) {
-  DialogAnswerer answer([&](HWND dialog) { Press(dialog, IDCANCEL); });
-  EXPECT_FALSE(SystemDialogs().PickSourceFile(Window(), L"").has_value());
   EXPECT_TRUE(answer.Answered());
 }
 

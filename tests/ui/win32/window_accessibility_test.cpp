@@ -131,6 +131,33 @@ void CALLBACK OnStateChange(HWINEVENTHOOK, DWORD event, HWND window, LONG object
   accessible->Release();
 }
 
+// Listens to the state changes announced to readers from its start until Heard().
+class StateChangeListener {
+ public:
+  StateChangeListener() {
+    g_state_changes.clear();
+    hook_ = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE, nullptr,
+                            OnStateChange, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  }
+  ~StateChangeListener() { Stop(); }
+  StateChangeListener(const StateChangeListener&) = delete;
+  StateChangeListener& operator=(const StateChangeListener&) = delete;
+
+  bool Listening() const { return hook_ != nullptr; }
+  std::vector<std::string> Heard() {
+    Stop();
+    return g_state_changes;
+  }
+
+ private:
+  void Stop() {
+    if (hook_ != nullptr)
+      UnhookWinEvent(hook_);
+    hook_ = nullptr;
+  }
+  HWINEVENTHOOK hook_ = nullptr;
+};
+
 class WindowAccessibilityTest : public WindowTest {
  protected:
   HWND Header() const { return ListView_GetHeader(Control(kListView1)); }
@@ -245,11 +272,8 @@ TEST_F(WindowAccessibilityTest, ARowSwitchedOffReadsAsSuchAndEachToggleIsAnnounc
   SetForegroundWindow(Window());
   Pump();
 
-  g_state_changes.clear();
-  const HWINEVENTHOOK hook =
-      SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE, nullptr, OnStateChange,
-                      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
-  ASSERT_NE(hook, nullptr);
+  StateChangeListener listener;
+  ASSERT_TRUE(listener.Listening());
 
   // A double-click of the mouse on the second row.
   const HWND list = Control(kListView1);
@@ -287,10 +311,9 @@ TEST_F(WindowAccessibilityTest, ARowSwitchedOffReadsAsSuchAndEachToggleIsAnnounc
   ASSERT_EQ(GetFocus(), list);
   ASSERT_EQ(SendInput(2, keys, sizeof(INPUT)), 2u);
   Pump();
-  UnhookWinEvent(hook);
 
   EXPECT_EQ(RowImage(1), 1);
-  EXPECT_EQ(g_state_changes,
+  EXPECT_EQ(listener.Heard(),
             (std::vector<std::string>{"2 " + RowText(1) + " | désactivé | non coché",
                                       "2 " + RowText(1) + " | activé | coché"}));
 }
@@ -319,27 +342,19 @@ TEST_F(WindowAccessibilityTest, SpaceOverManyRowsAnnouncesTheFocusedOneOnly) {
     ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     for (const int row : c.selected)
       ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    g_state_changes.clear();
-    const HWINEVENTHOOK hook =
-        SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE, nullptr, OnStateChange,
-                        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    StateChangeListener listener;
     PressKey(list, VK_SPACE);
-    UnhookWinEvent(hook);
-    EXPECT_EQ(g_state_changes, c.announced);
+    EXPECT_EQ(listener.Heard(), c.announced);
   }
 
   // Every row, the focus on the sixth.
   ListView_SetItemState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
   ListView_SetItemState(list, 5, LVIS_FOCUSED, LVIS_FOCUSED);
-  g_state_changes.clear();
-  const HWINEVENTHOOK hook =
-      SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_STATECHANGE, nullptr, OnStateChange,
-                      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  StateChangeListener listener;
   PressKey(list, VK_SPACE);
-  UnhookWinEvent(hook);
+  const std::vector<std::string> heard = listener.Heard();
   EXPECT_EQ(RowImage(0), 0) << "every row switched";
-  EXPECT_EQ(g_state_changes,
-            std::vector<std::string>{"6 " + RowText(5) + " | désactivé | non coché"});
+  EXPECT_EQ(heard, std::vector<std::string>{"6 " + RowText(5) + " | désactivé | non coché"});
 }
 
 // A row of a path beyond a thousand characters, as a deep share holds, is read whole.
