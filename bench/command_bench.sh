@@ -20,7 +20,9 @@
 #           ../shared/tools/slowfs answering each request after 1 ms and caching nothing
 #           (-o entry_timeout=0,attr_timeout=0, SLOWFS_THREADS server threads, default 128);
 #           local: the work folder's own disk; wine: the Windows build under Wine on the mirror
-#           mapped as s: (copy and delete), beside the Linux oxl and xargs -P16. Default:
+#           mapped as s: (copy and delete), beside the Linux oxl and xargs -P16; wine-smb: the
+#           same on the real share, which Wine sees as \\serveur\partage through smbnetfs,
+#           beside the Linux oxl and xargs -P16 on the same smbnetfs mount. Default:
 #           smb,gvfs,mirror where the share can start here, else mirror (and it says why).
 # --entries N  class folders (default 2000; 20 for a quick run).
 # --runs R     timed runs of each command (default 3; 2 on the mirror, the share and Wine from
@@ -35,7 +37,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage() { sed -n '2,33p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() { sed -n '2,35p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 
 media= entries=2000 runs= cases=copy,keep,replace,delete work=/tmp/oxl-commands
 oxl= oxl_before= oxl_exe= oxl_exe_before= check_only=0
@@ -86,7 +88,7 @@ fi
 oxl=$(realpath "${oxl:-build/src/cli/oxl}")
 [ -z "$oxl_before" ] || oxl_before=$(realpath "$oxl_before")
 make_tree=$(realpath "${MAKE_TREE:-build/bench/make_tree}")
-if [[ ,$media, == *,wine,* ]] && [ -z "$oxl_exe" ]; then
+if [[ ,$media, == *,wine,* || ,$media, == *,wine-smb,* ]] && [ -z "$oxl_exe" ]; then
   [ -f build-win32/build.ninja ] || cmake --preset win32 >/dev/null
   cmake --build build-win32 --target oxl >/dev/null
 fi
@@ -141,10 +143,15 @@ share_up() {
 }
 
 # One medium: sets backing (the local folder the medium shows), root (the tree as the programs
-# see it) and win_root (the same tree for the Windows build).
+# see it), win_root (the same tree for the Windows build) and settle (what the tree's rebuilding
+# waits for).
 setup_medium() {
   local medium=$1
-  backing=$work/$medium-source/tree win_root=
+  backing=$work/$medium-source/tree win_root= settle=
+  # The tree is rebuilt on the server's side: the kernel keeps the names that the command before
+  # looked up through a FUSE client for a second (its entry time-out), and the next command
+  # would find a file of the old tree that is no longer there.
+  case $medium in smb | gvfs | wine-smb) settle=" && sleep 1.1" ;; esac
   case $medium in
     local) root=$backing ;;
     mirror)
@@ -167,7 +174,24 @@ setup_medium() {
       trap cleanup EXIT
       mounts+=("$work/wine-mirror") wine_up=1
       root=$work/wine-mirror/tree win_root='s:\tree' ;;
-    *) echo "command_bench: unknown medium $medium (smb, gvfs, mirror, local, wine)" >&2; exit 2 ;;
+    wine-smb)
+      # The share as smbnetfs mounts it, and the same mount as Wine's \\serveur\partage in a
+      # prefix of the work folder's own.
+      share_up
+      backing=$work/smb-source/tree
+      local share
+      share=$(sed -n 's/^share=//p' "$work/smb-state/share.txt")
+      . tools/lib/wine-env.sh
+      mkdir -p "$work/wine-smb"
+      use_wine_prefix "$work/wine-smb/wine-prefix"
+      [ -d "$WINEPREFIX/dosdevices" ] || wineboot -i >/dev/null 2>&1
+      wineserver -p || true
+      mkdir -p "$WINEPREFIX/dosdevices/unc/serveur"
+      ln -sfn "$share" "$WINEPREFIX/dosdevices/unc/serveur/partage"
+      wine cmd /c exit >/dev/null 2>&1 || true
+      wine_up=1
+      root=$share/tree win_root='\\serveur\partage\tree' ;;
+    *) echo "command_bench: unknown medium $medium (smb, gvfs, mirror, local, wine, wine-smb)" >&2; exit 2 ;;
   esac
   mkdir -p "$backing"
 }
@@ -179,7 +203,7 @@ setup_case() {
   list=$work/logs/$medium-$case.list
   names=() commands=()
   # The Windows build is timed on Copy and Delete only.
-  [ "$medium" != wine ] || [ "$case" = copy ] || [ "$case" = delete ] || return 1
+  case $medium in wine*) [ "$case" = copy ] || [ "$case" = delete ] || return 1 ;; esac
   case $case in
     copy) title="Copy a 200 KB file into every \`public/\`" state=base ;;
     keep) title="the same Copy again, \`--overwrite=no\` (peers: \`cp -n\`)" state=copied ;;
@@ -205,7 +229,7 @@ setup_case() {
     delete) args="delete $(q "$root") reglement.pdf"
             win_args="delete $(q "$win_root") reglement.pdf" ;;
   esac
-  if [ "$medium" = wine ]; then
+  if [[ $medium == wine* ]]; then
     names+=("oxl.exe") commands+=("wine $(q "$oxl_exe") $win_args")
     [ -z "$oxl_exe_before" ] ||
       { names+=("oxl.exe before"); commands+=("wine $(q "$oxl_exe_before") $win_args"); }
@@ -224,7 +248,7 @@ setup_case() {
   esac
   local jobs=16
   [ "$medium" = local ] && jobs="16 8"
-  [ "$medium" = wine ] || {
+  [[ $medium == wine* ]] || {
     names+=("sequential loop")
     commands+=("sh -c $(q "while IFS= read -r d; do $one || exit; done < $(q "$list")")")
   }
@@ -240,7 +264,7 @@ prepare_command() {
   local copy= sync=
   [ "$1" = copied ] && copy=" --copy $(q "$sources/reglement.pdf")"
   [ "${2:-}" = sync ] && sync=" && sync"
-  echo "sh -c $(q "find $(q "$backing") -mindepth 1 -delete && $(q "$make_tree") $(q "$backing") --classes $entries$copy 2>/dev/null$sync")"
+  echo "sh -c $(q "find $(q "$backing") -mindepth 1 -delete && $(q "$make_tree") $(q "$backing") --classes $entries$copy 2>/dev/null$sync$settle")"
 }
 prepare() { eval "$(prepare_command "$1")"; }
 
@@ -302,6 +326,7 @@ for medium in "${medium_list[@]}"; do
     smb) where="real SMB share through smbnetfs" ;;
     gvfs) where="real SMB share through gvfs-fuse" ;;
     wine) where="Windows build under Wine, 1 ms mirror on s:" ;;
+    wine-smb) where="Windows build under Wine on the real SMB share as \\\\serveur\\partage (smbnetfs)" ;;
   esac
   python3 - "$entries" "$where" "$medium_runs" "${results[@]}" <<'PY' | tee "$work/$medium-$entries.md"
 import json, sys

@@ -4,9 +4,13 @@
 // run may stay or pass anything on.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/stop_signal.h"
 #include "core/texts.h"
 #include "fileops/batch_commands.h"
 #include "fileops/command_view.h"
@@ -119,6 +123,54 @@ TEST_F(ReplaceOnShare, ACopyLeftUnfinishedByAnEarlierRunGoesAndNothingElseOfItsL
   // Where no file holds the name, an earlier version's copy may be the only data left of it:
   // it stays, and no search lists it.
   EXPECT_EQ(ServedNames("b"), (Names{".~consignes.odt.fedcba987654.tmp", "consignes.odt"}));
+}
+
+// Échap at the third overwrite question of a Copy into forty folders of the share, each holding
+// the file: with the share's round trips, many entries are under way while the question waits.
+// Those that started meanwhile ask nothing more and write nothing: the server holds what one
+// entry after the other leaves, and no name of the program's own.
+TEST_F(ReplaceOnShare, EchapAtAQuestionLeavesWhatOneEntryAfterTheOtherLeaves) {
+  Source("consignes.odt");
+  const auto run = [&](const std::string& top, std::size_t in_flight) {
+    std::vector<std::string> folders;
+    for (int i = 10; i < 50; ++i) {
+      const std::string folder = top + "/classe" + std::to_string(i);
+      share().File(folder + "/consignes.odt", "ancien");
+      folders.push_back(platform::IncludeTrailingPathDelimiter(share().Path(folder)));
+    }
+    test::CommandView asked;
+    asked.source = view.source;
+    asked.overwrite_answers = {true, false, true, true};
+    core::StopSignal stop;
+    asked.on_question = [&](const std::string&) {
+      if (asked.overwrite_questions.size() == 2)  // the third question is being asked
+        stop.Raise();
+    };
+    const CommandOutcome outcome = CopyFilesExecute(
+        asked, test::ListOf(search::kFolderImage, folders, share().Root()), stop, in_flight);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(asked.count_text,
+              core::texts::StoppedCount(core::texts::kCopyStopped, core::texts::FilesCopied(2)));
+    // What the server holds, folder by folder: the names and the content of the file.
+    std::vector<std::string> held;
+    for (int i = 10; i < 50; ++i) {
+      const std::string folder = top + "/classe" + std::to_string(i);
+      for (const std::string& name : ServedNames(folder)) {
+        std::ifstream file(ServedPath(folder + "/" + name), std::ios::binary);
+        held.push_back(std::to_string(i) + "/" + name + ":" +
+                       std::string(std::istreambuf_iterator<char>(file), {}));
+      }
+    }
+    EXPECT_EQ(asked.overwrite_questions.size(), 3u);
+    return held;
+  };
+  const std::vector<std::string> one = run("un", 1);
+  const std::vector<std::string> many = run("plusieurs", kEntriesInFlight);
+  EXPECT_EQ(many, one);
+  EXPECT_EQ(one.size(), 40u) << "one file a folder, no name of the program's own";
+  EXPECT_EQ(one[0], "10/consignes.odt:nouveau");
+  EXPECT_EQ(one[1], "11/consignes.odt:ancien");
+  EXPECT_EQ(one[2], "12/consignes.odt:nouveau") << "the question Échap came at was answered";
 }
 
 }  // namespace
