@@ -91,8 +91,8 @@ FileError EntryFolder::ListNames(std::vector<std::string>& names) const {
 bool EntryFolder::OnKnownLocalFileSystem() const {
   if (!state_->known_local) {
     // The kernel's own clients rename over a file in one step and keep every name as given.
-    state_->known_local =
-        !error_ && KindOfFileSystem(state_->place.folder.get()) != FileSystemKind::kOther;
+    state_->known_local = !error_ && KindOfFolderIn(*state_->scope, state_->place.folder.get()) !=
+                                         FileSystemKind::kOther;
   }
   return *state_->known_local;
 }

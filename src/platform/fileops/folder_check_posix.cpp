@@ -2,6 +2,7 @@
 // themselves now.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cstdint>
 #include <fstream>
@@ -29,14 +30,17 @@ std::optional<FolderStamp> StampNow(int fd, const char* name, bool fresh) {
   return StampOf(st);
 }
 
-bool ChangesStayIn(int fd) {
-  const FileSystemKind kind = KindOfFileSystem(fd);
+bool ChangesStayIn(FileSystemKind kind) {
   return kind == FileSystemKind::kLocalDisk || kind == FileSystemKind::kNfs;
 }
 
-bool ChangesStayInFolder(const Place& place) {
+bool ChangesStayIn(const TreeScope& scope, int fd) {
+  return ChangesStayIn(KindOfFolderIn(scope, fd));
+}
+
+bool ChangesStayInFolder(const TreeScope& scope, const Place& place) {
   if (!place.changes_stay_in_folder)
-    place.changes_stay_in_folder = ChangesStayIn(place.folder.get());
+    place.changes_stay_in_folder = ChangesStayIn(scope, place.folder.get());
   return *place.changes_stay_in_folder;
 }
 
@@ -50,11 +54,24 @@ std::optional<FolderStamp> VoucherNow(int fd, const std::string& folder,
 
 }  // namespace
 
+FileSystemKind KindOfFolderIn(const TreeScope& scope, int fd) {
+  const TreeScope::State& state = scope.state();
+  if (!state.anywhere && !state.open_error) {
+    // The device number only: the kernel knows it without asking a FUSE client anything.
+    struct statx st;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, 0, &st) == 0 &&
+        makedev(st.stx_dev_major, st.stx_dev_minor) == state.root_device) {
+      return state.root_kind;
+    }
+  }
+  return KindOfFileSystem(fd);
+}
+
 void VouchForRoot(TreeScope& scope) {
   const TreeScope::State& state = scope.state();
   const std::string holder =
       ExtractFilePath(ExcludeTrailingPathDelimiter(state.root, kPosixPathStyle), kPosixPathStyle);
-  if (ChangesStayIn(state.root_fd.get()))
+  if (ChangesStayIn(state.root_kind))
     return;
   scope.watch().SetRootVoucher(state.root, holder, StampNow(state.root_fd.get(), "..", true));
 }
@@ -63,7 +80,7 @@ FileError CheckFolderBeforeChange(const TreeScope& scope, int fd, const std::str
   const FolderWatch& watch = scope.watch();
   if (!watch.Watches(folder_path))
     return {};
-  const bool stays = ChangesStayIn(fd);
+  const bool stays = ChangesStayIn(scope, fd);
   return watch.Check(folder_path, StampNow(fd, "", !stays), !stays);
 }
 
@@ -73,7 +90,7 @@ FileError CheckBeforeChange(const TreeScope& scope, const Place& place) {
   if (!voucher)
     return {};
   // The open folder keeps the changes where it is: its identity says it is the one walked.
-  if (ChangesStayInFolder(place))
+  if (ChangesStayInFolder(scope, place))
     return watch.Check(place.folder_path, StampNow(place.folder.get(), "", false), false);
   if (watch.Refused(place.folder_path))
     return FileErrc::kFolderMoved;
@@ -96,7 +113,7 @@ FileError CheckBeforeChange(const TreeScope& scope, const Place& place) {
 void AfterOwnChange(const TreeScope& scope, const Place& place) {
   const FolderWatch& watch = scope.watch();
   const std::optional<std::string> voucher = watch.VoucherFor(place.folder_path);
-  if (!voucher || ChangesStayInFolder(place))
+  if (!voucher || ChangesStayInFolder(scope, place))
     return;
   const int fd = place.folder.get();
   const bool by_itself = *voucher == place.folder_path;

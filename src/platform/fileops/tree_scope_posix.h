@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/fileops/file_ops.h"
+#include "platform/fileops/file_system_kind_posix.h"
 #include "platform/fileops/tree_scope.h"
 #include "platform/walk/root_tree_posix.h"
 #include "platform/walk/unique_fd_posix.h"
@@ -25,6 +26,11 @@ struct TreeScope::State {
   mutable std::mutex tree_lock;  // several entries of a command may be resolved at once
   FileError open_error;          // why the root could not be opened
   FolderIdentity identity{};     // the root's, once open
+  // The root's file system, asked once as it opens: on a share's client every question of the
+  // kind is a round trip, and the open root keeps its file system, and so its device number,
+  // for the scope's life.
+  dev_t root_device = 0;
+  FileSystemKind root_kind = FileSystemKind::kOther;
 };
 
 struct Place {
@@ -36,6 +42,11 @@ struct Place {
   mutable std::optional<bool> changes_stay_in_folder;
   mutable bool stamp_fresh = false;  // its stamp was read just after the last change there
 };
+
+// The kind of the file system of the open folder `fd` of the scope's tree: the root's, asked
+// once, where `fd` lies on the root's file system; asked of `fd` elsewhere (a mount within the
+// tree, a scope without a tree).
+FileSystemKind KindOfFolderIn(const TreeScope& scope, int fd);
 
 // Empty when the folder of `place` is still the one the search walked, as far as its file system
 // shows (FolderWatch); kFolderMoved otherwise. Where changes made through an open folder stay in
