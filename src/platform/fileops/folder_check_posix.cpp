@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "platform/fileops/file_system_kind_posix.h"
 #include "platform/fileops/tree_scope_posix.h"
@@ -117,12 +118,34 @@ void AfterOwnChange(const TreeScope& scope, const Place& place) {
     return;
   const int fd = place.folder.get();
   const bool by_itself = *voucher == place.folder_path;
+  place.stamp_fresh = true;
+  if (place.rows > 0 && !by_itself) {
+    // Between two changes of the row only the voucher's stamp is compared: the folder's own is
+    // kept for the next entry in it, and read once the row ends.
+    if (watch.VoucherHeldAfterOwnChange(place.folder_path, *voucher,
+                                        VoucherNow(fd, place.folder_path, *voucher), true)) {
+      place.own_stamp_due = place.own_stamp_due || watch.KeepsOwnStamp(place.folder_path);
+    }
+    return;
+  }
   const std::optional<FolderStamp> folder_now =
       by_itself || watch.KeepsOwnStamp(place.folder_path) ? StampNow(fd, "", true) : std::nullopt;
   const std::optional<FolderStamp> voucher_now =
       by_itself ? std::nullopt : VoucherNow(fd, place.folder_path, *voucher);
   watch.TookOwnChange(place.folder_path, folder_now, *voucher, voucher_now, true);
-  place.stamp_fresh = true;
+}
+
+void BeginOwnChangesInRow(const Place& place) {
+  ++place.rows;
+}
+
+void EndOwnChangesInRow(const TreeScope& scope, const Place& place) {
+  if (place.rows > 0)
+    --place.rows;
+  if (place.rows > 0 || !std::exchange(place.own_stamp_due, false))
+    return;
+  scope.watch().TookOwnStamp(place.folder_path, StampNow(place.folder.get(), "", true), false,
+                             true);
 }
 
 std::string TreeScope::ClientThatCannotBeChecked() const {

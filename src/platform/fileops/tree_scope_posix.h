@@ -41,6 +41,8 @@ struct Place {
   // How changes in the folder are checked (CheckBeforeChange), once asked.
   mutable std::optional<bool> changes_stay_in_folder;
   mutable bool stamp_fresh = false;  // its stamp was read just after the last change there
+  mutable int rows = 0;              // changes in a row (nested): the own stamp after the last
+  mutable bool own_stamp_due = false;
 };
 
 // The kind of the file system of the open folder `fd` of the scope's tree: the root's, asked
@@ -61,6 +63,12 @@ FileSystemKind KindOfFolderIn(const TreeScope& scope, int fd);
 void VouchForRoot(TreeScope& scope);
 // After a change made in the folder of `place`: what the folder shows now is what it should show.
 void AfterOwnChange(const TreeScope& scope, const Place& place);
+
+// The changes made through `place` from now on come in a row, nothing else changing its folder
+// until EndOwnChangesInRow: the folder that vouches for it is still asked after each, but the
+// folder's own stamp, which only a later entry there compares, once after the last.
+void BeginOwnChangesInRow(const Place& place);
+void EndOwnChangesInRow(const TreeScope& scope, const Place& place);
 
 // `change` (returning a FileError) made in the folder of `place`, checked before and recorded
 // after.
