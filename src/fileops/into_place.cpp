@@ -21,6 +21,8 @@ PlacedCopy SetAsideThenPlace(FolderAtHand& folder, const std::string& source,
                              const platform::EntryStatus& source_status, const std::string& name,
                              platform::CopyRequest request) {
   const platform::EntryFolder& at = folder.folder();
+  // Every step below changes the folder through `at` alone.
+  const platform::ChangesInARow row(at);
   PlacedCopy placed;
   // One step's names: a copy found beside the old file of its step is known to be whole.
   const StepNames step = folder.StepNamesFor(name);

@@ -183,6 +183,7 @@ class EntryReplacement {
   // spelling of it, the file then takes that spelling.
   void ReplaceInPlace() {
     const std::string& listed_name = folder_.folder().name();
+    const platform::ChangesInARow row(folder_.folder());
     const PlacedCopy placed =
         PutCopyInPlace(folder_, source_, source_status_, listed_name, Request(true));
     if (placed) {
@@ -216,6 +217,7 @@ class EntryReplacement {
   // The copy takes the source's name, replacing a file of that name only on the user's yes;
   // then the listed name goes, unless it now leads to the copy itself.
   void ReplaceUnderSourceName(bool target_taken) {
+    const platform::ChangesInARow row(folder_.folder());
     const PlacedCopy placed =
         PutCopyInPlace(folder_, source_, source_status_, source_name_, Request(target_taken));
     if (placed) {

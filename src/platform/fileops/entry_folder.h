@@ -60,6 +60,13 @@ class EntryFolder {
   [[nodiscard]] FileError CopyInto(const std::string& source, const EntryStatus& source_status,
                                    const std::string& name, const CopyRequest& request) const;
 
+  // The changes made through this folder from Begin to End come in a row, nothing else changing
+  // the folder meanwhile: on a share, the folder's own stamp, which only a later entry there
+  // compares, is asked once after the last of them rather than after each (the folder that
+  // vouches for it is still asked after each). Ended at the latest with the object.
+  void BeginChangesInARow() const;
+  void EndChangesInARow() const;
+
   struct State;
 
  private:
@@ -67,6 +74,20 @@ class EntryFolder {
   std::string name_;
   FileError error_;
   std::unique_ptr<State> state_;
+};
+
+// BeginChangesInARow for the life of the object, EndChangesInARow after.
+class ChangesInARow {
+ public:
+  explicit ChangesInARow(const EntryFolder& folder) : folder_(folder) {
+    folder_.BeginChangesInARow();
+  }
+  ~ChangesInARow() { folder_.EndChangesInARow(); }
+  ChangesInARow(const ChangesInARow&) = delete;
+  ChangesInARow& operator=(const ChangesInARow&) = delete;
+
+ private:
+  const EntryFolder& folder_;
 };
 
 }  // namespace oxl::platform

@@ -56,7 +56,22 @@ EntryFolder::EntryFolder(const TreeScope& scope, const std::string& entry, bool 
   error_ = ResolvePlace(scope, trimmed, state_->place, create_missing, true);
 }
 
-EntryFolder::~EntryFolder() = default;
+EntryFolder::~EntryFolder() {
+  if (!error_ && state_->place.rows > 0) {
+    state_->place.rows = 1;
+    EndOwnChangesInRow(*state_->scope, state_->place);
+  }
+}
+
+void EntryFolder::BeginChangesInARow() const {
+  if (!error_)
+    BeginOwnChangesInRow(state_->place);
+}
+
+void EntryFolder::EndChangesInARow() const {
+  if (!error_)
+    EndOwnChangesInRow(*state_->scope, state_->place);
+}
 
 EntryStatus EntryFolder::Stat(const std::string& name) const {
   if (error_)
@@ -91,8 +106,8 @@ FileError EntryFolder::ListNames(std::vector<std::string>& names) const {
 bool EntryFolder::OnKnownLocalFileSystem() const {
   if (!state_->known_local) {
     // The kernel's own clients rename over a file in one step and keep every name as given.
-    state_->known_local =
-        !error_ && KindOfFileSystem(state_->place.folder.get()) != FileSystemKind::kOther;
+    state_->known_local = !error_ && KindOfFolderIn(*state_->scope, state_->place.folder.get()) !=
+                                         FileSystemKind::kOther;
   }
   return *state_->known_local;
 }

@@ -114,6 +114,11 @@ EntryFolder::EntryFolder(const TreeScope& scope, const std::string& entry, bool 
 
 EntryFolder::~EntryFolder() = default;
 
+// Windows reads the folder's own stamp after each change, in a row or not: the row is the Linux
+// build's saving only.
+void EntryFolder::BeginChangesInARow() const {}
+void EntryFolder::EndChangesInARow() const {}
+
 // Checked beneath the root once: the steps below act on the folder's path as it stands.
 EntryStatus EntryFolder::Stat(const std::string& name) const {
   return error_ ? EntryStatus() : StatEntry(path_ + name);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/fileops/entry_access_posix.h"
@@ -86,9 +87,13 @@ namespace {
   }
 }
 
-// Gives the copy its permission bits. Where the file system keeps none of its own (gvfs's view
-// of a share refuses fchmod), the copy is made without them, as cp makes it without -p.
-[[nodiscard]] FileError SetMode(int out, mode_t mode) {
+// Gives the copy its permission bits, unless it has them already (`now`: its status as written,
+// where it was asked; on a share's client each change is a round trip). Where the file system keeps
+// none of its own (gvfs's view of a share refuses fchmod), the copy is made without them, as cp
+// makes it without -p.
+[[nodiscard]] FileError SetMode(int out, const std::optional<struct statx>& now, mode_t mode) {
+  if (now && (now->stx_mode & 07777) == mode)
+    return {};
   if (::fchmod(out, mode) == 0 || errno == EOPNOTSUPP || errno == ENOTSUP || errno == ENOSYS)
     return {};
   return ErrnoError(errno);
@@ -106,14 +111,23 @@ namespace {
     replaced = *request.like_status;
   else if (!request.like.empty())
     replaced = StatAt(folder, ExtractFileName(request.like, kPosixPathStyle).c_str());
-  if (replaced.kind == EntryKind::kFile) {
-    // Where the program may not give the file away (it runs as an ordinary user), the group may
-    // still be one of the user's; otherwise the copy stays the user's own.
-    if (::fchown(out, replaced.owner, replaced.group) != 0)
-      (void)::fchown(out, static_cast<uid_t>(-1), replaced.group);
-    return SetMode(out, replaced.mode & 0777);
+  if (replaced.kind != EntryKind::kFile) {
+    // A new file: written as the user's alone, it always takes the source's bits.
+    return SetMode(out, std::nullopt, source.st_mode & 0777);
   }
-  return SetMode(out, source.st_mode & 0777);
+  // The copy's owner and bits as written, to leave out the changes it does not need: the kernel
+  // answers them for a share's client from what the file's creation told it (its size or times
+  // would be a round trip, since the writing made them stale).
+  struct statx now;
+  if (::statx(out, "", AT_EMPTY_PATH, STATX_UID | STATX_GID | STATX_MODE, &now) != 0)
+    return ErrnoError(errno);
+  // Where the program may not give the file away (it runs as an ordinary user), the group may
+  // still be one of the user's; otherwise the copy stays the user's own.
+  if ((now.stx_uid != replaced.owner || now.stx_gid != replaced.group) &&
+      ::fchown(out, replaced.owner, replaced.group) != 0) {
+    (void)::fchown(out, static_cast<uid_t>(-1), replaced.group);
+  }
+  return SetMode(out, now, replaced.mode & 0777);
 }
 
 // True when an unnamed file can be given a name through /proc, which needs no privilege.

@@ -2,11 +2,13 @@
 // themselves now.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "platform/fileops/file_system_kind_posix.h"
 #include "platform/fileops/tree_scope_posix.h"
@@ -29,14 +31,17 @@ std::optional<FolderStamp> StampNow(int fd, const char* name, bool fresh) {
   return StampOf(st);
 }
 
-bool ChangesStayIn(int fd) {
-  const FileSystemKind kind = KindOfFileSystem(fd);
+bool ChangesStayIn(FileSystemKind kind) {
   return kind == FileSystemKind::kLocalDisk || kind == FileSystemKind::kNfs;
 }
 
-bool ChangesStayInFolder(const Place& place) {
+bool ChangesStayIn(const TreeScope& scope, int fd) {
+  return ChangesStayIn(KindOfFolderIn(scope, fd));
+}
+
+bool ChangesStayInFolder(const TreeScope& scope, const Place& place) {
   if (!place.changes_stay_in_folder)
-    place.changes_stay_in_folder = ChangesStayIn(place.folder.get());
+    place.changes_stay_in_folder = ChangesStayIn(scope, place.folder.get());
   return *place.changes_stay_in_folder;
 }
 
@@ -50,11 +55,24 @@ std::optional<FolderStamp> VoucherNow(int fd, const std::string& folder,
 
 }  // namespace
 
+FileSystemKind KindOfFolderIn(const TreeScope& scope, int fd) {
+  const TreeScope::State& state = scope.state();
+  if (!state.anywhere && !state.open_error) {
+    // The device number only: the kernel knows it without asking a FUSE client anything.
+    struct statx st;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, 0, &st) == 0 &&
+        makedev(st.stx_dev_major, st.stx_dev_minor) == state.root_device) {
+      return state.root_kind;
+    }
+  }
+  return KindOfFileSystem(fd);
+}
+
 void VouchForRoot(TreeScope& scope) {
   const TreeScope::State& state = scope.state();
   const std::string holder =
       ExtractFilePath(ExcludeTrailingPathDelimiter(state.root, kPosixPathStyle), kPosixPathStyle);
-  if (ChangesStayIn(state.root_fd.get()))
+  if (ChangesStayIn(state.root_kind))
     return;
   scope.watch().SetRootVoucher(state.root, holder, StampNow(state.root_fd.get(), "..", true));
 }
@@ -63,7 +81,7 @@ FileError CheckFolderBeforeChange(const TreeScope& scope, int fd, const std::str
   const FolderWatch& watch = scope.watch();
   if (!watch.Watches(folder_path))
     return {};
-  const bool stays = ChangesStayIn(fd);
+  const bool stays = ChangesStayIn(scope, fd);
   return watch.Check(folder_path, StampNow(fd, "", !stays), !stays);
 }
 
@@ -73,7 +91,7 @@ FileError CheckBeforeChange(const TreeScope& scope, const Place& place) {
   if (!voucher)
     return {};
   // The open folder keeps the changes where it is: its identity says it is the one walked.
-  if (ChangesStayInFolder(place))
+  if (ChangesStayInFolder(scope, place))
     return watch.Check(place.folder_path, StampNow(place.folder.get(), "", false), false);
   if (watch.Refused(place.folder_path))
     return FileErrc::kFolderMoved;
@@ -96,16 +114,38 @@ FileError CheckBeforeChange(const TreeScope& scope, const Place& place) {
 void AfterOwnChange(const TreeScope& scope, const Place& place) {
   const FolderWatch& watch = scope.watch();
   const std::optional<std::string> voucher = watch.VoucherFor(place.folder_path);
-  if (!voucher || ChangesStayInFolder(place))
+  if (!voucher || ChangesStayInFolder(scope, place))
     return;
   const int fd = place.folder.get();
   const bool by_itself = *voucher == place.folder_path;
+  place.stamp_fresh = true;
+  if (place.rows > 0 && !by_itself) {
+    // Between two changes of the row only the voucher's stamp is compared: the folder's own is
+    // kept for the next entry in it, and read once the row ends.
+    if (watch.VoucherHeldAfterOwnChange(place.folder_path, *voucher,
+                                        VoucherNow(fd, place.folder_path, *voucher), true)) {
+      place.own_stamp_due = place.own_stamp_due || watch.KeepsOwnStamp(place.folder_path);
+    }
+    return;
+  }
   const std::optional<FolderStamp> folder_now =
       by_itself || watch.KeepsOwnStamp(place.folder_path) ? StampNow(fd, "", true) : std::nullopt;
   const std::optional<FolderStamp> voucher_now =
       by_itself ? std::nullopt : VoucherNow(fd, place.folder_path, *voucher);
   watch.TookOwnChange(place.folder_path, folder_now, *voucher, voucher_now, true);
-  place.stamp_fresh = true;
+}
+
+void BeginOwnChangesInRow(const Place& place) {
+  ++place.rows;
+}
+
+void EndOwnChangesInRow(const TreeScope& scope, const Place& place) {
+  if (place.rows > 0)
+    --place.rows;
+  if (place.rows > 0 || !std::exchange(place.own_stamp_due, false))
+    return;
+  scope.watch().TookOwnStamp(place.folder_path, StampNow(place.folder.get(), "", true), false,
+                             true);
 }
 
 std::string TreeScope::ClientThatCannotBeChecked() const {

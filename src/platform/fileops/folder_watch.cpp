@@ -101,11 +101,24 @@ void FolderWatch::TookOwnChange(const std::string& folder,
                                 const std::string& voucher,
                                 const std::optional<FolderStamp>& voucher_now, bool times) const {
   const bool by_itself = voucher == folder;
-  if (!by_itself && Check(voucher, voucher_now, times)) {
-    const std::lock_guard<std::mutex> hold(lock_);
-    RefuseLocked(folder);
+  if (!by_itself && !VoucherHeldAfterOwnChange(folder, voucher, voucher_now, times))
     return;
-  }
+  TookOwnStamp(folder, folder_now, by_itself, times);
+}
+
+bool FolderWatch::VoucherHeldAfterOwnChange(const std::string& folder, const std::string& voucher,
+                                            const std::optional<FolderStamp>& voucher_now,
+                                            bool times) const {
+  if (!Check(voucher, voucher_now, times))
+    return true;
+  const std::lock_guard<std::mutex> hold(lock_);
+  RefuseLocked(folder);
+  return false;
+}
+
+void FolderWatch::TookOwnStamp(const std::string& folder,
+                               const std::optional<FolderStamp>& folder_now, bool by_itself,
+                               bool times) const {
   if (!by_itself && !KeepsOwnStamp(folder))
     return;
   const std::lock_guard<std::mutex> hold(lock_);

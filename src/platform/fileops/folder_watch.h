@@ -64,6 +64,15 @@ class FolderWatch {
   void TookOwnChange(const std::string& folder, const std::optional<FolderStamp>& folder_now,
                      const std::string& voucher, const std::optional<FolderStamp>& voucher_now,
                      bool times) const;
+  // The first half of TookOwnChange, for a change in `folder` vouched for by another folder:
+  // false, and `folder` refused, when `voucher_now` is not what the voucher should show.
+  bool VoucherHeldAfterOwnChange(const std::string& folder, const std::string& voucher,
+                                 const std::optional<FolderStamp>& voucher_now, bool times) const;
+  // Its second half: `folder_now`, read after the command's last change in `folder` (vouched for
+  // by `by_itself` or by another folder whose stamp was taken after each change), is what
+  // `folder` should show from then on, where it keeps its own stamp.
+  void TookOwnStamp(const std::string& folder, const std::optional<FolderStamp>& folder_now,
+                    bool by_itself, bool times) const;
 
   // True once a check or a change found `folder` not to be the one it should be.
   bool Refused(const std::string& folder) const;

@@ -156,6 +156,8 @@ TreeScope::TreeScope(const std::string& root, const std::optional<FolderIdentity
     return;
   }
   state_->identity = now;
+  state_->root_device = st.st_dev;
+  state_->root_kind = KindOfFileSystem(state_->root_fd.get());
   state_->tree.SetRoot(state_->root_fd.get(), FolderId{st.st_dev, st.st_ino});
   VouchForRoot(*this);
 }

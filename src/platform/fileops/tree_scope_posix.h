@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/fileops/file_ops.h"
+#include "platform/fileops/file_system_kind_posix.h"
 #include "platform/fileops/tree_scope.h"
 #include "platform/walk/root_tree_posix.h"
 #include "platform/walk/unique_fd_posix.h"
@@ -25,6 +26,11 @@ struct TreeScope::State {
   mutable std::mutex tree_lock;  // several entries of a command may be resolved at once
   FileError open_error;          // why the root could not be opened
   FolderIdentity identity{};     // the root's, once open
+  // The root's file system, asked once as it opens: on a share's client every question of the
+  // kind is a round trip, and the open root keeps its file system, and so its device number,
+  // for the scope's life.
+  dev_t root_device = 0;
+  FileSystemKind root_kind = FileSystemKind::kOther;
 };
 
 struct Place {
@@ -35,7 +41,14 @@ struct Place {
   // How changes in the folder are checked (CheckBeforeChange), once asked.
   mutable std::optional<bool> changes_stay_in_folder;
   mutable bool stamp_fresh = false;  // its stamp was read just after the last change there
+  mutable int rows = 0;              // changes in a row (nested): the own stamp after the last
+  mutable bool own_stamp_due = false;
 };
+
+// The kind of the file system of the open folder `fd` of the scope's tree: the root's, asked
+// once, where `fd` lies on the root's file system; asked of `fd` elsewhere (a mount within the
+// tree, a scope without a tree).
+FileSystemKind KindOfFolderIn(const TreeScope& scope, int fd);
 
 // Empty when the folder of `place` is still the one the search walked, as far as its file system
 // shows (FolderWatch); kFolderMoved otherwise. Where changes made through an open folder stay in
@@ -50,6 +63,12 @@ struct Place {
 void VouchForRoot(TreeScope& scope);
 // After a change made in the folder of `place`: what the folder shows now is what it should show.
 void AfterOwnChange(const TreeScope& scope, const Place& place);
+
+// The changes made through `place` from now on come in a row, nothing else changing its folder
+// until EndOwnChangesInRow: the folder that vouches for it is still asked after each, but the
+// folder's own stamp, which only a later entry there compares, once after the last.
+void BeginOwnChangesInRow(const Place& place);
+void EndOwnChangesInRow(const TreeScope& scope, const Place& place);
 
 // `change` (returning a FileError) made in the folder of `place`, checked before and recorded
 // after.

@@ -3,6 +3,8 @@
 // entries of one tree worked on from several threads at once.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +13,8 @@
 
 #include "fileops/shell_file_ops.h"
 #include "platform/fileops/entry_folder.h"
+#include "platform/fileops/file_system_kind_posix.h"
+#include "platform/walk/unique_fd_posix.h"
 #include "support/recording_view.h"
 #include "support/temp_tree.h"
 
@@ -149,6 +153,27 @@ TEST(EntryFolder, CopiesOfOneTreeRunOnSeveralThreadsAtOnce) {
           "new");
     }
   }
+}
+
+// The file system's kind is asked once for the root's, but a folder of the tree on another file
+// system is judged by its own: here /dev (devtmpfs, a local kind) holds /dev/pts (devpts, which the
+// program does not know), as a local tree may hold a share's mount.
+TEST(EntryFolder, AFolderOnAnotherFileSystemThanTheRootsIsJudgedByItsOwn) {
+  const auto kind_of = [](const char* folder) {
+    const UniqueFd fd(::open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return fd.valid() ? KindOfFileSystem(fd.get()) : FileSystemKind::kOther;
+  };
+  const bool root_local = kind_of("/dev") != FileSystemKind::kOther;
+  const bool mount_local = kind_of("/dev/pts") != FileSystemKind::kOther;
+  if (root_local == mount_local)
+    GTEST_SKIP() << "/dev and /dev/pts are of one kind here";
+  const TreeScope scope("/dev/");
+  const EntryFolder in_root(scope, "/dev/null");
+  const EntryFolder in_mount(scope, "/dev/pts/ptmx");
+  ASSERT_FALSE(in_root.error());
+  ASSERT_FALSE(in_mount.error());
+  EXPECT_EQ(in_mount.OnKnownLocalFileSystem(), mount_local);
+  EXPECT_EQ(in_root.OnKnownLocalFileSystem(), root_local);
 }
 
 }  // namespace
