@@ -19,16 +19,32 @@ namespace oxl::platform {
 
 namespace {
 
+// The kind of the file system on device `device`, where the open folder `fd` or its parent lies.
+FileSystemKind KindOnDevice(const TreeScope& scope, dev_t device, int fd) {
+  const TreeScope::State& state = scope.state();
+  if (!state.anywhere && !state.open_error && device == state.root_device)
+    return state.root_kind;
+  return KindOfFileSystem(fd);
+}
+
 // The stamp of `name` within the open folder `fd` ("" for the folder itself). `fresh`: asked of
 // the file system itself; a FUSE client is sent the request even where the kernel still holds
-// the folder's attributes.
-std::optional<FolderStamp> StampNow(int fd, const char* name, bool fresh) {
+// the folder's attributes. A FUSE client of a share (smbnetfs, gvfs) makes the folder's inode
+// number up, and makes up another for the same folder once the kernel has forgotten the first,
+// as it does when short of memory: that number tells nothing, and the stamp leaves it out, so
+// that the server's times alone tell the folder apart.
+std::optional<FolderStamp> StampNow(const TreeScope& scope, int fd, const char* name, bool fresh) {
   struct statx st;
   const int sync = fresh ? AT_STATX_FORCE_SYNC : AT_STATX_DONT_SYNC;
   const int flags = (name[0] == '\0' ? AT_EMPTY_PATH : 0) | sync;
   if (::statx(fd, name, flags, STATX_INO | STATX_MTIME | STATX_CTIME, &st) != 0)
     return std::nullopt;
-  return StampOf(st);
+  FolderStamp stamp = StampOf(st);
+  if (KindOnDevice(scope, makedev(st.stx_dev_major, st.stx_dev_minor), fd) ==
+      FileSystemKind::kOther) {
+    stamp.identity.reset();
+  }
+  return stamp;
 }
 
 bool ChangesStayIn(FileSystemKind kind) {
@@ -48,24 +64,19 @@ bool ChangesStayInFolder(const TreeScope& scope, const Place& place) {
 // The voucher's stamp now, seen from the open folder `fd` of `folder`: the folder itself, or
 // the one that holds it. The kernel finds the latter from the folder's own way down, as the
 // client's requests name it.
-std::optional<FolderStamp> VoucherNow(int fd, const std::string& folder,
+std::optional<FolderStamp> VoucherNow(const TreeScope& scope, int fd, const std::string& folder,
                                       const std::string& voucher) {
-  return StampNow(fd, voucher == folder ? "" : "..", true);
+  return StampNow(scope, fd, voucher == folder ? "" : "..", true);
 }
 
 }  // namespace
 
 FileSystemKind KindOfFolderIn(const TreeScope& scope, int fd) {
-  const TreeScope::State& state = scope.state();
-  if (!state.anywhere && !state.open_error) {
-    // The device number only: the kernel knows it without asking a FUSE client anything.
-    struct statx st;
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, 0, &st) == 0 &&
-        makedev(st.stx_dev_major, st.stx_dev_minor) == state.root_device) {
-      return state.root_kind;
-    }
-  }
-  return KindOfFileSystem(fd);
+  // The device number only: the kernel knows it without asking a FUSE client anything.
+  struct statx st;
+  if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, 0, &st) != 0)
+    return KindOfFileSystem(fd);
+  return KindOnDevice(scope, makedev(st.stx_dev_major, st.stx_dev_minor), fd);
 }
 
 void VouchForRoot(TreeScope& scope) {
@@ -74,7 +85,8 @@ void VouchForRoot(TreeScope& scope) {
       ExtractFilePath(ExcludeTrailingPathDelimiter(state.root, kPosixPathStyle), kPosixPathStyle);
   if (ChangesStayIn(state.root_kind))
     return;
-  scope.watch().SetRootVoucher(state.root, holder, StampNow(state.root_fd.get(), "..", true));
+  scope.watch().SetRootVoucher(state.root, holder,
+                               StampNow(scope, state.root_fd.get(), "..", true));
 }
 
 FileError CheckFolderBeforeChange(const TreeScope& scope, int fd, const std::string& folder_path) {
@@ -82,7 +94,7 @@ FileError CheckFolderBeforeChange(const TreeScope& scope, int fd, const std::str
   if (!watch.Watches(folder_path))
     return {};
   const bool stays = ChangesStayIn(scope, fd);
-  return watch.Check(folder_path, StampNow(fd, "", !stays), !stays);
+  return watch.Check(folder_path, StampNow(scope, fd, "", !stays), !stays);
 }
 
 FileError CheckBeforeChange(const TreeScope& scope, const Place& place) {
@@ -92,7 +104,7 @@ FileError CheckBeforeChange(const TreeScope& scope, const Place& place) {
     return {};
   // The open folder keeps the changes where it is: its identity says it is the one walked.
   if (ChangesStayInFolder(scope, place))
-    return watch.Check(place.folder_path, StampNow(place.folder.get(), "", false), false);
+    return watch.Check(place.folder_path, StampNow(scope, place.folder.get(), "", false), false);
   if (watch.Refused(place.folder_path))
     return FileErrc::kFolderMoved;
   if (place.stamp_fresh) {
@@ -102,12 +114,12 @@ FileError CheckBeforeChange(const TreeScope& scope, const Place& place) {
   }
   const int fd = place.folder.get();
   if (const FileError moved =
-          watch.Check(*voucher, VoucherNow(fd, place.folder_path, *voucher), true);
+          watch.Check(*voucher, VoucherNow(scope, fd, place.folder_path, *voucher), true);
       moved) {
     return moved;
   }
   if (*voucher != place.folder_path && watch.KeepsOwnStamp(place.folder_path))
-    return watch.Check(place.folder_path, StampNow(fd, "", true), true);
+    return watch.Check(place.folder_path, StampNow(scope, fd, "", true), true);
   return {};
 }
 
@@ -123,15 +135,16 @@ void AfterOwnChange(const TreeScope& scope, const Place& place) {
     // Between two changes of the row only the voucher's stamp is compared: the folder's own is
     // kept for the next entry in it, and read once the row ends.
     if (watch.VoucherHeldAfterOwnChange(place.folder_path, *voucher,
-                                        VoucherNow(fd, place.folder_path, *voucher), true)) {
+                                        VoucherNow(scope, fd, place.folder_path, *voucher), true)) {
       place.own_stamp_due = place.own_stamp_due || watch.KeepsOwnStamp(place.folder_path);
     }
     return;
   }
-  const std::optional<FolderStamp> folder_now =
-      by_itself || watch.KeepsOwnStamp(place.folder_path) ? StampNow(fd, "", true) : std::nullopt;
+  const std::optional<FolderStamp> folder_now = by_itself || watch.KeepsOwnStamp(place.folder_path)
+                                                    ? StampNow(scope, fd, "", true)
+                                                    : std::nullopt;
   const std::optional<FolderStamp> voucher_now =
-      by_itself ? std::nullopt : VoucherNow(fd, place.folder_path, *voucher);
+      by_itself ? std::nullopt : VoucherNow(scope, fd, place.folder_path, *voucher);
   watch.TookOwnChange(place.folder_path, folder_now, *voucher, voucher_now, true);
 }
 
@@ -144,8 +157,8 @@ void EndOwnChangesInRow(const TreeScope& scope, const Place& place) {
     --place.rows;
   if (place.rows > 0 || !std::exchange(place.own_stamp_due, false))
     return;
-  scope.watch().TookOwnStamp(place.folder_path, StampNow(place.folder.get(), "", true), false,
-                             true);
+  scope.watch().TookOwnStamp(place.folder_path, StampNow(scope, place.folder.get(), "", true),
+                             false, true);
 }
 
 std::string TreeScope::ClientThatCannotBeChecked() const {

@@ -1,0 +1,91 @@
+// oxl on the real SMB share while the kernel forgets the share's folders, as it does on a
+// desktop short of memory or after a walk of a large tree: a FUSE client such as smbnetfs then
+// makes up another inode number for the same folder when it is next asked for it. Nothing moved
+// on the server, so nothing may be taken for a folder moved or replaced there: every entry is
+// done.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "cli/oxl_program.h"
+#include "core/texts.h"
+#include "support/smb_share.h"
+#include "support/temp_tree.h"
+
+namespace oxl::test {
+namespace {
+
+constexpr int kFolders = 60;
+
+// Drops the kernel's unused folder entries and inodes, every FUSE client's among them, until
+// it is destroyed; nothing when this process may not (only root may).
+class KernelForgetting {
+ public:
+  KernelForgetting() {
+    if (!std::ofstream("/proc/sys/vm/drop_caches"))
+      return;
+    able_ = true;
+    dropper_ = std::thread([this] {
+      while (!done_) {
+        std::ofstream("/proc/sys/vm/drop_caches") << "2\n";
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+  }
+  ~KernelForgetting() {
+    done_ = true;
+    if (dropper_.joinable())
+      dropper_.join();
+  }
+  KernelForgetting(const KernelForgetting&) = delete;
+  KernelForgetting& operator=(const KernelForgetting&) = delete;
+  bool Able() const { return able_; }
+
+ private:
+  bool able_ = false;
+  std::atomic<bool> done_{false};
+  std::thread dropper_;
+};
+
+template <typename Client>
+class ForgetfulClient : public Client {};
+
+using Clients = ::testing::Types<SmbShareTest, GvfsShareTest>;
+TYPED_TEST_SUITE(ForgetfulClient, Clients);
+
+TYPED_TEST(ForgetfulClient, NoFolderIsTakenForOneMovedAndEveryEntryIsDone) {
+  for (int i = 0; i < kFolders; ++i)
+    this->share().Folder("ecole/classe" + std::to_string(10 + i) + "/public");
+  TempTree elsewhere;
+  elsewhere.File("reglement.pdf", "nouveau");
+  for (const char* command : {"copy", "delete"}) {
+    SCOPED_TRACE(command);
+    ProgramRun run;
+    {
+      const KernelForgetting forgetting;
+      if (!forgetting.Able())
+        GTEST_SKIP() << "only root may make the kernel forget its folders";
+      run = std::string(command) == "copy"
+                ? Oxl({"copy", this->share().Path("ecole"), "public",
+                       elsewhere.Path("reglement.pdf")})
+                : Oxl({"delete", this->share().Path("ecole"), "reglement.pdf"});
+    }
+    EXPECT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(LastLine(run.error), std::string(command) == "copy"
+                                       ? core::texts::FilesCopied(kFolders)
+                                       : core::texts::FilesDeleted(kFolders));
+    for (int i = 0; i < kFolders; ++i) {
+      const std::string file = "ecole/classe" + std::to_string(10 + i) + "/public/reglement.pdf";
+      EXPECT_EQ(std::filesystem::exists(this->ServedPath(file)), std::string(command) == "copy")
+          << file;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace oxl::test
