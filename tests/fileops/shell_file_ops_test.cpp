@@ -24,8 +24,9 @@ TEST(ShellDeletePath, RemovesAFileAndAFolderWithAllItHoldsWithoutAQuestion) {
   tree.File("site/deep/er/c.txt");
   tree.Folder("site/empty");
   test::RecordingView view;
-  EXPECT_TRUE(ShellDeletePath(view, tree.Path("lone.txt")));
-  EXPECT_TRUE(ShellDeletePath(view, tree.Path("site") + "/"));  // as a folder entry is listed
+  EXPECT_EQ(ShellDeletePath(view, tree.Path("lone.txt")), EntryOutcome::kDone);
+  EXPECT_EQ(ShellDeletePath(view, tree.Path("site") + "/"),
+            EntryOutcome::kDone);  // as a folder entry is listed
   EXPECT_FALSE(tree.Exists("lone.txt"));
   EXPECT_FALSE(tree.Exists("site"));
   EXPECT_TRUE(tree.Exists("keep.txt"));
@@ -38,7 +39,7 @@ TEST(ShellDeletePath, AMissingPathIsAFailureThatTouchesNothingElse) {
   TempTree tree;
   tree.File("other.txt");
   test::RecordingView view;
-  EXPECT_FALSE(ShellDeletePath(view, tree.Path("gone.txt")));
+  EXPECT_EQ(ShellDeletePath(view, tree.Path("gone.txt")), EntryOutcome::kFailed);
   EXPECT_TRUE(tree.Exists("other.txt"));
 }
 
@@ -47,7 +48,7 @@ TEST(ShellCopyFile, CreatesTheMissingFolderChainFirstAndAsksNothing) {
   tree.File("modele.txt", "contenu");
   test::RecordingView view;
   EXPECT_EQ(ShellCopyFile(view, tree.Path("modele.txt"), tree.Path("new/deeper/modele.txt")),
-            CopyOutcome::kCopied);
+            EntryOutcome::kDone);
   EXPECT_EQ(tree.Read("new/deeper/modele.txt"), "contenu");
   EXPECT_EQ(tree.Read("modele.txt"), "contenu");
   EXPECT_TRUE(view.overwrite_questions.empty());
@@ -65,7 +66,7 @@ TEST(ShellCopyFile, OntoTheSourceItselfIsReportedAndNeverTruncatesIt) {
         tree.Path("dir/../dir/modele.txt")}) {
     SCOPED_TRACE(dest);
     test::RecordingView view;
-    EXPECT_EQ(ShellCopyFile(view, source, dest), CopyOutcome::kSameFile);
+    EXPECT_EQ(ShellCopyFile(view, source, dest), EntryOutcome::kFailed);
     EXPECT_EQ(tree.Read("dir/modele.txt"), "contenu");
     EXPECT_EQ(view.file_errors,
               std::vector<std::string>{core::texts::CopyOntoItself(source, dest)});
