@@ -206,6 +206,7 @@ TEST(EntryPipelineDeathTest, AStepOutOfTurnIsCaught) {
   };
   const auto fine = [] { return platform::FileError(); };
   EXPECT_DEATH(EntryPipeline(nothing, fine, 1, false).TakeFront(), "finished front");
+  EXPECT_DEATH((void)EntryPipeline(nothing, fine, 1, false).FrontQuestion(), "question is asked");
   EXPECT_DEATH(EntryPipeline(nothing, fine, 1, false).AnswerFront(true), "answered");
   EXPECT_DEATH(
       {
