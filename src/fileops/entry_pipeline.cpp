@@ -1,5 +1,6 @@
 #include "fileops/entry_pipeline.h"
 
+#include <cassert>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -9,7 +10,7 @@
 namespace oxl::fileops {
 
 struct EntryPipeline::Slot {
-  enum class State { kQueued, kRunning, kAsking, kFinished };
+  using State = SlotState;
 
   std::string path;
   Place place;
@@ -93,6 +94,10 @@ bool EntryPipeline::Empty() const {
 
 bool EntryPipeline::PlaceBusy(const Place& place) const {
   const std::lock_guard<std::mutex> hold(lock_);
+  return PlaceBusyHeld(place);
+}
+
+bool EntryPipeline::PlaceBusyHeld(const Place& place) const {
   for (const auto& slot : slots_) {
     if (slot->state == Slot::State::kFinished)
       continue;
@@ -110,6 +115,8 @@ void EntryPipeline::Issue(const std::string& path, const Place& place) {
   slot->place = place;
   {
     const std::lock_guard<std::mutex> hold(lock_);
+    assert(slots_.size() < in_flight_ && "an entry is issued only with room");
+    assert(!PlaceBusyHeld(place) && "an entry waits for the one at work on its place");
     queued_.push_back(slot.get());
     slots_.push_back(std::move(slot));
     // One worker more only when none is free, never more than entries may be in flight.
@@ -117,6 +124,10 @@ void EntryPipeline::Issue(const std::string& path, const Place& place) {
       workers_.emplace_back([this] { Work(); });
   }
   work_waiting_.notify_one();
+}
+
+bool EntryPipeline::FrontIs(SlotState state) const {
+  return !slots_.empty() && slots_.front()->state == state;
 }
 
 void EntryPipeline::Work() {
@@ -189,11 +200,13 @@ EntryPipeline::Front EntryPipeline::WaitForFront(std::chrono::milliseconds timeo
 
 std::string EntryPipeline::FrontQuestion() const {
   const std::lock_guard<std::mutex> hold(lock_);
+  assert(FrontIs(Slot::State::kAsking) && "only the front's question is asked");
   return slots_.front()->question;
 }
 
 void EntryPipeline::AnswerFront(bool yes) {
   const std::lock_guard<std::mutex> hold(lock_);
+  assert(FrontIs(Slot::State::kAsking) && "only the front's question is answered, once");
   Slot& front = *slots_.front();
   // Running again from now on, so that the question is never asked twice.
   front.answer = yes;
@@ -226,6 +239,7 @@ std::size_t EntryPipeline::FinishedBehindFront() const {
 
 EntryReport EntryPipeline::TakeFront() {
   const std::lock_guard<std::mutex> hold(lock_);
+  assert(FrontIs(Slot::State::kFinished) && "only a finished front is taken back");
   EntryReport report = std::move(slots_.front()->report);
   slots_.pop_front();
   return report;

@@ -10,6 +10,15 @@
 // entry holds for it exactly as it would one entry after the other. Only the thread that issues
 // entries talks to the window: it takes the entries back in list order and answers their
 // questions.
+//
+// The rules, each tested in tests/fileops/entry_pipeline_test.cpp:
+// - the front is the earliest entry not yet taken back; only the front's question is asked and
+//   only the front's report is taken, so what finished behind it waits;
+// - a later entry's question waits while an earlier one runs: the questions come in list order;
+// - Échap (WithdrawQuestions) answers « Non » to every question waiting and to every one asked
+//   after it, without asking; each such entry is reported withdrawn;
+// - an entry is issued only with room and only on a place no earlier entry at work touches.
+// Their preconditions are asserted in the builds with assertions (the sanitizer presets).
 #pragma once
 
 #include <chrono>
@@ -38,6 +47,13 @@ struct EntryReport {
   bool declined = false;                        // a « Non » kept an existing file
   bool withdrawn = false;  // its question came after Échap: nothing was written, nothing asked
   platform::FileError refused;  // why the check before the operation kept it from running
+
+  // What the entry did, of a report neither withdrawn nor refused: the graver of the
+  // operation's own word and of what it told the user, so that a failure reported counts even
+  // where the operation's answer says nothing of it.
+  EntryOutcome Outcome() const {
+    return Graver(returned, OutcomeTold(!failures.empty(), declined));
+  }
 };
 
 class EntryPipeline {
@@ -68,29 +84,36 @@ class EntryPipeline {
   // by its identity or by its path, or on a folder above or below its path: an entry of that
   // place must wait for it. A folder reached by two paths (a bind mount) is one place.
   bool PlaceBusy(const Place& place) const;
-  // Starts the operation on `path`, which works on the folder `place`.
+  // Starts the operation on `path`, which works on the folder `place`. Only with room
+  // (HasRoom) and with `place` not busy (PlaceBusy).
   void Issue(const std::string& path, const Place& place);
 
   // What the earliest entry not yet taken back is doing.
   enum class Front { kRunning, kAsking, kFinished };
   // Waits until the earliest entry has finished or asks, or until `timeout` has passed.
   Front WaitForFront(std::chrono::milliseconds timeout);
-  // The path of the earliest entry's question (when it is kAsking), and its answer.
+  // The path of the earliest entry's question, and its answer: only while WaitForFront says
+  // kAsking, and one answer a question.
   std::string FrontQuestion() const;
   void AnswerFront(bool yes);
   // From now on, every question is withdrawn: answered « Non » without being asked, and the
   // entry that asked it reported as withdrawn.
   void WithdrawQuestions();
-  // The earliest entry's report, once it has finished; the entry leaves the pipeline.
+  // The earliest entry's report, once it has finished (WaitForFront says kFinished); the entry
+  // leaves the pipeline.
   EntryReport TakeFront();
   // How many entries not yet taken back have finished their operation (neither withdrawn nor
   // kept from running by the check): what is already done behind a front entry still at work.
   std::size_t FinishedBehindFront() const;
 
  private:
+  enum class SlotState { kQueued, kRunning, kAsking, kFinished };
   struct Slot;
   class SlotDialogue;
   void Work();
+  // With the lock held.
+  bool PlaceBusyHeld(const Place& place) const;
+  bool FrontIs(SlotState state) const;
   bool Asks(Slot& slot, const std::string& path, bool& yes);
 
   const Operation operation_;

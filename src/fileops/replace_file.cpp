@@ -275,7 +275,7 @@ class EntryReplacement {
       return;
     }
     const std::string waiting_path = folder_.path() + waiting;
-    if (!ShellDeletePath(view_, entry_, scope_)) {
+    if (ShellDeletePath(view_, entry_, scope_) != EntryOutcome::kDone) {
       // The folder stays (its failure is reported): the copy would be a stray file beside it.
       if (const FileError stays = folder.RemoveFile(waiting); stays)
         view_.ReportFileError(RemovalFailureText(waiting_path, stays));
@@ -318,9 +318,12 @@ class EntryReplacement {
 
 }  // namespace
 
-void ReplaceWithSource(core::FileOpsDialogue& view, const std::string& source,
-                       const std::string& entry, const platform::TreeScope& scope) {
-  EntryReplacement(view, source, entry, scope).Run();
+EntryOutcome ReplaceWithSource(core::FileOpsDialogue& view, const std::string& source,
+                               const std::string& entry, const platform::TreeScope& scope) {
+  // Its steps say what they did only to the user: its failures and its « Non » are its outcome.
+  OutcomeHeard heard(view);
+  EntryReplacement(heard, source, entry, scope).Run();
+  return heard.Outcome();
 }
 
 std::vector<PlannedChange> PlanReplace(const std::string& source, const std::string& entry,

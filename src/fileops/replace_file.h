@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/file_ops_dialogue.h"
+#include "fileops/command_outcome.h"
 #include "platform/fileops/tree_scope.h"
 
 namespace oxl::fileops {
@@ -24,8 +25,10 @@ namespace oxl::fileops {
 //   entry listed as a folder (ending with the delimiter) is deleted with its content and the
 //   copy goes inside the new, empty folder;
 // - a failure names the entry, never the temporary name.
-void ReplaceWithSource(core::FileOpsDialogue& view, const std::string& source,
-                       const std::string& entry,
-                       const platform::TreeScope& scope = platform::TreeScope::Anywhere());
+// kDone when the entry now holds the source (or already did), kKept on a « Non », kFailed when
+// a failure was reported.
+EntryOutcome ReplaceWithSource(core::FileOpsDialogue& view, const std::string& source,
+                               const std::string& entry,
+                               const platform::TreeScope& scope = platform::TreeScope::Anywhere());
 
 }  // namespace oxl::fileops

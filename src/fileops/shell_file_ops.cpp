@@ -11,14 +11,15 @@
 
 namespace oxl::fileops {
 
-bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
-                     const platform::TreeScope& scope, platform::Removal what) {
-  return platform::RemovePermanently(
+EntryOutcome ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
+                             const platform::TreeScope& scope, platform::Removal what) {
+  const bool gone = platform::RemovePermanently(
       path,
       [&view](const std::string& failed, platform::FileError error) {
         view.ReportFileError(RemovalFailureText(failed, error));
       },
       what, scope, view.SystemDialogsAllowed());
+  return gone ? EntryOutcome::kDone : EntryOutcome::kFailed;
 }
 
 std::string RemovalFailureText(const std::string& path, platform::FileError error) {
@@ -41,8 +42,8 @@ platform::FileError CopyBesideThenRename(const std::string& source,
   return placed.error;
 }
 
-CopyOutcome ShellCopyFile(core::FileOpsDialogue& view, const std::string& source,
-                          const std::string& dest, const platform::TreeScope& scope) {
+EntryOutcome ShellCopyFile(core::FileOpsDialogue& view, const std::string& source,
+                           const std::string& dest, const platform::TreeScope& scope) {
   // The folder is resolved once, its missing chain created on the way; a failure there shows up
   // as the copy's own failure.
   FolderAtHand folder(scope, dest, true);
@@ -53,26 +54,26 @@ CopyOutcome ShellCopyFile(core::FileOpsDialogue& view, const std::string& source
   if (folder.HoldsSpellingTwins(name)) {
     view.ReportFileError(core::texts::CannotCopy(
         source, dest, core::FileErrorReason(platform::FileErrc::kSpellingTwins)));
-    return CopyOutcome::kFailed;
+    return EntryOutcome::kFailed;
   }
   const platform::EntryStatus source_status = platform::StatEntry(source);
   const platform::EntryStatus dest_status = folder.folder().Stat(name);
   // Copying a file onto itself would destroy it on the way; it already is where it should be.
   if (platform::SameFile(source_status, dest_status)) {
     view.ReportFileError(core::texts::CopyOntoItself(source, dest));
-    return CopyOutcome::kSameFile;
+    return EntryOutcome::kFailed;
   }
   return SystemCopyFile(view, source, source_status, folder, dest, dest_status);
 }
 
-CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& source,
-                           const platform::EntryStatus& source_status, FolderAtHand& folder,
-                           const std::string& dest, const platform::EntryStatus& dest_status) {
+EntryOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& source,
+                            const platform::EntryStatus& source_status, FolderAtHand& folder,
+                            const std::string& dest, const platform::EntryStatus& dest_status) {
   std::string note;
   const auto fail = [&](platform::FileError error) {
     view.ReportFileError(core::texts::CannotCopy(source, dest, core::FileErrorReason(error)) +
                          note);
-    return CopyOutcome::kFailed;
+    return EntryOutcome::kFailed;
   };
   if (!source_status.IsSourceFile())
     return fail(std::make_error_code(std::errc::no_such_file_or_directory));
@@ -92,11 +93,11 @@ CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& sourc
         platform::CopyThroughSystem(source, dest, replacing, view.SystemDialogsAllowed(), confirm);
     switch (done.outcome) {
       case Outcome::kCopied:
-        return CopyOutcome::kCopied;
+        return EntryOutcome::kDone;
       case Outcome::kDeclined:
-        return CopyOutcome::kDeclined;
+        return EntryOutcome::kKept;
       case Outcome::kFailedShown:
-        return CopyOutcome::kFailed;
+        return EntryOutcome::kFailed;
       case Outcome::kGaveUp:
         break;
     }
@@ -108,16 +109,16 @@ CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& sourc
     route = platform::ProgramCopyRoute(replacing);
   }
   if (replacing && !asked && !confirm())
-    return CopyOutcome::kDeclined;
+    return EntryOutcome::kKept;
   if (route == platform::CopyRoute::kOntoFreeName) {
     const platform::FileError error = platform::CopyOntoFreeName(source, dest);
     folder.Changed();
-    return !error ? CopyOutcome::kCopied : fail(error);
+    return !error ? EntryOutcome::kDone : fail(error);
   }
   const platform::FileError error = CopyBesideThenRename(
       source, source_status, folder, platform::ExtractFileName(dest), replacing, &note);
   folder.Changed();
-  return !error ? CopyOutcome::kCopied : fail(error);
+  return !error ? EntryOutcome::kDone : fail(error);
 }
 
 }  // namespace oxl::fileops

@@ -1,7 +1,7 @@
 // The two primitives through which the program changes the file system: delete a path, copy a
 // file. Like the shell's own file operations they speak to the user themselves, through the
 // view: the overwrite question and the French report of every failure. The batch commands only
-// learn whether the operation did its work.
+// learn what the operation did with the entry: its EntryOutcome (command_outcome.h).
 //
 // Both are written once, for every platform; each platform's part is in the platform layer.
 // ShellDeletePath hands the path to platform/fileops/permanent_removal.h and reports what stays.
@@ -20,26 +20,20 @@
 #include <string>
 
 #include "core/file_ops_dialogue.h"
+#include "fileops/command_outcome.h"
 #include "fileops/folder_at_hand.h"
 #include "platform/fileops/file_ops.h"
 #include "platform/fileops/tree_scope.h"
 
 namespace oxl::fileops {
 
-enum class CopyOutcome {
-  kCopied,    // the destination now holds the source
-  kDeclined,  // the destination existed and the user chose to keep it: nothing was written
-  kSameFile,  // the destination is the source itself: nothing was written (reported)
-  kFailed,    // the copy failed (reported); the destination is as it was, nothing half-written
-};
-
 // Deletes `path` permanently, without a question: a file, a link itself
 // (never what it leads to) or, unless `what` says kFileOnly, a folder with everything in it (a
-// folder entry may end with the delimiter). Each failure is reported through the view. True
-// when `path` is gone.
-bool ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
-                     const platform::TreeScope& scope = platform::TreeScope::Anywhere(),
-                     platform::Removal what = platform::Removal::kAnything);
+// folder entry may end with the delimiter). Each failure is reported through the view. kDone
+// when `path` is gone, kFailed otherwise.
+EntryOutcome ShellDeletePath(core::FileOpsDialogue& view, const std::string& path,
+                             const platform::TreeScope& scope = platform::TreeScope::Anywhere(),
+                             platform::Removal what = platform::Removal::kAnything);
 
 // The message for an entry that a deletion could not remove.
 std::string RemovalFailureText(const std::string& path, platform::FileError error);
@@ -47,18 +41,21 @@ std::string RemovalFailureText(const std::string& path, platform::FileError erro
 // Copies the file `source` to `dest`, the full path of the new file, creating the missing
 // folders of its chain first. A source that is a link (a shortcut) is copied as itself. An
 // existing destination is replaced only when the user says yes, before anything is written.
-CopyOutcome ShellCopyFile(core::FileOpsDialogue& view, const std::string& source,
-                          const std::string& dest,
-                          const platform::TreeScope& scope = platform::TreeScope::Anywhere());
+// kDone: the destination now holds the source. kKept: the destination existed and the user chose
+// to keep it; nothing was written. kFailed (reported): the copy failed, or the destination is the
+// source itself; the destination is as it was, nothing half-written.
+EntryOutcome ShellCopyFile(core::FileOpsDialogue& view, const std::string& source,
+                           const std::string& dest,
+                           const platform::TreeScope& scope = platform::TreeScope::Anywhere());
 
 // The system's part of ShellCopyFile: called with the folder of `dest` resolved (its chain
 // created) as `folder`, `dest` known not to be `source` itself, and the status of `source` and of
 // `dest`'s name in `folder` already asked. Asks before replacing an existing destination and
-// returns kDeclined on "no"; returns kCopied only when `dest` holds a complete copy; on kFailed
-// leaves no partial file at `dest` and an existing `dest` untouched. Never returns kSameFile.
-CopyOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& source,
-                           const platform::EntryStatus& source_status, FolderAtHand& folder,
-                           const std::string& dest, const platform::EntryStatus& dest_status);
+// returns kKept on "no"; returns kDone only when `dest` holds a complete copy; on kFailed
+// leaves no partial file at `dest` and an existing `dest` untouched.
+EntryOutcome SystemCopyFile(core::FileOpsDialogue& view, const std::string& source,
+                            const platform::EntryStatus& source_status, FolderAtHand& folder,
+                            const std::string& dest, const platform::EntryStatus& dest_status);
 
 // The copy through the file API that SystemCopyFile makes where the system's own copy is not
 // used: it waits under a free name beside `name` in `folder` and takes its name only once

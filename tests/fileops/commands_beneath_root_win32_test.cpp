@@ -188,7 +188,7 @@ TEST(CopyOntoAFolderLink, IsRefusedByTheCopyAndItsDryRunAndWhatItLeadsToIsKept) 
   test::RecordingView view;
   view.overwrite_answers = {true};
   EXPECT_EQ(ShellCopyFile(view, tree.Path("source/modele.txt"), tree.Path("site/modele.txt")),
-            CopyOutcome::kFailed);
+            EntryOutcome::kFailed);
   EXPECT_EQ(view.file_errors.size(), 1u);
   EXPECT_EQ(elsewhere.Names(""), std::vector<std::string>{"garde.txt"});
   EXPECT_EQ(elsewhere.Read("garde.txt"), "garde");

@@ -62,8 +62,8 @@ TEST(DryRunPosix, NamesWhatTheCopyAndTheDeleteThenDoForEachKindOfEntry) {
 
     test::RecordingView view;
     view.overwrite_answers = {true};
-    const CopyOutcome copied = ShellCopyFile(view, tree.Path("source/modele.txt"), listed);
-    EXPECT_EQ(copied == CopyOutcome::kCopied, c.copy_planned);
+    const EntryOutcome copied = ShellCopyFile(view, tree.Path("source/modele.txt"), listed);
+    EXPECT_EQ(copied == EntryOutcome::kDone, c.copy_planned);
     if (c.copy_planned) {
       EXPECT_EQ(tree.Read(std::string(c.folder) + "/modele.txt"), "modele");
     }
@@ -75,8 +75,8 @@ TEST(DryRunPosix, NamesWhatTheCopyAndTheDeleteThenDoForEachKindOfEntry) {
     Lay(again);
     const std::string listed_again = again.Path(c.folder) + "/modele.txt";
     test::RecordingView delete_view;
-    ShellDeletePath(delete_view, listed_again, platform::TreeScope::Anywhere(),
-                    platform::Removal::kFileOnly);
+    (void)ShellDeletePath(delete_view, listed_again, platform::TreeScope::Anywhere(),
+                          platform::Removal::kFileOnly);
     EXPECT_EQ(!platform::EntryExists(listed_again) && delete_view.file_errors.empty(),
               c.delete_planned)
         << (delete_view.file_errors.empty() ? "" : delete_view.file_errors.front());

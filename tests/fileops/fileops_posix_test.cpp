@@ -53,11 +53,13 @@ TEST(ShellDeletePathPosix, ALinkIsRemovedItselfNeverWhatItLeadsTo) {
   tree.File("tree/inside/f.txt");
   fs::create_directory_symlink(tree.FsPath("target"), tree.FsPath("tree/inside/link"));
   test::RecordingView view;
-  EXPECT_TRUE(ShellDeletePath(view, tree.Path("site/to-folder")));
-  EXPECT_TRUE(ShellDeletePath(view, tree.Path("site/as-entry") + "/"));  // a listed folder entry
-  EXPECT_TRUE(ShellDeletePath(view, tree.Path("site/to-file")));
-  EXPECT_TRUE(ShellDeletePath(view, tree.Path("site/dangling")));
-  EXPECT_TRUE(ShellDeletePath(view, tree.Path("tree")));  // a link deep inside a removed tree
+  EXPECT_EQ(ShellDeletePath(view, tree.Path("site/to-folder")), EntryOutcome::kDone);
+  EXPECT_EQ(ShellDeletePath(view, tree.Path("site/as-entry") + "/"),
+            EntryOutcome::kDone);  // a listed folder entry
+  EXPECT_EQ(ShellDeletePath(view, tree.Path("site/to-file")), EntryOutcome::kDone);
+  EXPECT_EQ(ShellDeletePath(view, tree.Path("site/dangling")), EntryOutcome::kDone);
+  EXPECT_EQ(ShellDeletePath(view, tree.Path("tree")),
+            EntryOutcome::kDone);  // a link deep inside a removed tree
   EXPECT_TRUE(fs::is_empty(tree.FsPath("site")));
   EXPECT_FALSE(tree.Exists("tree"));
   EXPECT_TRUE(tree.Exists("target/precious.txt"));
@@ -80,7 +82,7 @@ TEST(ShellDeletePathPosix, ReadOnlyFilesAndOwnLockedFoldersInsideAreRemovedToo) 
   bool removed;
   {
     PermissionsApply as_a_user;
-    removed = ShellDeletePath(view, tree.Path("site"));
+    removed = ShellDeletePath(view, tree.Path("site")) == EntryOutcome::kDone;
   }
   EXPECT_TRUE(removed);
   EXPECT_FALSE(tree.Exists("site"));
@@ -103,7 +105,7 @@ TEST(ShellDeletePathPosix, WhatCannotBeRemovedIsReportedAndTheRestGoes) {
   bool removed;
   {
     PermissionsApply as_a_user;
-    removed = ShellDeletePath(view, tree.Path("site"));
+    removed = ShellDeletePath(view, tree.Path("site")) == EntryOutcome::kDone;
   }
   EXPECT_FALSE(removed);
   EXPECT_EQ(view.file_errors, std::vector<std::string>{core::texts::CannotDelete(
@@ -124,7 +126,7 @@ TEST(ShellDeletePathPosix, TheFolderHoldingTheDeletedPathKeepsItsPermissions) {
   bool removed;
   {
     PermissionsApply as_a_user;
-    removed = ShellDeletePath(view, tree.Path("read-only/listed.txt"));
+    removed = ShellDeletePath(view, tree.Path("read-only/listed.txt")) == EntryOutcome::kDone;
   }
   EXPECT_EQ(ModeOf(holder), 0555u);
   ::chmod(holder.c_str(), 0755);
@@ -138,7 +140,7 @@ TEST(ShellDeletePathPosix, AMissingPathIsReportedInFrenchWithItsPath) {
   TempTree tree;
   test::RecordingView view;
   const std::string path = tree.Path("gone.txt");
-  EXPECT_FALSE(ShellDeletePath(view, path));
+  EXPECT_EQ(ShellDeletePath(view, path), EntryOutcome::kFailed);
   EXPECT_EQ(view.file_errors, std::vector<std::string>{"Impossible de supprimer « " + path +
                                                        " » : fichier ou dossier introuvable"});
 }
@@ -160,9 +162,9 @@ TEST(ShellDeletePathPosix, TreesDeeperAndPathsLongerThanTheSystemTakesAreRemoved
   tight.rlim_cur = 64;  // far fewer handles than levels
   ::setrlimit(RLIMIT_NOFILE, &tight);
   test::RecordingView view;
-  const bool bottom_file = ShellDeletePath(view, bottom + "/bottom.txt");
-  const bool bottom_folder = ShellDeletePath(view, bottom + "/");
-  const bool whole = ShellDeletePath(view, tree.Path("top"));
+  const bool bottom_file = ShellDeletePath(view, bottom + "/bottom.txt") == EntryOutcome::kDone;
+  const bool bottom_folder = ShellDeletePath(view, bottom + "/") == EntryOutcome::kDone;
+  const bool whole = ShellDeletePath(view, tree.Path("top")) == EntryOutcome::kDone;
   ::setrlimit(RLIMIT_NOFILE, &saved);
   EXPECT_TRUE(bottom_file);
   EXPECT_TRUE(bottom_folder);
@@ -183,7 +185,7 @@ TEST(ShellCopyFilePosix, AnExistingDestinationIsReplacedOnlyAfterAYes) {
     view.overwrite_answers = {yes};
     const std::string dest = tree.Path("dest/modele.txt");
     EXPECT_EQ(ShellCopyFile(view, tree.Path("modele.txt"), dest),
-              yes ? CopyOutcome::kCopied : CopyOutcome::kDeclined);
+              yes ? EntryOutcome::kDone : EntryOutcome::kKept);
     EXPECT_EQ(view.overwrite_questions, std::vector<std::string>{dest});
     EXPECT_EQ(tree.Read("dest/modele.txt"), yes ? "new" : "old");
     EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("dest")));
@@ -200,13 +202,13 @@ TEST(ShellCopyFilePosix, AFailedCopyNeverTruncatesTheDestinationNorLeavesAPart) 
   test::RecordingView view;
   view.overwrite_answers = {true};
   const std::string source = tree.Path("modele.txt"), dest = tree.Path("dest/modele.txt");
-  CopyOutcome outcome;
+  EntryOutcome outcome;
   {
     PermissionsApply as_a_user;
     outcome = ShellCopyFile(view, source, dest);
   }
   ::chmod(folder.c_str(), 0755);
-  EXPECT_EQ(outcome, CopyOutcome::kFailed);
+  EXPECT_EQ(outcome, EntryOutcome::kFailed);
   EXPECT_EQ(tree.Read("dest/modele.txt"), "old");
   EXPECT_FALSE(HasTemporaryFiles(tree.FsPath("dest")));
   EXPECT_EQ(view.file_errors,
@@ -222,7 +224,7 @@ TEST(ShellCopyFilePosix, KeepsThePermissionBitsWithoutSpecialOnes) {
     test::RecordingView view;
     view.overwrite_answers = {true};
     ASSERT_EQ(ShellCopyFile(view, tree.Path("modele.txt"), tree.Path("out/modele.txt")),
-              CopyOutcome::kCopied);
+              EntryOutcome::kDone);
     EXPECT_EQ(ModeOf(tree.Path("out/modele.txt")), mode);
     ::chmod(tree.Path("modele.txt").c_str(), 0644);
   }
@@ -239,7 +241,7 @@ TEST(ShellCopyFilePosix, ALinkIsCopiedAsALinkThatStillLeadsWhereTheSourceLeads) 
     test::RecordingView view;
     ASSERT_EQ(ShellCopyFile(view, tree.Path(std::string("links/") + name),
                             tree.Path(std::string("out/deeper/") + name)),
-              CopyOutcome::kCopied);
+              EntryOutcome::kDone);
     const fs::path copy = tree.FsPath(std::string("out/deeper/") + name);
     ASSERT_TRUE(fs::is_symlink(copy));
     EXPECT_TRUE(fs::read_symlink(copy).is_absolute());
@@ -253,7 +255,7 @@ TEST(ShellCopyFilePosix, ALinkThatLeadsNowhereIsNoSource) {
   fs::create_symlink(tree.FsPath("nowhere"), tree.FsPath("dangling.lnk"));
   test::RecordingView view;
   EXPECT_EQ(ShellCopyFile(view, tree.Path("dangling.lnk"), tree.Path("site/dangling.lnk")),
-            CopyOutcome::kFailed);
+            EntryOutcome::kFailed);
   EXPECT_FALSE(fs::is_symlink(tree.FsPath("site/dangling.lnk")));
   view.source = tree.Path("dangling.lnk");
   search::FoundList found =
@@ -277,10 +279,11 @@ TEST(ShellCopyFilePosix, TheSourceReachedThroughALinkIsTheSameFile) {
     test::RecordingView view;
     view.overwrite_answers = {true};
     EXPECT_EQ(ShellCopyFile(view, tree.Path("dir/modele.txt"), tree.Path(dest)),
-              CopyOutcome::kSameFile);
+              EntryOutcome::kFailed);
     EXPECT_EQ(tree.Read("dir/modele.txt"), "content");
     EXPECT_TRUE(view.overwrite_questions.empty());
-    EXPECT_EQ(view.file_errors.size(), 1u);
+    EXPECT_EQ(view.file_errors, std::vector<std::string>{core::texts::CopyOntoItself(
+                                    tree.Path("dir/modele.txt"), tree.Path(dest))});
   }
 }
 

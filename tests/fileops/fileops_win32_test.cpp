@@ -92,7 +92,7 @@ TEST(ShellFileOpsWin32, CopyOntoAnExistingFileLeavesTheDecisionToTheShell) {
     tree.File("dest/modele.txt", "old");
     test::RecordingView view;
     int answers = 0;
-    CopyOutcome outcome;
+    EntryOutcome outcome;
     {
       ShellDialogAnswerer shell_user(answer);
       outcome = ShellCopyFile(view, tree.Path("modele.txt"), tree.Path("dest/modele.txt"));
@@ -101,7 +101,7 @@ TEST(ShellFileOpsWin32, CopyOntoAnExistingFileLeavesTheDecisionToTheShell) {
     EXPECT_EQ(answers, 1);                          // the shell asked, once
     EXPECT_TRUE(view.overwrite_questions.empty());  // the program itself did not
     EXPECT_EQ(tree.Read("dest/modele.txt"), answer == IDYES ? "new" : "old");
-    EXPECT_EQ(outcome, answer == IDYES ? CopyOutcome::kCopied : CopyOutcome::kDeclined);
+    EXPECT_EQ(outcome, answer == IDYES ? EntryOutcome::kDone : EntryOutcome::kKept);
   }
 }
 
@@ -120,11 +120,11 @@ TEST(ShellFileOpsWin32, WithoutAWindowTheViewAsksAndHearsOfFailuresInsteadOfTheS
     tree.File("dest/modele.txt", "old");
     WindowlessView view;
     view.overwrite_answers = {yes};
-    const CopyOutcome outcome =
+    const EntryOutcome outcome =
         ShellCopyFile(view, tree.Path("modele.txt"), tree.Path("dest/modele.txt"));
     EXPECT_EQ(view.overwrite_questions, std::vector<std::string>{tree.Path("dest/modele.txt")});
     EXPECT_EQ(tree.Read("dest/modele.txt"), yes ? "new" : "old");
-    EXPECT_EQ(outcome, yes ? CopyOutcome::kCopied : CopyOutcome::kDeclined);
+    EXPECT_EQ(outcome, yes ? EntryOutcome::kDone : EntryOutcome::kKept);
   }
   // A file that another program holds open without sharing it cannot go.
   tree.File("verrou.txt");
@@ -132,7 +132,7 @@ TEST(ShellFileOpsWin32, WithoutAWindowTheViewAsksAndHearsOfFailuresInsteadOfTheS
                                     OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   WindowlessView view;
-  const bool gone = ShellDeletePath(view, tree.Path("verrou.txt"));
+  const bool gone = ShellDeletePath(view, tree.Path("verrou.txt")) == EntryOutcome::kDone;
   ::CloseHandle(held);
   EXPECT_FALSE(gone);
   ASSERT_EQ(view.file_errors.size(), 1u);
@@ -144,10 +144,10 @@ TEST(ShellFileOpsWin32, WithoutAWindowTheViewAsksAndHearsOfFailuresInsteadOfTheS
                                            nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(source_held, INVALID_HANDLE_VALUE);
   WindowlessView copying;
-  const CopyOutcome copied =
+  const EntryOutcome copied =
       ShellCopyFile(copying, tree.Path("modele.txt"), tree.Path("ailleurs.txt"));
   ::CloseHandle(source_held);
-  EXPECT_EQ(copied, CopyOutcome::kFailed);
+  EXPECT_EQ(copied, EntryOutcome::kFailed);
   ASSERT_EQ(copying.file_errors.size(), 1u);
   EXPECT_NE(copying.file_errors[0].find("fichier utilisé par un autre programme"),
             std::string::npos)
@@ -166,7 +166,7 @@ TEST(ShellFileOpsWin32, DeleteRemovesReadOnlyHiddenAndSystemEntriesWithoutAQuest
   test::MakeSystem(tree.Path("site/systeme.dat"));
   test::RecordingView view;
   ShellDialogAnswerer shell_user(IDNO);  // any question would say no and keep the files
-  EXPECT_TRUE(ShellDeletePath(view, tree.Path("site") + platform::PathDelim()));
+  EXPECT_EQ(ShellDeletePath(view, tree.Path("site") + platform::PathDelim()), EntryOutcome::kDone);
   EXPECT_FALSE(tree.Exists("site"));
   EXPECT_EQ(shell_user.Answers(), 0);
   EXPECT_TRUE(view.file_errors.empty());

@@ -122,7 +122,7 @@ TEST_F(LongPaths, FileQuestionsAndFolderCreationReachBeyondTheLimit) {
   EXPECT_EQ(platform::CreateFolderChain(chain), platform::FileError());
   EXPECT_TRUE(platform::DirectoryExists(chain));
   const std::string dest = deep + "nouveau" + platform::PathDelim() + "modele.txt";
-  EXPECT_EQ(ShellCopyFile(view, source, dest), CopyOutcome::kCopied);
+  EXPECT_EQ(ShellCopyFile(view, source, dest), EntryOutcome::kDone);
   EXPECT_EQ(ReadFileWide(dest), "new");
 }
 
@@ -173,10 +173,10 @@ TEST_F(LongPaths, ACopyOntoAFileBeyondTheLimitAsksTheProgramsQuestion) {
     ASSERT_TRUE(WriteFileWide(dest, "old"));
     test::RecordingView asked;
     asked.overwrite_answers = {yes};
-    const CopyOutcome outcome = ShellCopyFile(asked, source, dest);
+    const EntryOutcome outcome = ShellCopyFile(asked, source, dest);
     EXPECT_EQ(asked.overwrite_questions, std::vector<std::string>{dest});
     EXPECT_EQ(ReadFileWide(dest), yes ? "new" : "old");
-    EXPECT_EQ(outcome, yes ? CopyOutcome::kCopied : CopyOutcome::kDeclined);
+    EXPECT_EQ(outcome, yes ? EntryOutcome::kDone : EntryOutcome::kKept);
     EXPECT_TRUE(asked.file_errors.empty());
   }
 }
@@ -191,7 +191,7 @@ TEST_F(LongPaths, FailuresBeyondTheLimitAreReportedWithTheProgramsTexts) {
   const HANDLE handle = ::CreateFileW(platform::SystemPath(held).c_str(), GENERIC_READ, 0, nullptr,
                                       OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-  const bool gone = ShellDeletePath(view, top + platform::PathDelim());
+  const bool gone = ShellDeletePath(view, top + platform::PathDelim()) == EntryOutcome::kDone;
   ::CloseHandle(handle);
   EXPECT_FALSE(gone);
   EXPECT_TRUE(ExistsWide(held));
@@ -206,7 +206,7 @@ TEST_F(LongPaths, FailuresBeyondTheLimitAreReportedWithTheProgramsTexts) {
   const std::string blocking = folders.back() + "bloque";
   ASSERT_TRUE(WriteFileWide(blocking, "x"));
   const std::string dest = blocking + platform::PathDelim() + "modele.txt";
-  EXPECT_EQ(ShellCopyFile(view, source, dest), CopyOutcome::kFailed);
+  EXPECT_EQ(ShellCopyFile(view, source, dest), EntryOutcome::kFailed);
   ASSERT_EQ(view.file_errors.size(), 1u);
   EXPECT_EQ(view.file_errors[0].rfind(core::texts::CannotCopy(source, dest, ""), 0), 0u)
       << view.file_errors[0];

@@ -137,7 +137,7 @@ TEST(EntryFolder, CopiesOfOneTreeRunOnSeveralThreadsAtOnce) {
         const std::string dest =
             tree.Path("root/l" + std::to_string(t) + "/f" + std::to_string(i)) + "/modele.txt";
         if (fileops::ShellCopyFile(view, tree.Path("modele.txt"), dest, scope) ==
-            fileops::CopyOutcome::kCopied) {
+            fileops::EntryOutcome::kDone) {
           ++copied[t];
         }
       }
