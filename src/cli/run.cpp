@@ -10,6 +10,7 @@
 #include "cli/output_writer.h"
 #include "cli/skipped_entries.h"
 #include "core/error_reason.h"
+#include "fileops/batch_commands.h"
 #include "fileops/dry_run.h"
 #include "platform/fileops/file_ops.h"
 #include "platform/fileops/file_system.h"
@@ -29,20 +30,19 @@ struct BulkCommand {
   void (ui::TFormIcones::*execute)();
   std::string_view caption;
   std::string_view needs;
-  std::string (*count_text)(std::size_t);
 };
 
 BulkCommand BulkCommandOf(Action action) {
   switch (action) {
     case Action::kCopy:
       return {Command::kCopy, &ui::TFormIcones::CopyFilesExecute, core::texts::kCopyCaption,
-              texts::kCopyNeeds, core::texts::FilesCopied};
+              texts::kCopyNeeds};
     case Action::kDelete:
       return {Command::kDelete, &ui::TFormIcones::DeleteFilesExecute, core::texts::kDeleteCaption,
-              texts::kFileCommandNeeds, core::texts::FilesDeleted};
+              texts::kFileCommandNeeds};
     default:
       return {Command::kReplace, &ui::TFormIcones::ReplaceFilesExecute,
-              core::texts::kReplaceCaption, texts::kFileCommandNeeds, core::texts::FilesReplaced};
+              core::texts::kReplaceCaption, texts::kFileCommandNeeds};
   }
 }
 
@@ -50,7 +50,7 @@ BulkCommand BulkCommandOf(Action action) {
 // done by the command.
 std::string CountStoppedEarly(const Invocation& invocation, std::size_t met) {
   if (invocation.action != Action::kSearch)
-    return BulkCommandOf(invocation.action).count_text(0);
+    return fileops::DoneCount(BulkCommandOf(invocation.action).command, 0);
   return search::IsFileFilter(invocation.filter) ? core::texts::FilesFound(met)
                                                  : core::texts::FoldersFound(met);
 }
@@ -226,7 +226,7 @@ int RunInvocation(const Invocation& invocation) {
   if (!outcome.started)
     return kUsageOrPrecondition;  // the command checked its source and did nothing
   if (outcome.stopped && InterruptionStatus() != 0) {
-    Write(Stream::kError, texts::Interrupted(command.count_text(outcome.done)));
+    Write(Stream::kError, texts::Interrupted(fileops::DoneCount(command.command, outcome.done)));
     return InterruptionStatus();
   }
   Write(Stream::kError, view.CountText() + "\n");

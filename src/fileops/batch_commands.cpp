@@ -35,12 +35,16 @@ void SettleIfAside(const std::string& path, const platform::TreeScope& scope) {
     RemoveLeftoversOf(path, scope);
 }
 
-// The count panel's text after a command: how many entries it did, said to be a part only when
-// the command stopped before its last entry.
-std::string CountText(const CommandOutcome& outcome, std::string (*count)(std::size_t),
-                      std::string_view stopped) {
-  const std::string done = count(outcome.done);
-  return outcome.stopped ? core::texts::StoppedCount(stopped, done) : done;
+// The count panel's text after `command`: how many entries it did, said to be a part only when
+// it stopped before its last entry.
+std::string CountText(Command command, const CommandOutcome& outcome) {
+  const std::string done = DoneCount(command, outcome.done);
+  if (!outcome.stopped)
+    return done;
+  const std::string_view stopped = command == Command::kCopy     ? core::texts::kCopyStopped
+                                   : command == Command::kDelete ? core::texts::kDeleteStopped
+                                                                 : core::texts::kReplaceStopped;
+  return core::texts::StoppedCount(stopped, done);
 }
 
 // The commands act beneath the folder that the search walked, so that no path of the list can lead
@@ -59,6 +63,17 @@ class CommandScope {
 
 }  // namespace
 
+std::string DoneCount(Command command, std::size_t done) {
+  switch (command) {
+    case Command::kCopy:
+      return core::texts::FilesCopied(done);
+    case Command::kDelete:
+      return core::texts::FilesDeleted(done);
+    default:
+      return core::texts::FilesReplaced(done);
+  }
+}
+
 CommandOutcome CopyFilesExecute(core::MainView& view, const search::FoundList& found,
                                 const core::StopSignal& stop, std::size_t in_flight) {
   const std::string source = view.SourceFile();
@@ -72,7 +87,7 @@ CommandOutcome CopyFilesExecute(core::MainView& view, const search::FoundList& f
                    return ShellCopyFile(dialogue, source, path + name, scope.get());
                  })
           .Run();
-  view.SetCountText(CountText(outcome, core::texts::FilesCopied, core::texts::kCopyStopped));
+  view.SetCountText(CountText(Command::kCopy, outcome));
   return outcome;
 }
 
@@ -90,7 +105,7 @@ CommandOutcome DeleteFilesExecute(core::MainView& view, const search::FoundList&
                                               : platform::Removal::kFileOnly);
                  })
           .Run();
-  view.SetCountText(CountText(outcome, core::texts::FilesDeleted, core::texts::kDeleteStopped));
+  view.SetCountText(CountText(Command::kDelete, outcome));
   return outcome;
 }
 
@@ -106,7 +121,7 @@ CommandOutcome ReplaceFilesExecute(core::MainView& view, const search::FoundList
                    return ReplaceWithSource(dialogue, source, path, scope.get());
                  })
           .Run();
-  view.SetCountText(CountText(outcome, core::texts::FilesReplaced, core::texts::kReplaceStopped));
+  view.SetCountText(CountText(Command::kReplace, outcome));
   return outcome;
 }
 

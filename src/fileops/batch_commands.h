@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "core/main_view.h"
 #include "core/stop_signal.h"
@@ -19,6 +20,10 @@ namespace oxl::fileops {
 // 0.39 s with 16 in flight, 0.28 s with 32, 0.23 s with 64 and no less with 128; on a local
 // disk 64 cost nothing against 16. One gives the entries one after the other.
 inline constexpr std::size_t kEntriesInFlight = 64;
+
+// How many entries `command` (Copy, Delete or Replace) did, as its count panel says it:
+// « 3 fichier(s) copié(s) ».
+std::string DoneCount(core::Command command, std::size_t done);
 
 // Copies the source file into every active folder entry, under the source's own name.
 [[nodiscard]] CommandOutcome CopyFilesExecute(
