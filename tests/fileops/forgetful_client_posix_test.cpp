@@ -1,8 +1,10 @@
-// oxl on the real SMB share while the kernel forgets the share's folders, as it does on a
-// desktop short of memory or after a walk of a large tree: a FUSE client such as smbnetfs then
-// makes up another inode number for the same folder when it is next asked for it. Nothing moved
-// on the server, so nothing may be taken for a folder moved or replaced there: every entry is
-// done.
+// oxl on the real SMB share through smbnetfs while the kernel forgets the share's folders, as it
+// does on a desktop short of memory or after a walk of a large tree: smbnetfs then makes up
+// another inode number for the same folder when it is next asked for it. Nothing moved on the
+// server, so nothing may be taken for a folder moved or replaced there: every entry is done.
+// (gvfs-fuse makes up a new number also when the server replaced a folder, and within the whole
+// second its times show that is all that tells: there the number is still compared, and a
+// command may stop on a folder the kernel forgot.)
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -55,7 +57,7 @@ class KernelForgetting {
 template <typename Client>
 class ForgetfulClient : public Client {};
 
-using Clients = ::testing::Types<SmbShareTest, GvfsShareTest>;
+using Clients = ::testing::Types<SmbShareTest>;
 TYPED_TEST_SUITE(ForgetfulClient, Clients);
 
 TYPED_TEST(ForgetfulClient, NoFolderIsTakenForOneMovedAndEveryEntryIsDone) {

@@ -1,7 +1,13 @@
 #include "platform/fileops/file_system_kind_posix.h"
 
+#include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
 
 namespace oxl::platform {
 
@@ -26,6 +32,35 @@ FileSystemKind KindOfFileSystem(int fd) {
     default:
       return FileSystemKind::kOther;
   }
+}
+
+std::string MountTypeOf(int fd) {
+  struct statx st;
+  if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MNT_ID, &st) != 0 ||
+      (st.stx_mask & STATX_MNT_ID) == 0) {
+    return {};
+  }
+  // "ID PARENT MAJOR:MINOR ROOT MOUNT-POINT OPTIONS [TAGS...] - TYPE SOURCE OPTIONS"
+  std::ifstream mounts("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(mounts, line)) {
+    std::istringstream fields(line);
+    std::uint64_t id = 0;
+    if (!(fields >> id) || id != st.stx_mnt_id)
+      continue;
+    const std::size_t dash = line.find(" - ");
+    if (dash == std::string::npos)
+      return {};
+    std::istringstream rest(line.substr(dash + 3));
+    std::string type;
+    rest >> type;
+    return type;
+  }
+  return {};
+}
+
+bool InodeNumbersFollowOnlyThePath(int fd) {
+  return KindOfFileSystem(fd) == FileSystemKind::kOther && MountTypeOf(fd) == "fuse.smbnetfs";
 }
 
 }  // namespace oxl::platform

@@ -2,6 +2,8 @@
 // take for granted there depends on it.
 #pragma once
 
+#include <string>
+
 namespace oxl::platform {
 
 enum class FileSystemKind {
@@ -13,5 +15,16 @@ enum class FileSystemKind {
 
 // The kind of the file system of the open file or folder `fd`; kOther when it cannot be asked.
 FileSystemKind KindOfFileSystem(int fd);
+
+// The type of the mount the open file or folder `fd` lies on, as /proc/self/mountinfo names it
+// ("ext4", "fuse.smbnetfs"); empty when it cannot be told.
+std::string MountTypeOf(int fd);
+
+// True when the open `fd` lies on a share client that makes its inode numbers up for each path
+// it is asked for, and makes up another for the same path once the kernel has forgotten the
+// first, as it does when short of memory (smbnetfs): there the number tells nothing of which of
+// the server's folders a path leads to. gvfs-fuse makes up a new number also when the server
+// replaced the folder, so its numbers still tell that.
+bool InodeNumbersFollowOnlyThePath(int fd);
 
 }  // namespace oxl::platform

@@ -5,8 +5,6 @@
 #include <sys/sysmacros.h>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -27,12 +25,20 @@ FileSystemKind KindOnDevice(const TreeScope& scope, dev_t device, int fd) {
   return KindOfFileSystem(fd);
 }
 
+// Whether the inode numbers on device `device` follow only the path (see
+// InodeNumbersFollowOnlyThePath), where the open folder `fd` or its parent lies.
+bool NumbersFollowOnlyThePath(const TreeScope& scope, dev_t device, int fd) {
+  const TreeScope::State& state = scope.state();
+  if (!state.anywhere && !state.open_error && device == state.root_device)
+    return state.root_numbers_follow_path;
+  return InodeNumbersFollowOnlyThePath(fd);
+}
+
 // The stamp of `name` within the open folder `fd` ("" for the folder itself). `fresh`: asked of
 // the file system itself; a FUSE client is sent the request even where the kernel still holds
-// the folder's attributes. A FUSE client of a share (smbnetfs, gvfs) makes the folder's inode
-// number up, and makes up another for the same folder once the kernel has forgotten the first,
-// as it does when short of memory: that number tells nothing, and the stamp leaves it out, so
-// that the server's times alone tell the folder apart.
+// the folder's attributes. Where the client makes the inode number up for the path alone, and
+// another once the kernel has forgotten the first, the stamp leaves it out: the server's times
+// alone tell the folder apart there.
 std::optional<FolderStamp> StampNow(const TreeScope& scope, int fd, const char* name, bool fresh) {
   struct statx st;
   const int sync = fresh ? AT_STATX_FORCE_SYNC : AT_STATX_DONT_SYNC;
@@ -40,10 +46,8 @@ std::optional<FolderStamp> StampNow(const TreeScope& scope, int fd, const char* 
   if (::statx(fd, name, flags, STATX_INO | STATX_MTIME | STATX_CTIME, &st) != 0)
     return std::nullopt;
   FolderStamp stamp = StampOf(st);
-  if (KindOnDevice(scope, makedev(st.stx_dev_major, st.stx_dev_minor), fd) ==
-      FileSystemKind::kOther) {
+  if (NumbersFollowOnlyThePath(scope, makedev(st.stx_dev_major, st.stx_dev_minor), fd))
     stamp.identity.reset();
-  }
   return stamp;
 }
 
@@ -165,31 +169,10 @@ std::string TreeScope::ClientThatCannotBeChecked() const {
   const State& scope = state();
   if (scope.anywhere || scope.open_error)
     return {};
-  struct statx st;
-  if (::statx(scope.root_fd.get(), "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MNT_ID, &st) !=
-          0 ||
-      (st.stx_mask & STATX_MNT_ID) == 0) {
-    return {};
-  }
-  // "ID PARENT MAJOR:MINOR ROOT MOUNT-POINT OPTIONS [TAGS...] - TYPE SOURCE OPTIONS"
-  std::ifstream mounts("/proc/self/mountinfo");
-  std::string line;
-  while (std::getline(mounts, line)) {
-    std::istringstream fields(line);
-    std::uint64_t id = 0;
-    if (!(fields >> id) || id != st.stx_mnt_id)
-      continue;
-    const std::size_t dash = line.find(" - ");
-    if (dash == std::string::npos)
-      return {};
-    std::istringstream rest(line.substr(dash + 3));
-    std::string type;
-    rest >> type;
-    for (const char* client : {"rclone", "sshfs"}) {
-      if (type == std::string("fuse.") + client)
-        return client;
-    }
-    return {};
+  const std::string type = MountTypeOf(scope.root_fd.get());
+  for (const char* client : {"rclone", "sshfs"}) {
+    if (type == std::string("fuse.") + client)
+      return client;
   }
   return {};
 }

@@ -151,13 +151,17 @@ TreeScope::TreeScope(const std::string& root, const std::optional<FolderIdentity
   }
   const FolderIdentity now{static_cast<std::uint64_t>(st.st_dev),
                            static_cast<std::uint64_t>(st.st_ino)};
-  if (expected && !(*expected == now)) {
+  state_->root_kind = KindOfFileSystem(state_->root_fd.get());
+  state_->root_numbers_follow_path = InodeNumbersFollowOnlyThePath(state_->root_fd.get());
+  // Where the client makes the root's inode number up for its path, it may have made up another
+  // since the search, once the kernel had forgotten the root: there the folder watch tells the
+  // root walked by the server's times instead.
+  if (expected && !(*expected == now) && !state_->root_numbers_follow_path) {
     state_->open_error = FileErrc::kOutsideTree;
     return;
   }
   state_->identity = now;
   state_->root_device = st.st_dev;
-  state_->root_kind = KindOfFileSystem(state_->root_fd.get());
   state_->tree.SetRoot(state_->root_fd.get(), FolderId{st.st_dev, st.st_ino});
   VouchForRoot(*this);
 }

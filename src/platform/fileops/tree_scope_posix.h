@@ -31,6 +31,7 @@ struct TreeScope::State {
   // for the scope's life.
   dev_t root_device = 0;
   FileSystemKind root_kind = FileSystemKind::kOther;
+  bool root_numbers_follow_path = false;  // InodeNumbersFollowOnlyThePath, asked once
 };
 
 struct Place {
