@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/texts.h"
 #include "fileops/command_view.h"
 #include "fileops/gated_operation.h"
+#include "platform/text/path.h"
 #include "support/found_lists.h"
 
 namespace oxl::fileops {
@@ -21,12 +23,13 @@ namespace {
 using core::OverwriteAnswer;
 using test::GatedOperation;
 
-// The file "x.txt" in folders e0, e1, … of a school: one folder each, so that every entry may be
-// in flight with the others.
+// The file "x.txt" in folders e0, e1, … of a school, spelt with the platform's delimiter: one
+// folder each, so that every entry may be in flight with the others.
 std::vector<std::string> Entries(std::size_t count) {
+  const std::string d(1, platform::PathDelim());
   std::vector<std::string> paths;
   for (std::size_t i = 0; i < count; ++i)
-    paths.push_back("/ecole/e" + std::to_string(i) + "/x.txt");
+    paths.push_back(d + "ecole" + d + "e" + std::to_string(i) + d + "x.txt");
   return paths;
 }
 
@@ -88,7 +91,8 @@ TEST(CommandRun, ALaterQuestionIsAskedOnlyOnceTheEntriesBeforeItEnd) {
   view.overwrite_answers = {true};
   view.on_question = [&](const std::string& path) { operation.Note("asked " + path); };
   std::thread first([&] {
-    operation.WaitFor(paths[1] + " asks");
+    // Should the second entry never start beside the first, the first is let go after a while.
+    operation.WaitAWhileFor(paths[1] + " asks", std::chrono::seconds(10));
     // A question asked now would be asked too early: give it the time to come, then let the
     // first entry end.
     operation.WaitAWhileFor("asked " + paths[1], std::chrono::milliseconds(200));
@@ -97,6 +101,7 @@ TEST(CommandRun, ALaterQuestionIsAskedOnlyOnceTheEntriesBeforeItEnd) {
   const CommandOutcome outcome = RunOver(view, paths, operation);
   first.join();
   const std::vector<std::string> log = operation.Log();
+  EXPECT_LT(Position(log, paths[1] + " asks"), Position(log, paths[0] + " ends"));
   EXPECT_LT(Position(log, paths[0] + " ends"), Position(log, "asked " + paths[1]));
   EXPECT_EQ(view.overwrite_questions, std::vector<std::string>{paths[1]});
   EXPECT_EQ(outcome.done, 2u);
