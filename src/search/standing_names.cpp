@@ -68,7 +68,7 @@ bool ListedFileExists(const std::string& path, const platform::TreeScope& scope)
   // As FileExists: anything but a folder, a dangling link included.
   const platform::EntryStatus status = folder.Stat(folder.name());
   if (status.Exists())
-    return !status.LeadsToFolder();
+    return status.LeadsToNoFolder();
   std::vector<std::string> names;
   return !folder.ListNames(names) && StandsInListing(names, folder.name());
 }

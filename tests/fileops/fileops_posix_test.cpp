@@ -266,6 +266,20 @@ TEST(ShellCopyFilePosix, ALinkThatLeadsNowhereIsNoSource) {
   EXPECT_TRUE(fs::is_empty(tree.FsPath("site")));
 }
 
+// A pipe or a device passes for a source: the copy itself refuses it, saying why, and writes
+// nothing.
+TEST(ShellCopyFilePosix, APipeIsASourceThatTheCopyRefusesSayingWhy) {
+  TempTree tree;
+  tree.Folder("site");
+  ASSERT_EQ(::mkfifo(tree.Path("tube").c_str(), 0644), 0);
+  test::RecordingView view;
+  EXPECT_EQ(ShellCopyFile(view, tree.Path("tube"), tree.Path("site/tube")), CopyOutcome::kFailed);
+  EXPECT_EQ(view.file_errors, (std::vector<std::string>{core::texts::CannotCopy(
+                                  tree.Path("tube"), tree.Path("site/tube"),
+                                  core::FileErrorReason(platform::FileErrc::kNotARegularFile))}));
+  EXPECT_TRUE(fs::is_empty(tree.FsPath("site")));
+}
+
 TEST(ShellCopyFilePosix, TheSourceReachedThroughALinkIsTheSameFile) {
   TempTree tree;
   tree.File("dir/modele.txt", "content");

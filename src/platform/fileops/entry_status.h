@@ -43,6 +43,9 @@ struct EntryStatus {
   bool LeadsToFolder() const {
     return kind == EntryKind::kFolder || kind == EntryKind::kLinkToFolder;
   }
+  // Anything but a folder, links followed: a file, a device, a link that leads to no folder or
+  // nowhere.
+  bool LeadsToNoFolder() const { return Exists() && !LeadsToFolder(); }
   // What a copy can take as its source: a file, or a link that leads to one.
   bool IsSourceFile() const {
     return kind == EntryKind::kFile || kind == EntryKind::kLinkToFile || kind == EntryKind::kOther;

@@ -1,21 +1,10 @@
-#include <sys/stat.h>
-
 #include "platform/fileops/file_system.h"
 
 namespace oxl::platform {
 
-bool DirectoryExists(const std::string& path) {
-  struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool FileExists(const std::string& path) {
-  if (path.empty())
-    return false;
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0)
-    return !S_ISDIR(st.st_mode);
-  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+// Linux answers the status of any entry it lists, whoever holds it open.
+bool HeldFileListed(const std::string&) {
+  return false;
 }
 
 }  // namespace oxl::platform

@@ -1,6 +1,9 @@
 // One status query per name, and an entry's folder resolved once beneath the root: what a name
-// is, the link that leads out of the tree, the folder swapped for a link once resolved, and
-// entries of one tree worked on from several threads at once.
+// is and what the questions of its path answer, the link that leads out of the tree, the folder
+// swapped for a link once resolved, and entries of one tree worked on from several threads at
+// once.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,6 +16,7 @@
 
 #include "fileops/shell_file_ops.h"
 #include "platform/fileops/entry_folder.h"
+#include "platform/fileops/file_system.h"
 #include "platform/fileops/file_system_kind_posix.h"
 #include "platform/walk/unique_fd_posix.h"
 #include "support/recording_view.h"
@@ -28,6 +32,8 @@ struct KindCase {
   const char* name;
   EntryKind kind;
   bool same_file_as_target;  // leads to "root/target.txt"
+  bool source_file;          // what a copy can take as its source
+  bool leads_to_folder;      // a folder, links followed
 };
 
 class StatEntryKinds : public ::testing::TestWithParam<KindCase> {
@@ -40,6 +46,7 @@ class StatEntryKinds : public ::testing::TestWithParam<KindCase> {
     fs::create_directory_symlink("folder", tree.FsPath("root/to-folder"));
     fs::create_symlink("nowhere", tree.FsPath("root/dangling"));
     fs::create_symlink("../outside.txt", tree.FsPath("root/to-outside"));
+    ASSERT_EQ(::mkfifo(tree.Path("root/pipe").c_str(), 0644), 0);
   }
   TempTree tree;
 };
@@ -58,20 +65,33 @@ TEST_P(StatEntryKinds, OneQueryTellsWhatTheNameIsAndWhichFileItLeadsTo) {
   EXPECT_EQ(SameFile(status, folder.Stat("target.txt")), GetParam().same_file_as_target);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, StatEntryKinds,
-                         ::testing::Values(KindCase{"missing", EntryKind::kMissing, false},
-                                           KindCase{"target.txt", EntryKind::kFile, true},
-                                           KindCase{"folder", EntryKind::kFolder, false},
-                                           KindCase{"to-file", EntryKind::kLinkToFile, true},
-                                           KindCase{"to-folder", EntryKind::kLinkToFolder, false},
-                                           KindCase{"dangling", EntryKind::kDanglingLink, false},
-                                           KindCase{"to-outside", EntryKind::kLinkToFile, false}),
-                         [](const ::testing::TestParamInfo<KindCase>& param_info) {
-                           std::string name = param_info.param.name;
-                           for (char& c : name)
-                             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+// The questions asked of a path alone answer as its status does.
+TEST_P(StatEntryKinds, EachQuestionOfAPathIsAnsweredByItsStatus) {
+  const std::string path = tree.Path("root/") + GetParam().name;
+  const bool exists = GetParam().kind != EntryKind::kMissing;
+  EXPECT_EQ(EntryExists(path), exists);
+  EXPECT_EQ(IsFolderEntry(path), GetParam().kind == EntryKind::kFolder);
+  EXPECT_EQ(SourceFileExists(path), GetParam().source_file);
+  EXPECT_EQ(DirectoryExists(path), GetParam().leads_to_folder);
+  EXPECT_EQ(FileExists(path), exists && !GetParam().leads_to_folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, StatEntryKinds,
+    ::testing::Values(KindCase{"missing", EntryKind::kMissing, false, false, false},
+                      KindCase{"target.txt", EntryKind::kFile, true, true, false},
+                      KindCase{"folder", EntryKind::kFolder, false, false, true},
+                      KindCase{"to-file", EntryKind::kLinkToFile, true, true, false},
+                      KindCase{"to-folder", EntryKind::kLinkToFolder, false, false, true},
+                      KindCase{"dangling", EntryKind::kDanglingLink, false, false, false},
+                      KindCase{"to-outside", EntryKind::kLinkToFile, false, true, false},
+                      KindCase{"pipe", EntryKind::kOther, false, true, false}),
+    [](const ::testing::TestParamInfo<KindCase>& param_info) {
+      std::string name = param_info.param.name;
+      for (char& c : name)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
 
 TEST(EntryFolder, AFolderThatLeadsOutOfTheTreeIsNeverResolved) {
   TempTree tree;

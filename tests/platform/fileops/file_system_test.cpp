@@ -41,6 +41,7 @@ TEST(FileSystem, CreateFolderChainCreatesTheWholeChain) {
   EXPECT_EQ(CreateFolderChain(tree.Root()), FileError());
   tree.File("plain");
   EXPECT_NE(CreateFolderChain(tree.Path("plain/sub")), FileError());  // a file is in the way
+  EXPECT_NE(CreateFolderChain(tree.Path("plain")), FileError());      // a file at its end
   EXPECT_NE(CreateFolderChain(""), FileError());
 }
 
