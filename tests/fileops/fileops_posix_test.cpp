@@ -273,7 +273,7 @@ TEST(ShellCopyFilePosix, APipeIsASourceThatTheCopyRefusesSayingWhy) {
   tree.Folder("site");
   ASSERT_EQ(::mkfifo(tree.Path("tube").c_str(), 0644), 0);
   test::RecordingView view;
-  EXPECT_EQ(ShellCopyFile(view, tree.Path("tube"), tree.Path("site/tube")), CopyOutcome::kFailed);
+  EXPECT_EQ(ShellCopyFile(view, tree.Path("tube"), tree.Path("site/tube")), EntryOutcome::kFailed);
   EXPECT_EQ(view.file_errors, (std::vector<std::string>{core::texts::CannotCopy(
                                   tree.Path("tube"), tree.Path("site/tube"),
                                   core::FileErrorReason(platform::FileErrc::kNotARegularFile))}));
