@@ -189,6 +189,12 @@ TYPED_TEST(ShareSafety, TwoRunsAtOnceAndABusyClientLoseNoFile) {
       EXPECT_TRUE(served == "un" || served == "deux")
           << FolderName(i) << " holds " << served.value_or("nothing");
     }
+#ifdef _WIN32
+    // Under Wine the folders' times come from what the Linux kernel keeps of them for a second:
+    // a search started within that second of the two runs' last changes reads times that are
+    // no longer the server's, and the command then stops on those folders as moved.
+    std::this_thread::sleep_for(milliseconds(1100));
+#endif
     const ProgramRun next = this->Replace("A.txt", this->Source("trois"));
     EXPECT_EQ(next.status, 0) << next.error;
     this->ExpectEachFolderHoldsOneOf({"trois"});

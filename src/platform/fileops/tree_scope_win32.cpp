@@ -37,9 +37,10 @@ TreeScope::TreeScope(const std::string& root, const std::optional<FolderIdentity
     watch_.SetRootVoucher(IncludeTrailingPathDelimiter(root), holder, FolderStampNow(holder));
 }
 
-// A root whose identity could not be taken (a server that gives none) is not checked.
+// A root whose identity could not be taken (a server that gives none), or whose identity the
+// share's client makes up, is not checked.
 FileError TreeScope::RootStillInPlace() const {
-  if (state_->root.empty() || !state_->identity)
+  if (state_->root.empty() || !state_->identity || IdentityMadeUpUnderWine(state_->root))
     return {};
   const std::optional<FolderIdentity> now = IdentifyFolder(state_->root);
   if (!now || !(*now == *state_->identity))
@@ -148,15 +149,27 @@ const TreeScope& TreeScope::Anywhere() {
   return anywhere;
 }
 
+namespace {
+
+bool RunningUnderWine() {
+  static const bool wine =
+      ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return wine;
+}
+
+}  // namespace
+
 // Under Wine a share's folders show the times the Linux kernel keeps of them for a while (FUSE:
 // a second by default), and a Windows program cannot ask past them: a folder the server replaced
 // within that time is not seen in time. Off Wine, no client of Windows is known to hide them so.
 std::string TreeScope::ClientThatCannotBeChecked() const {
-  static const bool wine =
-      ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-  if (!wine || state_->root.empty() || OnLocalDrive(state_->root))
+  if (!RunningUnderWine() || state_->root.empty() || OnLocalDrive(state_->root))
     return {};
   return "Wine";
+}
+
+bool IdentityMadeUpUnderWine(const std::string& path) {
+  return RunningUnderWine() && !OnLocalDrive(path);
 }
 
 bool OnLocalDrive(const std::string& path) {
@@ -174,9 +187,11 @@ std::optional<FolderStamp> FolderStampNow(const std::string& folder) {
   if (!info)
     return std::nullopt;
   FolderStamp stamp;
-  stamp.identity = FolderIdentity{
-      info->dwVolumeSerialNumber,
-      (static_cast<std::uint64_t>(info->nFileIndexHigh) << 32) | info->nFileIndexLow};
+  if (!IdentityMadeUpUnderWine(folder)) {
+    stamp.identity = FolderIdentity{
+        info->dwVolumeSerialNumber,
+        (static_cast<std::uint64_t>(info->nFileIndexHigh) << 32) | info->nFileIndexLow};
+  }
   stamp.modified_ns = NsSince1970(info->ftLastWriteTime);
   return stamp;
 }

@@ -28,8 +28,13 @@ namespace oxl::platform {
 // network drive, may be reached through any client.
 bool OnLocalDrive(const std::string& path);
 
-// The stamp of the folder `folder` (a path) now: its identity and its last write time, through a
-// handle of its own.
+// True when the identity of `path` is one a Linux share client made up, under Wine: a client such
+// as smbnetfs makes up another for the same folder once the kernel has forgotten the first, so
+// it tells nothing of which of the server's folders the path leads to.
+bool IdentityMadeUpUnderWine(const std::string& path);
+
+// The stamp of the folder `folder` (a path) now: its identity (none where it is made up under
+// Wine) and its last write time, through a handle of its own.
 std::optional<FolderStamp> FolderStampNow(const std::string& folder);
 
 // Empty while the folder that vouches for `folder` (path with its delimiter) shows what it should

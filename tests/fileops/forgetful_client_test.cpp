@@ -1,10 +1,10 @@
-// oxl on the real SMB share through smbnetfs while the kernel forgets the share's folders, as it
-// does on a desktop short of memory or after a walk of a large tree: smbnetfs then makes up
-// another inode number for the same folder when it is next asked for it. Nothing moved on the
-// server, so nothing may be taken for a folder moved or replaced there: every entry is done.
-// (gvfs-fuse makes up a new number also when the server replaced a folder, and within the whole
-// second its times show that is all that tells: there the number is still compared, and a
-// command may stop on a folder the kernel forgot.)
+// oxl on the real SMB share through smbnetfs (the Windows build: under Wine over smbnetfs) while
+// the kernel forgets the share's folders, as it does on a desktop short of memory or after a walk
+// of a large tree: smbnetfs then makes up another inode number for the same folder when it is next
+// asked for it. Nothing moved on the server, so nothing may be taken for a folder moved or replaced
+// there: every entry is done. (gvfs-fuse makes up a new number also when the server replaced a
+// folder, and within the whole second its times show that is all that tells: there the number is
+// still compared, and a command may stop on a folder the kernel forgot.)
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -24,17 +24,25 @@ namespace {
 
 constexpr int kFolders = 60;
 
+// The Linux kernel's switch that drops its unused folder entries and inodes; the Windows build
+// under Wine reaches it through the drive z:, which Wine maps to the Linux system's root.
+#ifdef _WIN32
+constexpr char kDropCaches[] = "Z:\\proc\\sys\\vm\\drop_caches";
+#else
+constexpr char kDropCaches[] = "/proc/sys/vm/drop_caches";
+#endif
+
 // Drops the kernel's unused folder entries and inodes, every FUSE client's among them, until
 // it is destroyed; nothing when this process may not (only root may).
 class KernelForgetting {
  public:
   KernelForgetting() {
-    if (!std::ofstream("/proc/sys/vm/drop_caches"))
+    if (!std::ofstream(kDropCaches))
       return;
     able_ = true;
     dropper_ = std::thread([this] {
       while (!done_) {
-        std::ofstream("/proc/sys/vm/drop_caches") << "2\n";
+        std::ofstream(kDropCaches) << "2\n";
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
     });
