@@ -1,4 +1,4 @@
-// oxl on the real SMB share through smbnetfs (the Windows build: under Wine over smbnetfs) while
+// oxl on the real SMB share through smbnetfs while
 // the kernel forgets the share's folders, as it does on a desktop short of memory or after a walk
 // of a large tree: smbnetfs then makes up another inode number for the same folder when it is next
 // asked for it. Nothing moved on the server, so nothing may be taken for a folder moved or replaced
@@ -24,13 +24,9 @@ namespace {
 
 constexpr int kFolders = 60;
 
-// The Linux kernel's switch that drops its unused folder entries and inodes; the Windows build
-// under Wine reaches it through the drive z:, which Wine maps to the Linux system's root.
-#ifdef _WIN32
-constexpr char kDropCaches[] = "Z:\\proc\\sys\\vm\\drop_caches";
-#else
+// The Linux kernel's switch that drops its unused folder entries and inodes. (Wine refuses to
+// open it for writing, so the Windows build's test of the same is left out.)
 constexpr char kDropCaches[] = "/proc/sys/vm/drop_caches";
-#endif
 
 // Drops the kernel's unused folder entries and inodes, every FUSE client's among them, until
 // it is destroyed; nothing when this process may not (only root may).
@@ -62,6 +58,14 @@ class KernelForgetting {
   std::thread dropper_;
 };
 
+// The public folder of class `i`, below the share's test folder (appended piece by piece, which
+// keeps g++ from a false warning on `"..." + std::to_string(...)`).
+std::string PublicFolder(int i) {
+  std::string folder = "ecole/classe";
+  folder.append(std::to_string(10 + i)).append("/public");
+  return folder;
+}
+
 template <typename Client>
 class ForgetfulClient : public Client {};
 
@@ -70,7 +74,7 @@ TYPED_TEST_SUITE(ForgetfulClient, Clients);
 
 TYPED_TEST(ForgetfulClient, NoFolderIsTakenForOneMovedAndEveryEntryIsDone) {
   for (int i = 0; i < kFolders; ++i)
-    this->share().Folder("ecole/classe" + std::to_string(10 + i) + "/public");
+    this->share().Folder(PublicFolder(i));
   TempTree elsewhere;
   elsewhere.File("reglement.pdf", "nouveau");
   for (const char* command : {"copy", "delete"}) {
@@ -90,7 +94,7 @@ TYPED_TEST(ForgetfulClient, NoFolderIsTakenForOneMovedAndEveryEntryIsDone) {
                                        ? core::texts::FilesCopied(kFolders)
                                        : core::texts::FilesDeleted(kFolders));
     for (int i = 0; i < kFolders; ++i) {
-      const std::string file = "ecole/classe" + std::to_string(10 + i) + "/public/reglement.pdf";
+      const std::string file = PublicFolder(i) + "/reglement.pdf";
       EXPECT_EQ(std::filesystem::exists(this->ServedPath(file)), std::string(command) == "copy")
           << file;
     }
