@@ -16,9 +16,10 @@ else()
 endif()
 include(GoogleTest)
 
-# oxl_add_test(NAME SOURCES... LIBS ... [FIXTURE F]): one test program; natively every test case
-# is its own CTest test, under an emulator (Wine) the program runs once, to pay its start-up only
-# once. With FIXTURE, its tests run only after the CTest fixture F has been set up.
+# oxl_add_test(NAME SOURCES... LIBS ... [FIXTURE F] [SERIAL]): one test program; natively every
+# test case is its own CTest test, under an emulator (Wine) the program runs once, to pay its
+# start-up only once. With FIXTURE, its tests run only after the CTest fixture F has been set up;
+# with SERIAL, CTest runs none of its tests beside another test.
 function(oxl_add_test name)
   cmake_parse_arguments(ARG "SERIAL" "FIXTURE" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
