@@ -11,8 +11,6 @@
 namespace oxl::test {
 namespace {
 
-constexpr int kDone = 0;
-
 // In a file or a pipe, oxl writes UTF-8 without a byte order mark, each line ended as the
 // system's own tools expect: CR LF on Windows, LF on Linux; a path ended by NUL gets no CR.
 TEST(Oxl, LinesEndAsTheSystemsToolsExpectAndTextIsUtf8) {

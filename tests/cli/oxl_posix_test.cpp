@@ -31,10 +31,6 @@
 namespace oxl::test {
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
-
 TEST(OxlPosix, TheFirstPathReachesTheReaderWhileTheWalkOfASlowTreeGoesOn) {
   // A mount that answers each request after 10 ms, one request at a time: its walk takes
   // seconds.

@@ -14,6 +14,12 @@
 
 namespace oxl::test {
 
+// oxl's exit statuses: all done; an entry failed or was kept; the command line or the root
+// refused.
+inline constexpr int kDone = 0;
+inline constexpr int kFailed = 1;
+inline constexpr int kUsage = 2;
+
 // oxl lies at a fixed place in the build, relative to the tests' own program.
 inline std::string OxlProgram() {
   return platform::ExtractFilePath(platform::ProgramFile()) + OXL_PROGRAM_RELATIVE;

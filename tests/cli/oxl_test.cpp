@@ -16,10 +16,6 @@
 namespace oxl::test {
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
-
 std::string Delimiter() {
   return std::string(1, platform::PathDelim());
 }

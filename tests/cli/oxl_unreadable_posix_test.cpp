@@ -20,10 +20,6 @@
 namespace oxl::test {
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
-
 TEST(OxlPosix, AnUnreadableFolderIsNamedAndTheRestOfTheWalkGoesOnWithStatusOne) {
   TempTree tree;
   tree.File("sites/a/public/logo.txt");

@@ -36,15 +36,7 @@ TEST_F(WindowHintsTest, TheControlUnderTheMouseShowsItsHintInPanelZeroAndAsToolt
   };
   for (const HintCase& c : cases) {
     SCOPED_TRACE(c.hint);
-    const HWND control = Control(c.control);
-    // The mouse message goes where Windows sends it: a disabled control's go to its parent.
-    const HWND receiver = IsWindowEnabled(control) ? control : GetParent(control);
-    RECT place;
-    GetWindowRect(control, &place);
-    POINT point{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
-    ScreenToClient(receiver, &point);
-    PostMessageW(receiver, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
-    Pump();
+    HoverOver(c.control);
     EXPECT_EQ(StatusText(0), c.hint);
   }
 }

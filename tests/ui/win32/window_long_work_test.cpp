@@ -326,17 +326,6 @@ TEST_F(WindowLongWorkTest, WhileTheProgressShowsTheHintPanelEndsOnAWholeWordAndA
   MakeClients(12);
   Search("clients\\1");
   const std::vector<ControlId> hovered = {kBitBtnReplace, kBitBtnSearch, kListView1};
-  const auto hover = [&](ControlId id) {
-    const HWND control = Control(id);
-    // The mouse message goes where Windows sends it: a disabled control's go to its parent.
-    const HWND receiver = IsWindowEnabled(control) ? control : GetParent(control);
-    RECT place;
-    GetWindowRect(control, &place);
-    POINT point{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
-    ScreenToClient(receiver, &point);
-    PostMessageW(receiver, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
-    Pump();
-  };
   struct Seen {
     std::wstring whole;
     std::wstring shown;
@@ -347,7 +336,7 @@ TEST_F(WindowLongWorkTest, WhileTheProgressShowsTheHintPanelEndsOnAWholeWordAndA
   dialogs.while_file_dialog_open = [&] {
     const HWND status = Control(kStatusBar1);
     for (const ControlId id : hovered) {
-      hover(id);
+      HoverOver(id);
       Seen one;
       one.whole = W(std::string(ui::win32::Control(id).hint));
       one.shown = W(StatusText(0));
@@ -385,7 +374,7 @@ TEST_F(WindowLongWorkTest, WhileTheProgressShowsTheHintPanelEndsOnAWholeWordAndA
   EXPECT_GE(shortened, 1) << "the long hints do not fit beside the progress";
 
   EXPECT_EQ(StatusPartCount(), 2);
-  hover(kBitBtnReplace);
+  HoverOver(kBitBtnReplace);
   EXPECT_EQ(StatusText(0), ui::win32::Control(kBitBtnReplace).hint);
 }
 

@@ -242,6 +242,18 @@ int WindowTest::StatusPartCount() const {
   return static_cast<int>(SendMessageW(Control(ui::win32::kStatusBar1), SB_GETPARTS, 0, 0));
 }
 
+void WindowTest::HoverOver(ui::win32::ControlId id) {
+  const HWND control = Control(id);
+  // The mouse message goes where Windows sends it: a disabled control's go to its parent.
+  const HWND receiver = IsWindowEnabled(control) ? control : GetParent(control);
+  RECT place;
+  GetWindowRect(control, &place);
+  POINT point{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+  ScreenToClient(receiver, &point);
+  PostMessageW(receiver, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+  Pump();
+}
+
 void WindowTest::PressKey(HWND control, WORD key, WORD held) {
   BYTE keys[256] = {};
   GetKeyboardState(keys);

@@ -104,6 +104,8 @@ class WindowTest : public ::testing::Test {
   // Sends a key to `control`, as the message loop would hand it on, with the key `held`
   // (VK_CONTROL, VK_SHIFT) down or none. F10 comes as a system key, as Windows sends it.
   void PressKey(HWND control, WORD key, WORD held = 0);
+  // Moves the mouse over the middle of the control `id`, as its window would be told.
+  void HoverOver(ui::win32::ControlId id);
   std::string Text(ui::win32::ControlId id) const;
   bool Enabled(ui::win32::ControlId id) const;
   // The control's place and size in its parent's client area.
