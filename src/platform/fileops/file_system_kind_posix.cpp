@@ -60,7 +60,7 @@ std::string MountTypeOf(int fd) {
 }
 
 bool InodeNumbersFollowOnlyThePath(int fd) {
-  return KindOfFileSystem(fd) == FileSystemKind::kOther && MountTypeOf(fd) == "fuse.smbnetfs";
+  return MountTypeOf(fd) == "fuse.smbnetfs";
 }
 
 }  // namespace oxl::platform
