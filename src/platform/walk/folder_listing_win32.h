@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/walk/folder_listing.h"
+#include "platform/walk/folder_reader.h"
 
 namespace oxl::platform {
 

@@ -36,7 +36,7 @@ bool FolderReadAhead::State::MaySend(const Node& node) const {
 }
 
 void FolderReadAhead::State::SendReads() {
-  if (out_of_handles || !reads_ahead)
+  if (out_of_handles)
     return;
   if (short_of_handles) {
     SendReadAlone();
