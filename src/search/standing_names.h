@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/fileops/tree_scope.h"
-#include "platform/walk/folder_reader.h"
+#include "platform/walk/folder_listing.h"
 
 namespace oxl::search {
 

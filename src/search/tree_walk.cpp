@@ -5,8 +5,8 @@
 
 #include "platform/text/path.h"
 #include "platform/text/text_case.h"
+#include "platform/walk/folder_listing.h"
 #include "platform/walk/folder_read_ahead.h"
-#include "platform/walk/folder_reader.h"
 #include "search/standing_names.h"
 
 namespace oxl::search {
@@ -16,45 +16,6 @@ namespace {
 using platform::EntryFilter;
 using platform::FolderListing;
 using platform::FolderReadAhead;
-using platform::FolderTreeReader;
-
-// The folders read one at a time on the walk's thread, in the shape of FolderReadAhead.
-class ReadInSequence {
- public:
-  explicit ReadInSequence(EntryFilter entries) : reader_(entries) {}
-
-  FolderReadAhead::Child OpenRoot(const std::string& path, const FolderListing*& out) {
-    listings_.resize(1);
-    depth_ = 0;
-    if (!reader_.OpenRoot(path, listings_[0]))
-      return FolderReadAhead::Child::kUnreadable;  // a root is never refused for where it lies
-    out = &listings_[0];
-    return FolderReadAhead::Child::kOpened;
-  }
-  FolderReadAhead::Child OpenChild(std::string_view name, const std::string& path,
-                                   const FolderListing*& out) {
-    if (listings_.size() == depth_ + 1)
-      listings_.emplace_back();
-    FolderListing& listing = listings_[depth_ + 1];
-    if (!reader_.OpenChild(name, path, listing))
-      return FolderReadAhead::Child::kSkipped;
-    ++depth_;
-    out = &listing;
-    return FolderReadAhead::Child::kOpened;
-  }
-  void Close() {
-    reader_.Close();
-    if (depth_ > 0)
-      --depth_;
-  }
-
- private:
-  FolderTreeReader reader_;
-  // One listing per depth, kept from folder to folder so that its buffers are reused; a deque
-  // keeps each in place while deeper ones are added.
-  std::deque<FolderListing> listings_;
-  std::size_t depth_ = 0;  // the innermost open folder's
-};
 
 // One folder of the walk: its entries, where the walk is among them, and its path.
 struct Frame {
@@ -69,11 +30,10 @@ struct Frame {
 // A loop over an explicit stack rather than recursion, so that trees of any depth fit.
 // The folder's upper-cased path is kept from level to level: each name is upper-cased once,
 // and the filter is searched only where it can newly occur, at the end of the path.
-template <typename Reader>
 class TreeWalk {
  public:
   TreeWalk(std::string_view filter, EntryFilter entries, FoundPaths& list,
-           const PendingEvents& pending, Reader& reader, const WalkOptions& options)
+           const PendingEvents& pending, FolderReadAhead& reader, const WalkOptions& options)
       : filter_upper_(platform::AnsiUpperCase(filter)),
         list_folders_(entries == EntryFilter::kVisibleFolders),
         reader_(reader),
@@ -237,7 +197,7 @@ class TreeWalk {
 
   const std::string filter_upper_;
   const bool list_folders_;
-  Reader& reader_;
+  FolderReadAhead& reader_;
   FoundPaths& list_;
   const PendingEvents& pending_;
   std::deque<Frame> frames_;  // a deque keeps the frames in place while deeper ones are added
@@ -248,13 +208,9 @@ class TreeWalk {
 
 bool Walk(std::string_view folder, std::string_view filter, EntryFilter entries, FoundPaths& list,
           const PendingEvents& pending, const WalkOptions& options) {
-  if (options.reads_in_flight == 0) {
-    ReadInSequence reader(entries);
-    return TreeWalk<ReadInSequence>(filter, entries, list, pending, reader, options).Run(folder);
-  }
   // Declared first, so that the workers are stopped and joined after the walk, however it ends.
   FolderReadAhead reader(entries, options.reads_in_flight, pending);
-  return TreeWalk<FolderReadAhead>(filter, entries, list, pending, reader, options).Run(folder);
+  return TreeWalk(filter, entries, list, pending, reader, options).Run(folder);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/walk/folder_reader.h"
+#include "platform/walk/folder_listing.h"
 #include "platform/walk/root_tree_posix.h"  // FolderId
 
 namespace oxl::platform {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/walk/folder_reader.h"
+#include "platform/walk/folder_listing.h"
 
 namespace oxl::platform {
 

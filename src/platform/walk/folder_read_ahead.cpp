@@ -15,78 +15,40 @@ namespace oxl::platform {
 using namespace read_ahead;
 using Node = ReadAheadNode;
 
-// The read of `node`, the next subfolder of the walk's innermost open folder, on the walk's
-// thread: opened from the nearest folder above that holds a handle, and judged against the
-// walk's open folders, which are exactly the folders above it.
-ReadResult FolderReadAhead::State::ReadHere(Node& node) {
-  assert(!levels.empty() && node.parent == levels.back());
-  queue.erase(&node);
-  MarkReading(node);
-  Node* base = node.parent;
-  while (base != nullptr && base->handle == kNoHandle)
-    base = base->parent;
-  if (base != nullptr) {
-    node.read_from = base;
-    ++base->pins;
-  }
-  // From the folder holding the handle down, or from the root: a share's folders one below the
-  // other cost nothing more on the way.
-  walk_way.clear();
-  for (Node* step = &node; step != nullptr; step = step->parent) {
-    walk_way.push_back({step->name, step->id_from_open ? step->id : std::nullopt,
-                        step == base ? step->handle : kNoHandle});
-    if (step == base)
-      break;
-  }
-  std::reverse(walk_way.begin(), walk_way.end());
-
-  ReadResult result;
-  result.folder = reinterpret_cast<std::uintptr_t>(&node);
-  result.outcome = source.OpenFolder(walk_way, node.listed_as_link, result.opened);
-  if (result.outcome != FolderSource::Open::kOpened)
-    return result;
-  if (const std::optional<FolderIdentity>& id = result.opened.id) {
-    // The open folders whose open did not tell their identity (on Windows, all but links) are
-    // asked once, when a link is first judged below them.
-    for (std::size_t level = levels.size(); open_without_id > 0 && level-- > 0;) {
-      Node& above = *levels[level];
-      if (above.id_known)
-        continue;
-      // Without handles (Windows) the way above is whole, from the root.
-      assert(walk_way.size() == levels.size() + 1);
-      LearnId(above, source.Identify(std::span(walk_way).first(level + 1)));
+bool FolderReadAhead::State::ReadHere(Node& node) {
+  ReadRequestPtr request;
+  if (node.phase == Node::Phase::kQueued) {
+    queue.erase(&node);
+    // Short of handles, a read goes alone: with no other read under way and no handle kept.
+    const bool alone = short_of_handles;
+    if (alone) {
+      assert(reads_sent == 0);
+      handles.ReleaseUnused();
     }
-    if (open_ids.count(*id) != 0) {
-      result.refused_where_it_lies = true;  // a folder open above: a link back up the walk
-      return result;
-    }
+    request = Request(node);
+    node.read_alone = alone;
+  } else if (node.phase == Node::Phase::kReading) {
+    request = workers.TakeBack(reinterpret_cast<std::uintptr_t>(&node));
   }
-  result.listed = source.ListFolder(walk_way, result.opened, *walk_scratch, result.listing);
-  return result;
+  if (!request)
+    return false;
+  if (!walk_scratch)
+    walk_scratch = source.NewScratch();
+  ReadResult result = workers.Carry(std::move(request), *walk_scratch, walk_way);
+  TakeResult(result);
+  return true;
 }
 
 void FolderReadAhead::State::ReadHereIfWaiting(Node& node) {
   // Short of handles, reads go out one at a time, through the workers.
   if (!walk_reads || levels.empty() || short_of_handles || out_of_handles)
     return;
-  if (!walk_scratch)
-    walk_scratch = FolderSource::NewScratch();
   const auto start = std::chrono::steady_clock::now();
-  ReadResult result;
-  if (node.phase == Node::Phase::kQueued) {
-    result = ReadHere(node);
-  } else if (ReadRequestPtr request =
-                 node.phase == Node::Phase::kReading
-                     ? workers.TakeBack(reinterpret_cast<std::uintptr_t>(&node))
-                     : nullptr) {
-    result = workers.Carry(std::move(request), *walk_scratch, walk_way);
-  } else {
+  if (!ReadHere(node))
     return;
-  }
   // A read that took long says the medium is slow now: the workers read everything from here.
   if (std::chrono::steady_clock::now() - start > kQuickRead)
     walk_reads = false;
-  TakeResult(result);
   SendReads();
 }
 
@@ -102,6 +64,13 @@ void FolderReadAhead::State::LearnId(Node& node, const std::optional<FolderIdent
 }
 
 FolderReadAhead::Child FolderReadAhead::State::Take(Node& node, const FolderListing*& out) {
+  if (!reads_ahead) {
+    // Once more, alone, when the first read found no handle left.
+    while (node.phase == Node::Phase::kQueued)
+      ReadHere(node);
+    assert(node.Done());
+    return Reached(node, out);
+  }
   TakeResults();
   // On a quick medium, waiting for a worker to wake costs more than the read itself.
   ReadHereIfWaiting(node);
@@ -114,11 +83,8 @@ FolderReadAhead::Child FolderReadAhead::State::Take(Node& node, const FolderList
       std::this_thread::yield();
   }
   // The common case when the workers are ahead: an ordinary folder read already.
-  if (node.Done() && !node.through_link && bytes_ahead < kMaxBytesAhead) {
-    bytes_ahead -= node.bytes;
-    node.bytes = 0;
-    return Enter(node, out);
-  }
+  if (node.Done() && !node.through_link && bytes_ahead < kMaxBytesAhead)
+    return Reached(node, out);
   const auto waiting_since = std::chrono::steady_clock::now();
   auto events_due = waiting_since + kWaitSlice;  // the window's events run this often
   bool waited = false;
@@ -148,6 +114,12 @@ FolderReadAhead::Child FolderReadAhead::State::Take(Node& node, const FolderList
   // the workers are busy on the processor already, where more of them only contend.
   if (waited && std::chrono::steady_clock::now() - waiting_since > kLongWait)
     wanted_workers = std::min(wanted_workers * 2, max_workers);
+  const Child reached = Reached(node, out);
+  SendReads();
+  return reached;
+}
+
+FolderReadAhead::Child FolderReadAhead::State::Reached(Node& node, const FolderListing*& out) {
   bytes_ahead -= node.bytes;
   node.bytes = 0;
   if (node.phase == Node::Phase::kRead && node.through_link) {
@@ -157,7 +129,6 @@ FolderReadAhead::Child FolderReadAhead::State::Take(Node& node, const FolderList
     }
     QueueChildren(node);
   }
-  SendReads();
   return Enter(node, out);
 }
 
@@ -180,7 +151,12 @@ FolderReadAhead::Child FolderReadAhead::State::Enter(Node& node, const FolderLis
 
 FolderReadAhead::FolderReadAhead(EntryFilter filter, unsigned reads_in_flight,
                                  std::function<bool()> while_waiting)
-    : state_(std::make_unique<State>(filter, reads_in_flight, std::move(while_waiting))) {}
+    : FolderReadAhead(FolderSource::OfSystem(filter), reads_in_flight, std::move(while_waiting)) {}
+
+FolderReadAhead::FolderReadAhead(std::unique_ptr<FolderSource> source, unsigned reads_in_flight,
+                                 std::function<bool()> while_waiting)
+    : state_(
+          std::make_unique<State>(std::move(source), reads_in_flight, std::move(while_waiting))) {}
 
 FolderReadAhead::~FolderReadAhead() = default;
 
@@ -192,8 +168,8 @@ FolderReadAhead::Child FolderReadAhead::OpenRoot(const std::string& path,
   s.root->name = path;
   s.Queue(*s.root);
   s.SendReads();
-  // The root is read by a worker, so that a slow one never holds the window's events back; how
-  // long it takes tells whether the walk may read the folders it needs itself.
+  // Read ahead, the root is read by a worker, so that a slow one never holds the window's events
+  // back; how long it takes tells whether the walk may read the folders it needs itself.
   const auto start = std::chrono::steady_clock::now();
   const Child root = s.Take(*s.root, out);
   s.walk_reads = std::chrono::steady_clock::now() - start < kQuickRead;

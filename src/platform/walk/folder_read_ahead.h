@@ -1,15 +1,21 @@
-// Reads the folders of one tree ahead of a depth-first walk, several at a time on worker
-// threads, and hands them to the walk exactly in the order a walk reading one folder at a time
-// would meet them. On a share or a cold disk each folder costs round trips; with many reads in
-// flight the walk waits for one round trip now and then instead of one per folder.
+// Reads the folders of one tree for a depth-first walk, several at a time on worker threads
+// ahead of the walk, and hands them to the walk exactly in the order a walk reading one folder
+// at a time would meet them. On a share or a cold disk each folder costs round trips; with many
+// reads in flight the walk waits for one round trip now and then instead of one per folder.
 //
 // The walk itself stays on its own thread: it asks for the root, then for each subfolder of the
-// folder it is in, in listing order, and leaves folders as it goes back up, as with
-// FolderTreeReader. Every rule of FolderTreeReader holds unchanged (which entries a walk sees,
-// links never followed back up the walk, each folder entered through links at most once per
-// walk, the first link met in the walk's order winning, and on Linux links counted only inside
-// the root's tree). Workers only carry out reads; they never see the walk's tree of folders, nor
-// what the walk collects.
+// folder it is in, in listing order, and leaves folders as it goes back up. Its rules:
+// - which entries a walk sees is the filter's (EntryFilter);
+// - a folder already open further up the walk is never entered again, so a link (or a bind
+//   mount) back into the walk's own ancestry ends there instead of looping;
+// - each folder is entered through links at most once per walk, through the first link met in
+//   the walk's order;
+// - on Linux a folder link is neither listed nor followed; on Windows a link to a folder inside
+//   the root's tree is not listed (the walk lists that folder where it lies), and one leading
+//   out of it is followed.
+// Workers only carry out reads, and so does the walk's thread when it reads a folder itself,
+// the one same way (ReadAheadWorkers::Carry); they never see the walk's tree of folders, nor what
+// the walk collects.
 //
 // What is read ahead and not yet reached by the walk is bounded, and so are the handles kept
 // open for it.
@@ -20,16 +26,22 @@
 #include <string>
 #include <string_view>
 
-#include "platform/walk/folder_reader.h"
+#include "platform/walk/folder_listing.h"
 
 namespace oxl::platform {
+
+class FolderSource;
 
 class FolderReadAhead {
  public:
   // While the walk waits for a folder that is not read yet, `while_waiting` runs about every
   // 50 ms; when it returns false the walk stops. `reads_in_flight` is at most how many folders
-  // are read at the same time.
+  // are read at the same time; 0: nothing is read ahead, the walk's thread reads each folder
+  // when it is asked for (the walk every other one is checked against).
   FolderReadAhead(EntryFilter filter, unsigned reads_in_flight,
+                  std::function<bool()> while_waiting);
+  // The same on folders `source` reads instead of the system's.
+  FolderReadAhead(std::unique_ptr<FolderSource> source, unsigned reads_in_flight,
                   std::function<bool()> while_waiting);
   // Stops the workers and waits for each of them to end.
   ~FolderReadAhead();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/walk/folder_reader.h"
+#include "platform/walk/folder_listing.h"
 #include "platform/walk/folder_source.h"
 
 namespace oxl::platform {
@@ -20,15 +20,16 @@ namespace oxl::platform {
 //     |  kHeld while it lies below a link the walk has not accepted yet
 //     v
 //   asked: kQueued, in the walk's order  <----------------------------.
-//     |  sent to a worker, or read by the walk's thread itself         | no handle left: asked
-//     v                                                                | again, read alone once
+//     |  sent to a worker, or read by the walk's thread itself (always | no handle left: asked
+//     v  when nothing is read ahead), both by ReadAheadWorkers::Carry  | again, read alone once
 //   kReading: opened, judged where it lies, listed   -----------------'  nothing else holds one
 //     |
 //     +--> kRead: its subfolders are made, and asked unless it lies below a link
 //     '--> kFailed: unreadable, may not be entered where it lies, or no handle even alone
 //     |
 //     v
-//   reached: the walk enters it (kRead) or is told why not (kFailed)
+//   reached: the walk enters it (kRead) or is told why not (kFailed, or a link to a folder that
+//     |      an earlier link in the walk's order led to: skipped, with what was read below it)
 //     |  the walk goes down into its subfolders one after the other
 //     v
 //   left: its subfolders are freed; it keeps its name until its own parent is left.
@@ -38,8 +39,8 @@ namespace oxl::platform {
 struct ReadAheadNode {
   enum class Phase {
     kHeld,     // below a link the walk has not accepted yet
-    kQueued,   // waiting to be sent to a worker
-    kReading,  // a worker has it
+    kQueued,   // waiting to be sent to a worker, or read by the walk's thread
+    kReading,  // being read
     kRead,
     kFailed,  // cannot be read (`unreadable`), or may not be entered
   };

@@ -36,7 +36,7 @@ bool FolderReadAhead::State::MaySend(const Node& node) const {
 }
 
 void FolderReadAhead::State::SendReads() {
-  if (out_of_handles)
+  if (out_of_handles || !reads_ahead)
     return;
   if (short_of_handles) {
     SendReadAlone();

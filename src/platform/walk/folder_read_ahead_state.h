@@ -43,16 +43,21 @@ inline constexpr auto kQuickRead = std::chrono::milliseconds(2);
 struct FolderReadAhead::State {
   using Node = ReadAheadNode;
 
-  State(EntryFilter filter, unsigned reads_in_flight, std::function<bool()> waiting)
-      : source(filter),
+  State(std::unique_ptr<FolderSource> from, unsigned reads_in_flight, std::function<bool()> waiting)
+      : owned_source(std::move(from)),
+        source(*owned_source),
         handles(source, source.HandlesToKeep()),
-        max_workers(source.ReadsAtOnce(reads_in_flight)),
+        reads_ahead(reads_in_flight > 0),
+        max_workers(reads_ahead ? source.ReadsAtOnce(reads_in_flight) : 0),
         while_waiting(std::move(waiting)),
         workers(source) {}
   ~State();
 
-  FolderSource source;
+  const std::unique_ptr<FolderSource> owned_source;
+  FolderSource& source;
   KeptHandles handles;
+  // Without it, nothing is sent to workers: the walk's thread reads each folder once it is asked.
+  const bool reads_ahead;
   const std::size_t max_workers;
   // Workers allowed now: grows each time the walk waits long for the folder it needs, so a warm
   // disk is read by a few threads and a slow share by many.
@@ -117,11 +122,14 @@ struct FolderReadAhead::State {
   // The walk's side (folder_read_ahead.cpp). Waits for `node` to be read, running
   // `while_waiting` about every kWaitSlice, and takes it as the walk's innermost open folder.
   Child Take(Node& node, const FolderListing*& out);
-  // Carries out the read of `node` on the walk's thread when no worker has started it yet.
+  // Carries out the read of `node` on the walk's thread, as a worker would, when no worker has
+  // started it yet; false when one has. ReadHereIfWaiting: only on a medium that answers quickly.
+  bool ReadHere(Node& node);
   void ReadHereIfWaiting(Node& node);
-  ReadResult ReadHere(Node& node);
   // Notes the identity of a folder whose open did not tell it.
   void LearnId(Node& node, const std::optional<FolderIdentity>& id);
+  // What the walk does with `node`, now read: enters it, or is told why not.
+  Child Reached(Node& node, const FolderListing*& out);
   Child Enter(Node& node, const FolderListing*& out);
 };
 

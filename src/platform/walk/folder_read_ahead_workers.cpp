@@ -86,7 +86,7 @@ ReadRequestPtr ReadAheadWorkers::TakeBack(std::uintptr_t folder) {
 }
 
 void ReadAheadWorkers::Work() {
-  const FolderSource::ScratchPtr scratch = FolderSource::NewScratch();
+  const FolderSource::ScratchPtr scratch = source_.NewScratch();
   std::vector<FolderStep> way;  // reused from read to read
   std::unique_lock lock(mutex_);
   for (;;) {

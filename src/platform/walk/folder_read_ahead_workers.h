@@ -1,8 +1,9 @@
 // The read-ahead's worker threads. A worker carries out one request at a time: it opens a
 // folder from the way down to it, judges whether it may be entered where it lies, lists it, and
-// hands the result back. A request holds copies of everything the read needs and a result
-// everything it found, so a worker never touches the walk's tree; once it has handed a result
-// back it touches nothing of that read again.
+// hands the result back. Carry is the one way a read is carried out, by a worker or by the
+// walk's own thread, and MayEnter the one place that judges where a folder lies. A request holds
+// copies of everything the read needs and a result everything it found, so a worker never touches
+// the walk's tree; once it has handed a result back it touches nothing of that read again.
 #pragma once
 
 #include <atomic>
@@ -16,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/walk/folder_reader.h"
+#include "platform/walk/folder_listing.h"
 #include "platform/walk/folder_source.h"
 
 namespace oxl::platform {
@@ -91,6 +92,7 @@ class ReadAheadWorkers {
 
  private:
   void Work();
+  // Never a folder already open further up the walk: a link (or a bind mount) back up ends there.
   bool MayEnter(const ReadRequest& request, FolderWay way, ReadResult& result);
 
   FolderSource& source_;

@@ -5,15 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
-#include <unordered_set>
 
 #include "platform/walk/folder_identity.h"
-#include "platform/walk/folder_reader.h"
+#include "platform/walk/folder_listing.h"
 
 namespace oxl::platform {
 
@@ -30,17 +28,19 @@ struct FolderStep {
 };
 using FolderWay = std::span<const FolderStep>;
 
+// An interface, so that a test can stand in for the file system where a real tree cannot show
+// a case (a folder that is one of its own ancestors without a link, Windows' identities on Linux).
+// Every member but the constructor may be called from several threads at once.
 class FolderSource {
  public:
-  explicit FolderSource(EntryFilter filter);
-  ~FolderSource();
-  FolderSource(const FolderSource&) = delete;
-  FolderSource& operator=(const FolderSource&) = delete;
+  // The system's own folders, read as `filter` says.
+  static std::unique_ptr<FolderSource> OfSystem(EntryFilter filter);
+  virtual ~FolderSource() = default;
 
   // How many handles may be kept open for later, and how many folders read at the same time
   // when `asked` are wanted: what the process may open bounds both.
-  std::size_t HandlesToKeep() const;
-  std::size_t ReadsAtOnce(unsigned asked) const;
+  virtual std::size_t HandlesToKeep() const = 0;
+  virtual std::size_t ReadsAtOnce(unsigned asked) const = 0;
 
   struct Opened {
     FolderHandle handle = kNoHandle;   // the folder itself, where the platform keeps handles
@@ -55,28 +55,24 @@ class FolderSource {
   // path, opening again the folders in between and checking they are still the same ones.
   // `listed_as_link`: its folder's listing showed it as a link. Both handles of `out` are the
   // caller's to keep or close, whatever the outcome; on kNoHandleLeft nothing is left open.
-  Open OpenFolder(FolderWay way, bool listed_as_link, Opened& out);
+  virtual Open OpenFolder(FolderWay way, bool listed_as_link, Opened& out) = 0;
 
   // Buffers one reader reuses from folder to folder.
-  struct Scratch;
-  struct ScratchDeleter {
-    void operator()(Scratch* scratch) const;
+  struct Scratch {
+    virtual ~Scratch() = default;
   };
-  using ScratchPtr = std::unique_ptr<Scratch, ScratchDeleter>;
-  static ScratchPtr NewScratch();
+  using ScratchPtr = std::unique_ptr<Scratch>;
+  virtual ScratchPtr NewScratch() const = 0;
 
-  // Reads the entries of the folder that OpenFolder just opened at the end of `way`. False when
-  // it cannot be listed.
-  bool ListFolder(FolderWay way, const Opened& opened, Scratch& scratch, FolderListing& out);
+  // Reads the entries of the folder that OpenFolder just opened at the end of `way`, with
+  // buffers NewScratch made. False when it cannot be listed.
+  virtual bool ListFolder(FolderWay way, const Opened& opened, Scratch& scratch,
+                          FolderListing& out) = 0;
 
   // The identity of the last folder of `way`, for a folder whose open did not tell it.
-  std::optional<FolderIdentity> Identify(FolderWay way);
+  virtual std::optional<FolderIdentity> Identify(FolderWay way) = 0;
 
-  void Close(FolderHandle handle);
-
- private:
-  struct State;
-  std::unique_ptr<State> state_;
+  virtual void Close(FolderHandle handle) = 0;
 };
 
 }  // namespace oxl::platform

@@ -1,6 +1,6 @@
-// Linux folders for the read-ahead, on open folder handles as FolderTreeReader reads them: each
-// folder opened relative to its parent's handle, its identity taken from the open. A folder link
-// is neither listed nor entered (see ReadFolderEntries).
+// Linux folders for the read-ahead, on open folder handles: each folder opened relative to its
+// parent's handle, so paths of any length work and no path is resolved twice, its identity taken
+// from the open. A folder link is neither listed nor entered (see ReadFolderEntries).
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -45,42 +45,38 @@ void CloseIfOpen(FolderHandle& handle) {
   }
 }
 
-}  // namespace
-
-struct FolderSource::Scratch {
+struct PosixScratch final : FolderSource::Scratch {
   std::vector<char> buffer;
 };
 
-void FolderSource::ScratchDeleter::operator()(Scratch* scratch) const {
-  delete scratch;
-}
+class PosixFolderSource final : public FolderSource {
+ public:
+  explicit PosixFolderSource(EntryFilter filter) : filter_(filter) {}
 
-FolderSource::ScratchPtr FolderSource::NewScratch() {
-  return ScratchPtr(new Scratch);
-}
+  // Handles kept for later get an eighth of what the process may open, and each read two or
+  // three of its own, for at most half as many reads: most is left to the rest of the program.
+  std::size_t HandlesToKeep() const override {
+    return std::clamp<std::size_t>(eighth_of_handles_, 2, 256);
+  }
+  std::size_t ReadsAtOnce(unsigned asked) const override {
+    return std::clamp<std::size_t>(asked, 1, std::max<std::size_t>(eighth_of_handles_ / 2, 1));
+  }
+  Open OpenFolder(FolderWay way, bool listed_as_link, Opened& out) override;
+  ScratchPtr NewScratch() const override { return std::make_unique<PosixScratch>(); }
+  bool ListFolder(FolderWay way, const Opened& opened, Scratch& scratch,
+                  FolderListing& out) override;
+  std::optional<FolderIdentity> Identify(FolderWay way) override {
+    return way.back().id;  // every open tells it here
+  }
+  void Close(FolderHandle handle) override { CloseIfOpen(handle); }
 
-struct FolderSource::State {
-  EntryFilter filter;
-  std::size_t eighth_of_handles = SoftHandleLimit() / 8;
+ private:
+  const EntryFilter filter_;
+  const std::size_t eighth_of_handles_ = SoftHandleLimit() / 8;
 };
 
-FolderSource::FolderSource(EntryFilter filter) : state_(std::make_unique<State>()) {
-  state_->filter = filter;
-}
-
-FolderSource::~FolderSource() = default;
-
-// Handles kept for later get an eighth of what the process may open, and each read two or
-// three of its own, for at most half as many reads: most is left to the rest of the program.
-std::size_t FolderSource::HandlesToKeep() const {
-  return std::clamp<std::size_t>(state_->eighth_of_handles, 2, 256);
-}
-
-std::size_t FolderSource::ReadsAtOnce(unsigned asked) const {
-  return std::clamp<std::size_t>(asked, 1, std::max<std::size_t>(state_->eighth_of_handles / 2, 1));
-}
-
-FolderSource::Open FolderSource::OpenFolder(FolderWay way, bool /*listed_as_link*/, Opened& out) {
+FolderSource::Open PosixFolderSource::OpenFolder(FolderWay way, bool /*listed_as_link*/,
+                                                 Opened& out) {
   const FolderStep& last = way.back();
   if (way.size() == 1) {
     const int fd = ::open(std::string(last.name).c_str(), kFolderOpenFlags);
@@ -131,10 +127,10 @@ FolderSource::Open FolderSource::OpenFolder(FolderWay way, bool /*listed_as_link
   return out.id ? Open::kOpened : Open::kRefused;
 }
 
-bool FolderSource::ListFolder(FolderWay /*way*/, const Opened& opened, Scratch& scratch,
-                              FolderListing& out) {
+bool PosixFolderSource::ListFolder(FolderWay /*way*/, const Opened& opened, Scratch& scratch,
+                                   FolderListing& out) {
   const int fd = static_cast<int>(opened.handle);
-  if (!ReadFolderEntries(fd, state_->filter, scratch.buffer, out,
+  if (!ReadFolderEntries(fd, filter_, static_cast<PosixScratch&>(scratch).buffer, out,
                          [fd](const char* name) { return ClassifyLink(fd, name); })) {
     return false;
   }
@@ -142,12 +138,10 @@ bool FolderSource::ListFolder(FolderWay /*way*/, const Opened& opened, Scratch& 
   return true;
 }
 
-std::optional<FolderIdentity> FolderSource::Identify(FolderWay way) {
-  return way.back().id;  // every open tells it here
-}
+}  // namespace
 
-void FolderSource::Close(FolderHandle handle) {
-  CloseIfOpen(handle);
+std::unique_ptr<FolderSource> FolderSource::OfSystem(EntryFilter filter) {
+  return std::make_unique<PosixFolderSource>(filter);
 }
 
 }  // namespace oxl::platform

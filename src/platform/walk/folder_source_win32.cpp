@@ -44,63 +44,55 @@ std::optional<FolderIdentity> IdentityAt(std::string path, bool is_root) {
                         (static_cast<std::uint64_t>(id->index_high) << 32) | id->index_low};
 }
 
-}  // namespace
-
-struct FolderSource::Scratch {
+struct WindowsScratch final : FolderSource::Scratch {
   FolderListingBuffers buffers;
 };
 
-void FolderSource::ScratchDeleter::operator()(Scratch* scratch) const {
-  delete scratch;
-}
+class WindowsFolderSource final : public FolderSource {
+ public:
+  explicit WindowsFolderSource(EntryFilter filter) : filter_(filter) {}
 
-FolderSource::ScratchPtr FolderSource::NewScratch() {
-  return ScratchPtr(new Scratch);
-}
+  std::size_t HandlesToKeep() const override { return 0; }
+  std::size_t ReadsAtOnce(unsigned asked) const override {
+    return std::clamp<std::size_t>(asked, 1, 256);
+  }
 
-struct FolderSource::State {
-  EntryFilter filter;
+  Open OpenFolder(FolderWay way, bool listed_as_link, Opened& out) override {
+    if (way.size() == 1)
+      tree_root_ = ResolvedFolderPath(SystemPath(PathOf(way)));
+    if (listed_as_link) {
+      // A dangling link tells nothing: its enumeration fails on its own.
+      out.id = IdentityAt(PathOf(way), way.size() == 1);
+      out.through_link = true;
+    }
+    return Open::kOpened;
+  }
+
+  ScratchPtr NewScratch() const override { return std::make_unique<WindowsScratch>(); }
+
+  bool ListFolder(FolderWay way, const Opened& /*opened*/, Scratch& scratch,
+                  FolderListing& out) override {
+    return ReadFolderListing(PathOf(way), filter_, static_cast<WindowsScratch&>(scratch).buffers,
+                             out, tree_root_ ? &*tree_root_ : nullptr);
+  }
+
+  std::optional<FolderIdentity> Identify(FolderWay way) override {
+    return IdentityAt(PathOf(way), way.size() == 1);
+  }
+
+  void Close(FolderHandle /*handle*/) override {}
+
+ private:
+  const EntryFilter filter_;
   // The root as the system resolves it: written by the root's read, which ends before any other
   // read is asked for, and only read afterwards.
-  std::optional<std::wstring> tree_root;
+  std::optional<std::wstring> tree_root_;
 };
 
-FolderSource::FolderSource(EntryFilter filter) : state_(std::make_unique<State>()) {
-  state_->filter = filter;
+}  // namespace
+
+std::unique_ptr<FolderSource> FolderSource::OfSystem(EntryFilter filter) {
+  return std::make_unique<WindowsFolderSource>(filter);
 }
-
-FolderSource::~FolderSource() = default;
-
-std::size_t FolderSource::HandlesToKeep() const {
-  return 0;
-}
-
-std::size_t FolderSource::ReadsAtOnce(unsigned asked) const {
-  return std::clamp<std::size_t>(asked, 1, 256);
-}
-
-FolderSource::Open FolderSource::OpenFolder(FolderWay way, bool listed_as_link, Opened& out) {
-  if (way.size() == 1)
-    state_->tree_root = ResolvedFolderPath(SystemPath(PathOf(way)));
-  if (listed_as_link) {
-    // A dangling link tells nothing: its enumeration fails on its own.
-    out.id = IdentityAt(PathOf(way), way.size() == 1);
-    out.through_link = true;
-  }
-  return Open::kOpened;
-}
-
-bool FolderSource::ListFolder(FolderWay way, const Opened& /*opened*/, Scratch& scratch,
-                              FolderListing& out) {
-  const std::optional<std::wstring>& root = state_->tree_root;
-  return ReadFolderListing(PathOf(way), state_->filter, scratch.buffers, out,
-                           root ? &*root : nullptr);
-}
-
-std::optional<FolderIdentity> FolderSource::Identify(FolderWay way) {
-  return IdentityAt(PathOf(way), way.size() == 1);
-}
-
-void FolderSource::Close(FolderHandle /*handle*/) {}
 
 }  // namespace oxl::platform

@@ -3,14 +3,15 @@
 // one folder at a time meets when it passes over the same folders.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/text/path.h"
+#include "platform/walk/folder_listing.h"
 #include "platform/walk/folder_read_ahead.h"
-#include "platform/walk/folder_reader.h"
 #include "support/temp_tree.h"
 
 namespace oxl::platform {
@@ -56,25 +57,28 @@ std::vector<std::string> Walk(Reader reader, const std::string& root,
   return met;
 }
 
+// The same walk, by the standard library's reading of the folders: in the order the system
+// lists each folder, as every reader of the program meets them, and free of the read-ahead's code.
+void WalkByTheLibrary(const std::string& folder,
+                      const std::function<bool(std::string_view)>& pass_over,
+                      std::vector<std::string>& met) {
+  for (const std::filesystem::directory_entry& entry :
+       std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    const bool is_folder = entry.is_directory() && !entry.is_symlink();
+    const std::string path =
+        folder + name + (is_folder ? std::string(1, PathDelim()) : std::string());
+    met.push_back(path);
+    if (is_folder && !pass_over(name))
+      WalkByTheLibrary(path, pass_over, met);
+  }
+}
+
 std::vector<std::string> WalkOneAtATime(const std::string& root,
                                         const std::function<bool(std::string_view)>& pass_over) {
-  FolderTreeReader tree(EntryFilter::kEverything);
-  std::vector<FolderListing> listings(64);  // one per depth, deep enough for the trees below
-  std::size_t depth = 0;
-  Reader reader{[&](const std::string& path) -> const FolderListing* {
-                  return tree.OpenRoot(path, listings[0]) ? &listings[0] : nullptr;
-                },
-                [&](std::string_view name, const std::string& path) -> const FolderListing* {
-                  if (!tree.OpenChild(name, path, listings[depth + 1]))
-                    return nullptr;
-                  return &listings[++depth];
-                },
-                [&] {
-                  tree.Close();
-                  if (depth > 0)
-                    --depth;
-                }};
-  return Walk(reader, root, pass_over);
+  std::vector<std::string> met;
+  WalkByTheLibrary(root, pass_over, met);
+  return met;
 }
 
 std::vector<std::string> WalkReadingAhead(const std::string& root, unsigned reads_in_flight,
@@ -121,7 +125,7 @@ TEST(FolderReadAhead, FoldersPassedOverAreNeverEnteredAndTheRestKeepsItsOrder) {
   for (std::size_t rule = 0; rule < rules.size(); ++rule) {
     const std::vector<std::string> expected = WalkOneAtATime(root, rules[rule]);
     ASSERT_FALSE(expected.empty());
-    for (const unsigned reads : {1u, 4u, 64u}) {
+    for (const unsigned reads : {0u, 1u, 4u, 64u}) {
       SCOPED_TRACE("rule " + std::to_string(rule) + ", reads in flight " + std::to_string(reads));
       EXPECT_EQ(WalkReadingAhead(root, reads, rules[rule]), expected);
     }

@@ -1,16 +1,7 @@
-// Reads the folders of one tree level by level, following a depth-first walk down and up.
-//
-// The reader is told which entries a walk wants (everything, or only visible folders) and keeps
-// whatever the platform needs to open a child of the folder being read. It never descends into
-// a folder that is already open further up the walk, so a link back into its own ancestry ends
-// there instead of looping, and it enters each folder through links at most once per walk. On
-// Linux a folder link counts only when it leads inside the root's tree (a link leading out, such
-// as a Wine prefix's "z:" to "/", is neither listed nor followed); on Windows links are followed
-// wherever they lead.
+// What a walk reads of one folder: which entries it wants, and the entries found.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,30 +57,6 @@ class FolderListing {
   std::string names_;  // every name, one after the other: one allocation per folder, not per name
   std::vector<Entry> entries_;
   FolderStamp stamp_;
-};
-
-class FolderTreeReader {
- public:
-  explicit FolderTreeReader(EntryFilter filter);
-  ~FolderTreeReader();
-  FolderTreeReader(const FolderTreeReader&) = delete;
-  FolderTreeReader& operator=(const FolderTreeReader&) = delete;
-
-  // Opens the walk's root folder (path ending with the delimiter) and reads its entries.
-  // False when it cannot be read.
-  bool OpenRoot(const std::string& path, FolderListing& out);
-
-  // Opens the subfolder `name` of the innermost open folder, whose full path (ending with the
-  // delimiter) is `path`, and reads its entries. False when it cannot be read or when it is one
-  // of the folders already open in this walk; nothing is opened then.
-  bool OpenChild(std::string_view name, const std::string& path, FolderListing& out);
-
-  // Leaves the innermost open folder.
-  void Close();
-
- private:
-  struct State;
-  std::unique_ptr<State> state_;
 };
 
 }  // namespace oxl::platform
